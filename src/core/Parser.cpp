@@ -1,0 +1,78 @@
+#include "Parser.h"
+
+namespace chatdesk {
+
+QVariant ParserAnswer::operator[](const QString &key) const {
+    if (key == flagKey)
+        return flag;
+    if (key == valueKey)
+        return value ? QVariant(*value) : QVariant();
+    return {};
+}
+
+// The tag patterns follow JavaScript's regular expressions, where a case-insensitive match of
+// ASCII letters never folds in other characters and the dot stops at every line terminator.
+// PCRE's caseless and dot rules differ at the edges, so both are spelled out here instead of
+// left to options: each tag letter as a two-letter class, the dot as the class of everything
+// but the four line terminators.
+static QRegularExpression tagPattern(const QString &tag) {
+    QString name;
+    for (const QChar c : tag)
+        name += QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper());
+    return QRegularExpression(
+        QStringLiteral("\\[%1\\]([^\\n\\r\\x{2028}\\x{2029}]+?)\\[/%1\\]").arg(name));
+}
+
+Parser::Parser()
+    : youtubepattern(tagPattern(QStringLiteral("youtube"))),
+      picpattern(tagPattern(QStringLiteral("pic"))), hppattern(tagPattern(QStringLiteral("hp"))),
+      audiopattern(tagPattern(QStringLiteral("audio"))),
+      videopattern(tagPattern(QStringLiteral("video"))) {}
+
+// PCRE refuses a subject with unpaired surrogates, which JSON text can carry. Each one is
+// matched as U+FFFD instead: one code unit for one, so positions carry over to the original.
+static QString matchableText(const QString &text) {
+    if (text.isValidUtf16())
+        return text;
+    QString copy = text;
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        const QChar c = copy.at(i);
+        if (c.isHighSurrogate() && i + 1 < copy.size() && copy.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            copy[i] = QChar::ReplacementCharacter;
+    }
+    return copy;
+}
+
+ParserAnswer Parser::lastMatch(const QRegularExpression &pattern, const QString &text,
+                               const QString &flagKey, const QString &valueKey) {
+    ParserAnswer answer{flagKey, false, valueKey, std::nullopt};
+    auto matches = pattern.globalMatch(matchableText(text));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        answer.flag = true;
+        answer.value = text.mid(match.capturedStart(1), match.capturedLength(1));
+    }
+    return answer;
+}
+
+ParserAnswer Parser::isyoutube(const QString &text) const {
+    return lastMatch(youtubepattern, text, QStringLiteral("isyoutube"), QStringLiteral("match"));
+}
+ParserAnswer Parser::ispicture(const QString &text) const {
+    return lastMatch(picpattern, text, QStringLiteral("isapic"), QStringLiteral("url"));
+}
+ParserAnswer Parser::ishyperlink(const QString &text) const {
+    return lastMatch(hppattern, text, QStringLiteral("ishyperlink"), QStringLiteral("url"));
+}
+ParserAnswer Parser::isaudioclip(const QString &text) const {
+    return lastMatch(audiopattern, text, QStringLiteral("isaudioclip"),
+                     QStringLiteral("audioclipURL"));
+}
+ParserAnswer Parser::isvideoclip(const QString &text) const {
+    return lastMatch(videopattern, text, QStringLiteral("isavideoclip"),
+                     QStringLiteral("videoclipURL"));
+}
+
+} // namespace chatdesk

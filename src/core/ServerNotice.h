@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace chatdesk {
+
+// A line about the room rather than from a user: the welcome, a join or a leave.
+class ServerNotice {
+public:
+    ServerNotice(QString nickname, QString flag, QString avatar,
+                 std::optional<QString> channame = std::nullopt)
+        : _nickname(std::move(nickname)), _flag(std::move(flag)), _avatar(std::move(avatar)),
+          _channame(std::move(channame)) {}
+
+    const QString &nickname() const { return _nickname; }
+    const QString &flag() const { return _flag; }
+    const QString &avatar() const { return _avatar; }
+    const std::optional<QString> &channame() const { return _channame; }
+
+private:
+    QString _nickname;
+    QString _flag;
+    QString _avatar;
+    std::optional<QString> _channame;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,37 @@
+#include "StateFeatures.h"
+
+#include <QHash>
+
+namespace chatdesk {
+
+void StateFeatures::setnoticeconnections(const QString &code) {
+    static const QHash<QString, QString> notices{
+        {QStringLiteral("disconnected"), QStringLiteral("Disconnected, reload to reconnect..")},
+        {QStringLiteral("Authentication-error"),
+         QStringLiteral("Fatal : Unknown Authentication error, inform webmaster!")},
+        {QStringLiteral("Sessionexpired-error"),
+         QStringLiteral("Your session has expired, please press the back button!")},
+        {QStringLiteral("Authentication-error-no-channel"),
+         QStringLiteral("Authentication error, no channel to join!")},
+        {QStringLiteral("connerror"), QStringLiteral("Can't connect, connection error.")},
+        {QStringLiteral("nickname in use"),
+         QStringLiteral("Can't connect nickname already in use, pick a different one.")},
+        {QStringLiteral("connecttimeout"), QStringLiteral("Giving up!, won't try to reconnect.")},
+    };
+    const auto it = notices.constFind(code);
+    if (it != notices.constEnd())
+        _notice = it.value();
+    Q_EMIT changed();
+}
+
+void StateFeatures::changepvlock() {
+    _pvlock = !_pvlock;
+    Q_EMIT changed();
+}
+
+void StateFeatures::changewakelock() {
+    _keepawake = !_keepawake;
+    Q_EMIT changed();
+}
+
+} // namespace chatdesk

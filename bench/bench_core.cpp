@@ -1,0 +1,88 @@
+// Adding an entry must cost the same whatever the room already holds, and a text entry must cost
+// little beyond its strings. Prints both, measured side by side in one run.
+#include "ChatEntry.h"
+#include "Messages.h"
+#include "Setup.h"
+#include "User.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+using namespace chatdesk;
+
+namespace {
+
+const ChatuMsgs sample(QStringLiteral("http://127.0.0.1/a.png"), QStringLiteral("ann"),
+                       QStringLiteral("hello there"), QStringLiteral("10:00"),
+                       QStringLiteral("red"));
+
+void fill(Messages &pool, const QString &room, int count) {
+    pool.onRoom(room);
+    for (int i = 0; i < count; ++i)
+        pool.update(room, sample);
+}
+
+// Nanoseconds per update for a batch of updates into the room.
+double batch(Messages &pool, const QString &room, int updates) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < updates; ++i)
+        pool.update(room, sample);
+    return double(timer.nsecsElapsed()) / updates;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    User::setData(QJsonObject{{"public", QJsonObject{{"nickname", "ann"},
+                                                     {"connected", true},
+                                                     {"uid", "u"},
+                                                     {"isreg", false},
+                                                     {"avatar", ""},
+                                                     {"chanid", "small"},
+                                                     {"channel", "Lobby"}}},
+                              {"private", QJsonObject{{"isAdmin", false},
+                                                      {"isamod", false},
+                                                      {"isaspy", false},
+                                                      {"isstaff", false}}}});
+
+    // Each measurement is a fresh pair of rooms so that both grow by the same amount; batches
+    // alternate between them so that machine noise falls on both alike.
+    constexpr int rounds = 31;
+    constexpr int updates = 2000;
+    std::vector<double> small, large;
+    Messages pool;
+    fill(pool, QStringLiteral("small"), 100);
+    fill(pool, QStringLiteral("large"), 1'000'000);
+    for (int r = 0; r < rounds; ++r) {
+        small.push_back(batch(pool, QStringLiteral("small"), updates));
+        large.push_back(batch(pool, QStringLiteral("large"), updates));
+    }
+    const double s = median(small), l = median(large);
+    std::printf("Messages::update, room of 100 entries:       %8.1f ns\n", s);
+    std::printf("Messages::update, room of 1,000,000 entries: %8.1f ns\n", l);
+    std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", l / s);
+
+    // Entries share their strings with the sample, so what the heap grows by is the entry itself
+    // plus the room's own bookkeeping.
+    constexpr int count = 1'000'000;
+    Messages memoryPool;
+    memoryPool.onRoom(QStringLiteral("m"));
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < count; ++i)
+        memoryPool.update(QStringLiteral("m"), sample);
+    const size_t after = mallinfo2().uordblks;
+    std::printf("memory of a text entry beyond its strings: %.1f bytes (sizeof ChatEntry: %zu)\n",
+                double(after - before) / count, sizeof(ChatEntry));
+    return 0;
+}

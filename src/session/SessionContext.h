@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QJsonObject>
+
+namespace chatdesk {
+
+struct SharedState;
+
+// What the session needs of the chat screen that opened it. The session declares it and the
+// screen implements it, so that the session never reaches into widgets.
+class SessionContext {
+public:
+    virtual ~SessionContext() = default;
+
+    virtual SharedState &shared() = 0;
+    // Shows the actions on a user the signed-in user chose, without waiting for them.
+    virtual void openUserActions(const QJsonObject &chosenUser) = 0;
+};
+
+} // namespace chatdesk

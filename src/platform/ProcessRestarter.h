@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Restarter.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <functional>
+
+namespace chatdesk {
+
+// Starts the program's own executable anew, without arguments, and ends this instance.
+class ProcessRestarter : public Restarter {
+public:
+    // `end` stops this instance once the new one runs. It must not be refusable: a window that
+    // asks before it closes would otherwise keep the old instance alive beside the new one.
+    explicit ProcessRestarter(
+        QString program = QCoreApplication::applicationFilePath(),
+        std::function<void()> end = [] { QCoreApplication::exit(0); });
+
+    void restart() override;
+
+private:
+    QString _program;
+    std::function<void()> _end;
+};
+
+} // namespace chatdesk

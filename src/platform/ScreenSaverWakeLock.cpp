@@ -8,7 +8,7 @@
 namespace chatdesk {
 
 namespace {
-Q_LOGGING_CATEGORY(lcWakeLock, "chatdesk.platform")
+Q_LOGGING_CATEGORY(lcWakeLock, "chatdesk.platform", QtInfoMsg)
 
 const QString service = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString path = QStringLiteral("/org/freedesktop/ScreenSaver");

@@ -1,0 +1,231 @@
+#include "Navigator.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace chatdesk {
+
+namespace {
+constexpr int barHeight = 56;
+constexpr int titleFontSize = 20;
+constexpr int backIconSize = 24;
+
+// Text and icons on a bar: white on dark colours, black on light ones.
+QColor foregroundOn(const QColor &background) {
+    return background.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QIcon backArrow(const QColor &color) {
+    QPixmap pixmap(backIconSize * 2, backIconSize * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+    painter.drawPolyline(QList<QPointF>{{11, 6}, {5, 12}, {11, 18}});
+    return QIcon(pixmap);
+}
+
+QWidget *makeBar(const TitleBar &spec, Navigator *navigator) {
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setFixedHeight(barHeight);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    const QColor foreground = foregroundOn(spec.color);
+    palette.setColor(QPalette::Window, spec.color);
+    palette.setColor(QPalette::WindowText, foreground);
+    palette.setColor(QPalette::ButtonText, foreground);
+    bar->setPalette(palette);
+
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("back"));
+    back->setAutoRaise(true);
+    back->setIcon(backArrow(foreground));
+    back->setIconSize(QSize(backIconSize, backIconSize));
+    back->setToolTip(QStringLiteral("Back"));
+    QObject::connect(back, &QToolButton::clicked, navigator, &Navigator::back);
+    layout->addWidget(back);
+
+    if (spec.titleWidget) {
+        layout->addWidget(spec.titleWidget, 1,
+                          spec.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        auto *title = new QLabel;
+        title->setObjectName(QStringLiteral("title"));
+        // Titles carry nicknames from the server.
+        title->setTextFormat(Qt::PlainText);
+        title->setText(spec.title);
+        QFont font = title->font();
+        font.setPixelSize(titleFontSize);
+        font.setWeight(QFont::Medium);
+        title->setFont(font);
+        title->setAlignment(spec.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        layout->addWidget(title, 1);
+    }
+    if (spec.actions)
+        layout->addWidget(spec.actions);
+    return bar;
+}
+} // namespace
+
+Navigator::Navigator(QWidget *home, QWidget *parent) : QWidget(parent), _stack(new QStackedWidget) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_stack);
+    _stack->addWidget(home);
+    _pages.push_back({home, home, nullptr, {}});
+
+    auto *backKey = new QShortcut(QKeySequence::Back, this);
+    backKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(backKey, &QShortcut::activated, this, &Navigator::back);
+}
+
+void Navigator::push(QWidget *screen, std::optional<TitleBar> bar, LeaveGuard guard) {
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget *barWidget = bar ? makeBar(*bar, this) : nullptr;
+    if (barWidget)
+        layout->addWidget(barWidget);
+    layout->addWidget(screen, 1);
+    _pages.push_back({frame, screen, barWidget, std::move(guard)});
+    _stack->addWidget(frame);
+    _stack->setCurrentWidget(frame);
+    screen->setFocus();
+    emit currentChanged(screen);
+}
+
+void Navigator::back() {
+    if (_pages.size() < 2)
+        return;
+    Page &top = _pages.back();
+    if (!top.guard) {
+        pop();
+        return;
+    }
+    if (top.asking)
+        return;
+    top.asking = true;
+    const QPointer<Navigator> self(this);
+    const QPointer<QWidget> screen = top.screen;
+    // A guard that answers at once may remove its own page, and the guard with it.
+    const LeaveGuard guard = top.guard;
+    guard(Leave::Back, [self, screen](bool leave) {
+        if (!self || !screen)
+            return;
+        Page *page = self->pageOf(screen);
+        if (!page)
+            return;
+        page->asking = false;
+        // Something pushed above it meanwhile stays, and so does the screen.
+        if (leave && page == &self->_pages.back())
+            self->pop();
+    });
+}
+
+bool Navigator::pop() {
+    if (_pages.size() < 2)
+        return false;
+    QWidget *frame = _pages.back().frame;
+    _pages.pop_back();
+    _stack->setCurrentWidget(_pages.back().frame);
+    _stack->removeWidget(frame);
+    frame->deleteLater();
+    emit currentChanged(current());
+    return true;
+}
+
+void Navigator::setTitleBarVisible(QWidget *screen, bool visible) {
+    if (Page *page = pageOf(screen); page && page->bar)
+        page->bar->setVisible(visible);
+}
+
+QWidget *Navigator::current() const {
+    return _pages.back().screen;
+}
+
+Navigator::Page *Navigator::pageOf(const QWidget *screen) {
+    for (Page &page : _pages) {
+        if (page.screen == screen)
+            return &page;
+    }
+    return nullptr;
+}
+
+Navigator *Navigator::of(const QWidget *widget) {
+    const QWidget *outermost = nullptr;
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *navigator = qobject_cast<Navigator *>(const_cast<QWidget *>(w)))
+            return navigator;
+        outermost = w;
+    }
+    return outermost ? outermost->findChild<Navigator *>() : nullptr;
+}
+
+void Navigator::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (_window != window()) {
+        if (_window)
+            _window->removeEventFilter(this);
+        _window = window();
+        _window->installEventFilter(this);
+    }
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != _window || event->type() != QEvent::Close || _closeAgreed)
+        return QWidget::eventFilter(watched, event);
+    const bool anyGuard = std::any_of(_pages.begin(), _pages.end(),
+                                      [](const Page &page) { return bool(page.guard); });
+    if (!anyGuard)
+        return QWidget::eventFilter(watched, event);
+    event->ignore();
+    if (!_askingToClose)
+        askBeforeClosing();
+    return true;
+}
+
+void Navigator::askBeforeClosing() {
+    // Top down, as the user sees the screens; every guarded screen must agree.
+    for (auto page = _pages.rbegin(); page != _pages.rend(); ++page) {
+        if (!page->guard || _agreedToClose.contains(page->screen))
+            continue;
+        _askingToClose = true;
+        const QPointer<Navigator> self(this);
+        const QPointer<QWidget> screen = page->screen;
+        const LeaveGuard guard = page->guard;
+        guard(Leave::CloseWindow, [self, screen](bool leave) {
+            if (!self)
+                return;
+            self->_askingToClose = false;
+            if (!leave) {
+                self->_agreedToClose.clear();
+                return;
+            }
+            self->_agreedToClose.append(screen);
+            self->askBeforeClosing();
+        });
+        return;
+    }
+    _agreedToClose.clear();
+    if (!_window)
+        return;
+    _closeAgreed = true;
+    _window->close();
+    _closeAgreed = false;
+}
+
+} // namespace chatdesk

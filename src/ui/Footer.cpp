@@ -1,0 +1,147 @@
+#include "Footer.h"
+
+#include "Setup.h"
+#include "SharedState.h"
+#include "User.h"
+
+#include <QBoxLayout>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+namespace chatdesk {
+
+// A paper plane pointing right, drawn in a 24 by 24 box.
+static QIcon sendIcon() {
+    QPainterPath plane;
+    plane.moveTo(2.01, 21);
+    plane.lineTo(23, 12);
+    plane.lineTo(2.01, 3);
+    plane.lineTo(2, 10);
+    plane.lineTo(17, 12);
+    plane.lineTo(2, 14);
+    plane.closeSubpath();
+
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        const int side = qRound(Setup::iconfontsize * ratio);
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / 24.0, side / 24.0);
+        painter.fillPath(plane, QColor(Setup::mediaiconmaincolor));
+        painter.end();
+        pixmap.setDevicePixelRatio(ratio);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// Announcements go out on whatever socket the session has when they are due; before the session
+// is open, or before the greeting named the user, there is nobody to announce.
+static void announce(AppSocket &socket, const QString &event, const QString &kind) {
+    if (!socket.hasSocket() || !User::hasGreeting())
+        return;
+    socket.getSocket().emitEvent(event,
+                                 QJsonObject{{QStringLiteral("chanid"), User::getCurrentChanid()},
+                                             {QStringLiteral("username"), User::nickname()},
+                                             {QStringLiteral("event"), kind}});
+}
+
+Footer::Footer(SharedState &shared, QWidget *parent)
+    : QWidget(parent), _shared(shared), _field(new QLineEdit(this)), _send(new QToolButton(this)) {
+    _field->setFrame(false);
+    _field->setTextMargins(20, 0, 0, 0);
+    _field->setPlaceholderText(QStringLiteral("Type here.."));
+    QPalette palette = _field->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(Setup::mediaiconmaincolor));
+    _field->setPalette(palette);
+
+    _send->setAutoRaise(true);
+    _send->setIcon(sendIcon());
+    _send->setIconSize(QSize(Setup::iconfontsize, Setup::iconfontsize));
+    _send->setToolTip(QStringLiteral("Send Message"));
+    // Sending must leave the keyboard in the field, ready for the next message.
+    _send->setFocusPolicy(Qt::NoFocus);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_field, 1, Qt::AlignVCenter);
+    layout->addWidget(_send, 0, Qt::AlignVCenter);
+
+    showValue(shared.input.value());
+    connect(&shared.input, &TextEditingController::changed, this,
+            [this] { showValue(_shared.input.value()); });
+    connect(_field, &QLineEdit::textEdited, this, &Footer::onUserEdit);
+    connect(_field, &QLineEdit::cursorPositionChanged, this, &Footer::keepValue);
+    connect(_field, &QLineEdit::selectionChanged, this, &Footer::keepValue);
+    connect(_field, &QLineEdit::returnPressed, this, &Footer::send);
+    connect(_send, &QToolButton::clicked, this, &Footer::send);
+    connect(&shared.messages, &Messages::changed, this, &Footer::startDrawing);
+    connect(&shared.features, &StateFeatures::changed, this, &Footer::startDrawing);
+}
+
+void Footer::send() {
+    if (_shared.socket.hasSocket())
+        _shared.socket.sendMessage();
+}
+
+TextEditingValue Footer::fieldValue() const {
+    if (_field->hasSelectedText())
+        return {_field->text(), _field->selectionStart(), _field->selectionEnd()};
+    return {_field->text(), _field->cursorPosition(), _field->cursorPosition()};
+}
+
+void Footer::showValue(const TextEditingValue &value) {
+    // Our own edits come back here; setting them again would turn a selection made backwards.
+    if (value == fieldValue())
+        return;
+    _showing = true;
+    if (_field->text() != value.text)
+        _field->setText(value.text);
+    if (value.selectionStart >= 0 && value.selectionEnd >= 0) {
+        const int length = static_cast<int>(value.text.size());
+        const int start = std::min(value.selectionStart, length);
+        const int end = std::min(value.selectionEnd, length);
+        if (start == end)
+            _field->setCursorPosition(start);
+        else
+            _field->setSelection(start, end - start);
+    }
+    _showing = false;
+}
+
+void Footer::keepValue() {
+    if (!_showing)
+        _shared.input.setValue(fieldValue());
+}
+
+void Footer::onUserEdit(const QString &text) {
+    keepValue();
+    if (text.trimmed().isEmpty() || _typingAnnounced)
+        return;
+    announce(_shared.socket, QStringLiteral("typing"), QStringLiteral("typing"));
+    _typingAnnounced = true;
+    // The stop is announced even when the bar has gone by then, so the timer hangs on the shared
+    // state, which outlives every bar.
+    QPointer<Footer> self(this);
+    const quint64 drawing = _drawing;
+    AppSocket &socket = _shared.socket;
+    QTimer::singleShot(_typingInterval, &_shared.messages, [self, drawing, &socket] {
+        if (self && self->_drawing == drawing)
+            self->_typingAnnounced = false;
+        announce(socket, QStringLiteral("stoptyping"), QStringLiteral("notyping"));
+    });
+}
+
+void Footer::startDrawing() {
+    ++_drawing;
+    _typingAnnounced = false;
+}
+
+} // namespace chatdesk

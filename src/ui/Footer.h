@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace chatdesk {
+
+struct SharedState;
+struct TextEditingValue;
+
+// The message input bar: the field bound to the shared input text, and the send button. While
+// the user types it tells the server so, at most once per typing interval.
+class Footer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Footer(SharedState &shared, QWidget *parent = nullptr);
+
+    QLineEdit *field() const { return _field; }
+    QToolButton *sendButton() const { return _send; }
+
+    // How long after announcing typing the bar announces that it stopped (2 s unless a test
+    // shortens it).
+    void setTypingInterval(int ms) { _typingInterval = ms; }
+
+private:
+    void send();
+    TextEditingValue fieldValue() const;
+    void showValue(const TextEditingValue &value);
+    void keepValue();
+    void onUserEdit(const QString &text);
+    void startDrawing();
+
+    SharedState &_shared;
+    QLineEdit *_field;
+    QToolButton *_send;
+    int _typingInterval = 2000;
+    bool _typingAnnounced = false;
+    // Every redraw of the chat layout starts a new drawing of the bar with its own flag; a timer
+    // clears only the flag of the drawing that started it.
+    quint64 _drawing = 0;
+    bool _showing = false;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,244 @@
+#include "RoomTabs.h"
+
+#include "Setup.h"
+#include "SharedState.h"
+#include "User.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+namespace chatdesk {
+
+namespace {
+constexpr int stripHeight = 50;
+constexpr int faceTop = 5;
+constexpr int faceHeight = 40;
+constexpr int facePadding = 10;
+constexpr int faceMinWidth = 64;
+constexpr int gap = 4;
+constexpr int badgeMin = 15;
+constexpr qreal badgeRadius = 8;
+const QColor focusedFace(0xFF315D80);
+const QColor idleFace(0, 0, 0, 66);
+const QColor idleLabel(255, 255, 255, 77);
+const QColor badgeColour(0xFFEF5350);
+
+QString roomInFocus() {
+    return User::hasGreeting() ? User::getCurrentChanid() : QString();
+}
+} // namespace
+
+RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
+    : QAbstractScrollArea(parent), _messages(shared.messages), _tabsState(shared.tabsState) {
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(stripHeight);
+    horizontalScrollBar()->setSingleStep(20);
+    // The strip keeps its height for the tabs; a scroll bar, when needed, goes below it.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+        setFixedHeight(stripHeight + (max > 0 ? horizontalScrollBar()->sizeHint().height() : 0));
+    });
+
+    _labelFont = font();
+    _labelFont.setPixelSize(Setup::fontsize);
+    _labelFont.setWeight(QFont::Bold);
+    _badgeFont = font();
+    _badgeFont.setPixelSize(Setup::specialfontsize);
+
+    _holdTimer.setSingleShot(true);
+    connect(&_holdTimer, &QTimer::timeout, this, [this] {
+        const QString chanid = _pressedChanid;
+        cancelPress();
+        if (findTab(-1, chanid))
+            closeTab(chanid);
+    });
+
+    connect(&_messages, &Messages::changed, this, [this] {
+        updateScrollRange();
+        viewport()->update();
+    });
+    connect(&_tabsState, &TabsState::changed, viewport(), qOverload<>(&QWidget::update));
+    updateScrollRange();
+}
+
+QSize RoomTabs::sizeHint() const {
+    return {360, stripHeight};
+}
+
+QList<QRect> RoomTabs::faces() const {
+    const QFontMetrics metrics(_labelFont);
+    QList<QRect> faces;
+    int x = gap;
+    for (const Tabs &tab : _messages.tabs()) {
+        const int width =
+            std::max(faceMinWidth, metrics.horizontalAdvance(tab.roomName()) + 2 * facePadding);
+        faces.append(QRect(x, faceTop, width, faceHeight));
+        x += width + gap;
+    }
+    return faces;
+}
+
+QRect RoomTabs::tabRect(int index) const {
+    const QList<QRect> all = faces();
+    if (index < 0 || index >= all.size())
+        return {};
+    return all.at(index).translated(-horizontalScrollBar()->value(), 0);
+}
+
+QRect RoomTabs::badgeRect(int index) const {
+    const QRect face = tabRect(index);
+    return face.isNull() ? QRect() : badgeOn(_messages.tabs().at(index), face);
+}
+
+QRect RoomTabs::badgeOn(const Tabs &tab, const QRect &face) const {
+    if (tab.id() == User::defaultchanid())
+        return {};
+    const QFontMetrics metrics(_badgeFont);
+    const int width =
+        std::max(badgeMin, metrics.horizontalAdvance(QString::number(tab.unreadCount())) + 8);
+    const int height = std::max(badgeMin, metrics.height());
+    return {face.right() + 1 - 2 - width, face.top() + 1, width, height};
+}
+
+int RoomTabs::tabAt(QPoint pos) const {
+    const QList<QRect> all = faces();
+    const QPoint content = pos + QPoint(horizontalScrollBar()->value(), 0);
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).contains(content))
+            return i;
+    }
+    return -1;
+}
+
+void RoomTabs::updateScrollRange() {
+    const QList<QRect> all = faces();
+    const int contentWidth = all.isEmpty() ? 0 : all.last().right() + 1 + gap;
+    const int visible = viewport()->width();
+    horizontalScrollBar()->setPageStep(visible);
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - visible));
+}
+
+void RoomTabs::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int bottom = std::min(stripHeight, viewport()->height());
+    painter.fillRect(0, 0, viewport()->width(), bottom, QColor(Setup::headermaincolor));
+    painter.fillRect(0, bottom - 1, viewport()->width(), 1, Qt::black);
+
+    const QString focus = roomInFocus();
+    const QList<Tabs> &tabs = _messages.tabs();
+    const QList<QRect> all = faces();
+    for (int i = 0; i < tabs.size(); ++i) {
+        const QRect face = all.at(i).translated(-horizontalScrollBar()->value(), 0);
+        if (!face.intersects(event->rect()))
+            continue;
+        const Tabs &tab = tabs.at(i);
+        const bool focused = tab.id() == focus;
+        painter.fillRect(face, focused ? focusedFace : idleFace);
+        if (i == _pressed)
+            painter.fillRect(face, QColor(255, 255, 255, 30));
+        painter.setFont(_labelFont);
+        painter.setPen(focused ? QColor(Qt::white) : idleLabel);
+        painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, tab.roomName());
+
+        const QRect badge = badgeOn(tab, face);
+        if (badge.isNull())
+            continue;
+        const qreal radius = std::min(badgeRadius, badge.height() / 2.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(badgeColour);
+        painter.drawRoundedRect(badge, radius, radius);
+        painter.setFont(_badgeFont);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine,
+                         QString::number(tab.unreadCount()));
+    }
+}
+
+void RoomTabs::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int index = tabAt(event->position().toPoint());
+    if (index < 0)
+        return;
+    _pressed = index;
+    _pressedChanid = _messages.tabs().at(index).id();
+    _pressPos = event->position().toPoint();
+    _holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    viewport()->update();
+}
+
+void RoomTabs::mouseMoveEvent(QMouseEvent *event) {
+    // Moving away turns the press into nothing: neither a tap nor a close.
+    if (_pressed >= 0 && (event->position().toPoint() - _pressPos).manhattanLength() >
+                             QGuiApplication::styleHints()->startDragDistance())
+        cancelPress();
+}
+
+void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
+    if (_pressed < 0 || event->button() != Qt::LeftButton)
+        return;
+    const int index = _pressed;
+    const QString chanid = _pressedChanid;
+    cancelPress();
+    if (tabAt(event->position().toPoint()) == index)
+        tap(index, chanid);
+}
+
+void RoomTabs::wheelEvent(QWheelEvent *event) {
+    // The row only scrolls sideways, so an ordinary wheel turn scrolls it too.
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
+}
+
+void RoomTabs::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void RoomTabs::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void RoomTabs::cancelPress() {
+    _holdTimer.stop();
+    _pressed = -1;
+    _pressedChanid.clear();
+    viewport()->update();
+}
+
+// The tab record pressed, looked up again because rooms may have come or gone meanwhile.
+Tabs *RoomTabs::findTab(int index, const QString &chanid) const {
+    QList<Tabs> &tabs = _messages.tabs();
+    if (index >= 0 && index < tabs.size() && tabs[index].id() == chanid)
+        return &tabs[index];
+    for (Tabs &tab : tabs) {
+        if (tab.id() == chanid)
+            return &tab;
+    }
+    return nullptr;
+}
+
+void RoomTabs::tap(int index, const QString &chanid) {
+    if (chanid == roomInFocus())
+        return;
+    const Tabs *tab = findTab(index, chanid);
+    if (!tab)
+        return;
+    _messages.changeRoom(chanid, tab->roomName());
+    if (Tabs *seen = findTab(index, chanid))
+        seen->resetUnread();
+    _tabsState.focustab();
+}
+
+void RoomTabs::closeTab(const QString &chanid) {
+    _messages.changeTodefaultRoom();
+    _messages.removeRoom(chanid);
+    _tabsState.focustab();
+}
+
+} // namespace chatdesk

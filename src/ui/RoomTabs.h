@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+namespace chatdesk {
+
+class Messages;
+class Tabs;
+class TabsState;
+struct SharedState;
+
+// The row of room tabs under the app bar: one tab per tab record of the pool, in the pool's
+// order, scrolling sideways when they do not fit. A tap puts a room in focus; a long press closes
+// the room and goes back to the default room.
+class RoomTabs : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit RoomTabs(SharedState &shared, QWidget *parent = nullptr);
+
+    // Where the tab of the pool's tab record `index` lies, in viewport coordinates.
+    QRect tabRect(int index) const;
+    // Where that tab's unread badge lies; empty for the default room's tab, which has none.
+    QRect badgeRect(int index) const;
+    // The index of the tab under `pos` (viewport coordinates), or -1.
+    int tabAt(QPoint pos) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Tab faces in content coordinates (before scrolling), one per record of the pool.
+    QList<QRect> faces() const;
+    QRect badgeOn(const Tabs &tab, const QRect &face) const;
+    void updateScrollRange();
+    void cancelPress();
+    Tabs *findTab(int index, const QString &chanid) const;
+    void tap(int index, const QString &chanid);
+    void closeTab(const QString &chanid);
+
+    Messages &_messages;
+    TabsState &_tabsState;
+    QFont _labelFont;
+    QFont _badgeFont;
+    QTimer _holdTimer;
+    // The pressed tab; its room id as well, since the list may change while the press lasts.
+    int _pressed = -1;
+    QString _pressedChanid;
+    QPoint _pressPos;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,172 @@
+#include "Userlist.h"
+
+#include "Setup.h"
+#include "SharedState.h"
+#include "User.h"
+
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+namespace chatdesk {
+
+namespace {
+constexpr int rowHeight = 72;
+constexpr int ruleHeight = 16;
+constexpr int pitch = rowHeight + ruleHeight;
+constexpr int padding = 16;
+constexpr int avatarSide = 45;
+const QColor rowColour(0xFF315D80);
+const QColor ruleColour(0, 0, 0, 31);
+const QColor titleColour(255, 255, 255, 153);
+const QColor quoteColour(0xFF03A9F4);
+
+QPixmap avatarPicture(const QString &) {
+    static const QPixmap fallback(QStringLiteral(":/images/default_avatar.png"));
+    return fallback;
+}
+} // namespace
+
+Userlist::Userlist(SharedState &shared, QWidget *parent)
+    : QAbstractScrollArea(parent), _messages(shared.messages), _socket(shared.socket) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(24);
+    connect(&_messages, &Messages::changed, this, [this] {
+        updateScrollRange();
+        viewport()->update();
+    });
+    updateScrollRange();
+}
+
+void Userlist::paintAvatar(QPainter &painter, const QRect &place, const QString &url) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(place);
+    painter.setClipPath(circle);
+    painter.drawPixmap(place, avatarPicture(url));
+    painter.restore();
+}
+
+QRect Userlist::rowRect(int index) const {
+    if (index < 0 || index >= _messages.users().size())
+        return {};
+    return {0, index * pitch - verticalScrollBar()->value(), viewport()->width(), rowHeight};
+}
+
+int Userlist::rowAt(QPoint pos) const {
+    const int y = pos.y() + verticalScrollBar()->value();
+    if (y < 0 || pos.x() < 0 || pos.x() >= viewport()->width() || y % pitch >= rowHeight)
+        return -1;
+    const int index = y / pitch;
+    return index < _messages.users().size() ? index : -1;
+}
+
+void Userlist::updateScrollRange() {
+    const int count = static_cast<int>(_messages.users().size());
+    const int contentHeight = count == 0 ? 0 : count * pitch - ruleHeight;
+    const int visible = viewport()->height();
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - visible));
+}
+
+void Userlist::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    painter.fillRect(area, QColor(Setup::headermaincolor));
+    const QList<Usernode> &users = _messages.users();
+    const int offset = verticalScrollBar()->value();
+    const int first = std::max(0, (area.top() + offset) / pitch);
+    for (int i = first; i < users.size(); ++i) {
+        const QRect row(0, i * pitch - offset, viewport()->width(), rowHeight);
+        if (row.top() > area.bottom())
+            break;
+        paintRow(painter, users.at(i), row);
+        if (i == _pressed)
+            painter.fillRect(row, QColor(255, 255, 255, 20));
+        if (i + 1 < users.size())
+            painter.fillRect(0, row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColour);
+    }
+}
+
+void Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &row) const {
+    painter.fillRect(row, rowColour);
+    paintAvatar(painter,
+                QRect(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
+                      avatarSide),
+                user.avatar());
+
+    QFont mark = font();
+    mark.setPixelSize(25);
+    const QString markText = user.isVip() ? QStringLiteral("💫") : QStringLiteral("🆕");
+    const int markWidth = QFontMetrics(mark).horizontalAdvance(markText);
+    const QRect markPlace(row.right() + 1 - padding - markWidth, row.top(), markWidth, rowHeight);
+    painter.setFont(mark);
+    painter.setPen(Qt::white);
+    painter.drawText(markPlace, Qt::AlignCenter | Qt::TextSingleLine, markText);
+
+    QFont title = font();
+    title.setPixelSize(Setup::fontsize);
+    QFont quote = font();
+    quote.setPixelSize(Setup::specialfontsize);
+    quote.setItalic(true);
+    const QFontMetrics titleMetrics(title);
+    const QFontMetrics quoteMetrics(quote);
+    const int textLeft = row.left() + padding + avatarSide + padding;
+    const int textWidth = std::max(0, markPlace.left() - padding - textLeft);
+    const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
+
+    painter.setFont(title);
+    painter.setPen(titleColour);
+    painter.drawText(QRect(textLeft, textTop, textWidth, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     titleMetrics.elidedText(user.user(), Qt::ElideRight, textWidth));
+    painter.setFont(quote);
+    painter.setPen(quoteColour);
+    painter.drawText(
+        QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        quoteMetrics.elidedText(user.quote(), Qt::ElideRight, textWidth));
+}
+
+void Userlist::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    _pressed = rowAt(event->position().toPoint());
+    _pressedUid = _pressed < 0 ? QString() : _messages.users().at(_pressed).getuid();
+    viewport()->update();
+}
+
+void Userlist::mouseReleaseEvent(QMouseEvent *event) {
+    if (_pressed < 0 || event->button() != Qt::LeftButton)
+        return;
+    const int index = std::exchange(_pressed, -1);
+    const QString uid = std::exchange(_pressedUid, QString());
+    viewport()->update();
+    if (rowAt(event->position().toPoint()) == index)
+        openProfile(uid);
+}
+
+void Userlist::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void Userlist::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void Userlist::openProfile(const QString &uid) {
+    if (!User::hasGreeting() || uid == User::uid() || !_socket.hasSocket())
+        return;
+    _socket.getSocket().emitEvent(
+        QStringLiteral("userprofile"),
+        QJsonObject{{QStringLiteral("uid"), uid},
+                    {QStringLiteral("chanid"), User::getCurrentChanid()}});
+}
+
+} // namespace chatdesk

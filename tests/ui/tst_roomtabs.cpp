@@ -1,0 +1,205 @@
+#include "PaintCounter.h"
+#include "RoomTabs.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SignedInUser.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace chatdesk;
+
+// The default room "main" and, unless a test says otherwise, two more rooms, with a row of tabs
+// on screen at the chat screen's width.
+class TestRoomTabs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void highlightFollowsRoomInFocus();
+    void badgeOnEveryTabButTheDefaultRooms();
+    void tapFocusesRoomAndResetsCounter();
+    void tapOnRoomInFocusChangesNothing();
+    void longPressClosesTab_data();
+    void longPressClosesTab();
+    void scrollsSideways();
+    void poolClearedWithoutNotice();
+
+private:
+    void addRooms();
+    QImage shot() const { return _tabs->grab().toImage(); }
+    QColor faceColour(int index) const {
+        return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
+    }
+    Tabs &tab(int index) { return _shared->messages.tabs()[index]; }
+    // The inside of a badge, clear of its rounded corners, so that only the count tells apart.
+    QImage badgeInside(int index) const {
+        return shot().copy(_tabs->badgeRect(index).adjusted(3, 3, -3, -3));
+    }
+
+    std::unique_ptr<SharedState> _shared;
+    std::unique_ptr<RoomTabs> _tabs;
+};
+
+static const QColor focused(0xFF315D80);
+static const QColor badgeRed(0xFFEF5350);
+
+void TestRoomTabs::init() {
+    signInLocally(QStringLiteral("main"));
+    _shared = std::make_unique<SharedState>();
+    _shared->messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("main"));
+    _tabs = std::make_unique<RoomTabs>(*_shared);
+    _tabs->resize(360, 50);
+    _tabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_tabs.get()));
+}
+
+void TestRoomTabs::cleanup() {
+    _tabs.reset();
+    _shared.reset();
+}
+
+void TestRoomTabs::addRooms() {
+    _shared->messages.roomCreate(QStringLiteral("Second"), QStringLiteral("r2"));
+    _shared->messages.roomCreate(QStringLiteral("Third"), QStringLiteral("r3"));
+}
+
+void TestRoomTabs::highlightFollowsRoomInFocus() {
+    addRooms();
+    QCOMPARE(faceColour(0), focused);
+    QVERIFY(faceColour(1) != focused);
+
+    // Focus moved by someone else: the tick alone must bring the highlight along.
+    PaintCounter paints(_tabs->viewport());
+    User::setChanid(QStringLiteral("r2"));
+    _shared->tabsState.focustab();
+    QTRY_VERIFY(paints.count() > 0);
+    QCOMPARE(faceColour(1), focused);
+    QVERIFY(faceColour(0) != focused);
+    QVERIFY(faceColour(2) != focused);
+}
+
+void TestRoomTabs::badgeOnEveryTabButTheDefaultRooms() {
+    QVERIFY(_tabs->badgeRect(0).isNull());
+    QCOMPARE(faceColour(0), focused);
+    addRooms();
+    for (int i : {1, 2}) {
+        const QRect badge = _tabs->badgeRect(i);
+        const QRect face = _tabs->tabRect(i);
+        QCOMPARE(badge.top(), face.top() + 1);
+        QCOMPARE(badge.right(), face.right() - 2);
+        QVERIFY(badge.width() >= 15 && badge.height() >= 15);
+        // Shown with 0 as well, before any message arrived.
+        QCOMPARE(shot().pixelColor(badge.left() + 2, badge.center().y()), badgeRed);
+    }
+}
+
+void TestRoomTabs::tapFocusesRoomAndResetsCounter() {
+    addRooms();
+    const QImage zero = badgeInside(1);
+    for (int i = 0; i < 3; ++i)
+        tab(1).raiseUnread();
+    _shared->tabsState.notify();
+    const QImage three = badgeInside(1);
+    QVERIFY(three != zero);
+    QCOMPARE(badgeInside(2), zero);
+
+    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
+    QCOMPARE(User::getCurrentChanid(), QStringLiteral("r2"));
+    QCOMPARE(tab(1).unreadCount(), 0);
+    QCOMPARE(focusTicks.size(), 1);
+    QCOMPARE(faceColour(1), focused);
+    QVERIFY(faceColour(0) != focused);
+    QCOMPARE(badgeInside(1), zero);
+}
+
+void TestRoomTabs::tapOnRoomInFocusChangesNothing() {
+    addRooms();
+    _shared->messages.changeRoom(QStringLiteral("r2"), QStringLiteral("Second"));
+    tab(1).raiseUnread();
+    tab(1).raiseUnread();
+    QSignalSpy poolChanges(&_shared->messages, &Messages::changed);
+    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
+    QCOMPARE(tab(1).unreadCount(), 2);
+    QCOMPARE(poolChanges.size(), 0);
+    QCOMPARE(focusTicks.size(), 0);
+}
+
+void TestRoomTabs::longPressClosesTab_data() {
+    QTest::addColumn<QString>("focusBefore");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<QStringList>("tabsAfter");
+    QTest::newRow("another room while a third is in focus")
+        << "r3" << 1 << QStringList{"main", "r3"};
+    QTest::newRow("the room in focus") << "r2" << 1 << QStringList{"main", "r3"};
+    QTest::newRow("the default room stays") << "r3" << 0 << QStringList{"main", "r2", "r3"};
+}
+
+void TestRoomTabs::longPressClosesTab() {
+    QFETCH(QString, focusBefore);
+    QFETCH(int, pressed);
+    QFETCH(QStringList, tabsAfter);
+    addRooms();
+    _shared->messages.changeRoom(focusBefore, QString());
+    const QPoint where = _tabs->tabRect(pressed).center();
+
+    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QTest::mousePress(_tabs->viewport(), Qt::LeftButton, {}, where);
+    QVERIFY(focusTicks.isEmpty());
+    QVERIFY(focusTicks.wait());
+    QStringList ids;
+    for (const Tabs &t : _shared->messages.tabs())
+        ids << t.id();
+    QCOMPARE(ids, tabsAfter);
+    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
+    QCOMPARE(_shared->messages.roomExist(QStringLiteral("r2")), tabsAfter.contains("r2"));
+
+    // Letting go after the close is no tap, not even on the tab that slid into its place.
+    QTest::mouseRelease(_tabs->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
+    QCOMPARE(focusTicks.size(), 1);
+    QCOMPARE(faceColour(0), focused);
+}
+
+void TestRoomTabs::scrollsSideways() {
+    for (int i = 0; i < 20; ++i)
+        _shared->messages.roomCreate(QStringLiteral("Room %1").arg(i),
+                                     QStringLiteral("x%1").arg(i));
+    QScrollBar *bar = _tabs->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(_tabs->viewport()->height() >= 50);
+    const int last = 20;
+    QVERIFY(_tabs->tabRect(last).left() > _tabs->viewport()->width());
+
+    QWheelEvent wheel(QPointF(50, 25), _tabs->mapToGlobal(QPointF(50, 25)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(_tabs->viewport(), &wheel);
+    QVERIFY(bar->value() > 0);
+
+    bar->setValue(bar->maximum());
+    QVERIFY(_tabs->viewport()->rect().contains(_tabs->tabRect(last)));
+    QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(last).center());
+    QCOMPARE(User::getCurrentChanid(), QStringLiteral("x19"));
+}
+
+void TestRoomTabs::poolClearedWithoutNotice() {
+    addRooms();
+    const QPoint where = _tabs->tabRect(1).center();
+    // The end of a connection empties the pool after its last notice.
+    _shared->messages.seton(false);
+    _shared->messages.clear();
+    QCOMPARE(_tabs->tabAt(where), -1);
+    QCOMPARE(shot().pixelColor(where), QColor(Setup::headermaincolor));
+    QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, where);
+    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
+}
+
+QTEST_MAIN(TestRoomTabs)
+#include "tst_roomtabs.moc"

@@ -1,0 +1,232 @@
+#include "Content.h"
+
+#include "CopyToInput.h"
+#include "Diagnostics.h"
+#include "ImageCache.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "UrlLauncher.h"
+#include "User.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+namespace chatdesk {
+
+namespace {
+
+constexpr int spinnerFrameMs = 33;
+constexpr int spinnerTurnMs = 1333;
+constexpr int wheelStep = 24;
+
+} // namespace
+
+Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
+                 SnackbarHost &snackbars, QWidget *parent)
+    : QAbstractScrollArea(parent), _shared(shared), _images(images), _launcher(launcher),
+      _snackbars(snackbars), _avatars(images), _painter(_avatars), _heights(_painter) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(0, 0, ContentShadow::extent, ContentShadow::extent);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(wheelStep);
+
+    connect(&shared.messages, &Messages::changed, this, &Content::rebuild);
+    connect(&shared.features, &StateFeatures::changed, this, &Content::rebuild);
+    connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
+    _spinner.setInterval(spinnerFrameMs);
+    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    _clock.start();
+    sync();
+}
+
+void Content::setScrollOffset(int offset) {
+    sync();
+    _offset = offset;
+    updateScrollBar();
+    viewport()->update();
+}
+
+QRect Content::entryRect(int index) {
+    sync();
+    for (const Placed &placed : placeOnView()) {
+        if (placed.index == size_t(index))
+            return QRect(0, placed.top, viewport()->width(), placed.height);
+    }
+    return QRect();
+}
+
+QList<QRect> Content::targetRects(int index, EntryTarget target) {
+    const QRect row = entryRect(index);
+    QList<QRect> rects;
+    if (row.isNull())
+        return rects;
+    for (const QRect &rect : _painter.targetRects(room()[size_t(index)], row.width(), target))
+        rects.append(rect.translated(row.topLeft()));
+    return rects;
+}
+
+void Content::rebuild() {
+    diagnosticLine(QStringLiteral("reloading content"));
+    sync();
+    viewport()->update();
+}
+
+// Brings the height cache in line with the room in focus. Entries only ever arrive at the newest
+// end, so the same room with more entries keeps what was measured; a different room, one that
+// shrank, or one whose oldest entry is no longer the same (emptied and made again) starts over.
+void Content::sync() {
+    const QString chanid = User::hasGreeting() ? User::getCurrentChanid() : QString();
+    const RoomEntries &entries = _shared.messages.get(chanid);
+    const int width = viewport()->width();
+    const bool sameRoom = chanid == _chanid && &entries == _room &&
+                          entries.size() >= _heights.count() &&
+                          (_heights.count() == 0 || &entries.back() == _oldest);
+    if (!sameRoom || width != _heights.width())
+        _heights.reset(entries, width);
+    else if (entries.size() > _heights.count())
+        _heights.extend(entries);
+    _chanid = chanid;
+    _room = &entries;
+    _oldest = entries.empty() ? nullptr : &entries.back();
+    updateScrollBar();
+}
+
+void Content::updateScrollBar() {
+    QScrollBar *bar = verticalScrollBar();
+    const int height = viewport()->height();
+    const int maximum = int(std::clamp<qint64>(_heights.total() - height, 0, INT_MAX));
+    _offset = qBound(0, _offset, maximum);
+    // The position is ours; the bar only mirrors it, counted from the other end.
+    const QSignalBlocker blocker(bar);
+    bar->setRange(0, maximum);
+    bar->setPageStep(height);
+    bar->setValue(maximum - _offset);
+}
+
+void Content::scrollContentsBy(int, int) {
+    _offset = verticalScrollBar()->maximum() - verticalScrollBar()->value();
+    viewport()->update();
+}
+
+std::vector<Content::Placed> Content::placeOnView() {
+    std::vector<Placed> placed;
+    const RoomEntries &entries = room();
+    const int height = viewport()->height();
+    qint64 bottom = qint64(height) + _offset;
+    for (size_t index = 0; index < entries.size() && bottom > 0; ++index) {
+        const int rowHeight = _heights.at(entries, index);
+        const qint64 top = bottom - rowHeight;
+        if (top < height)
+            placed.push_back({index, int(top), rowHeight});
+        bottom = top;
+    }
+    return placed;
+}
+
+bool Content::event(QEvent *event) {
+    // The pane's own area around the viewport is where the box's shadow falls.
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        _shadow.paint(painter, viewport()->geometry(), rect());
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void Content::paintEvent(QPaintEvent *) {
+    sync();
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), QColor::fromRgba(Setup::colorcontentpages));
+    const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
+    bool loading = false;
+    for (const Placed &placed : placeOnView()) {
+        const QRect row(0, placed.top, viewport()->width(), placed.height);
+        loading |= _painter.paint(painter, room()[placed.index], row, phase);
+    }
+    if (loading && !_spinner.isActive())
+        _spinner.start();
+    else if (!loading)
+        _spinner.stop();
+    // Entries measured just now may differ from their estimates.
+    const int offset = _offset;
+    updateScrollBar();
+    if (_offset != offset)
+        viewport()->update();
+}
+
+void Content::resizeEvent(QResizeEvent *event) {
+    QAbstractScrollArea::resizeEvent(event);
+    sync();
+}
+
+std::optional<Content::Hit> Content::hitAt(QPoint point) {
+    for (const Placed &placed : placeOnView()) {
+        if (point.y() < placed.top || point.y() >= placed.top + placed.height)
+            continue;
+        const EntryTarget target = _painter.targetAt(room()[placed.index], viewport()->width(),
+                                                     point - QPoint(0, placed.top));
+        if (target == EntryTarget::None)
+            return std::nullopt;
+        return Hit{room().size() - 1 - placed.index, target};
+    }
+    return std::nullopt;
+}
+
+void Content::mousePressEvent(QMouseEvent *event) {
+    _press.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    sync();
+    _press = hitAt(event->position().toPoint());
+}
+
+void Content::mouseMoveEvent(QMouseEvent *event) {
+    sync();
+    viewport()->setCursor(hitAt(event->position().toPoint()) ? Qt::PointingHandCursor
+                                                             : Qt::ArrowCursor);
+}
+
+void Content::mouseReleaseEvent(QMouseEvent *event) {
+    const std::optional<Hit> press = std::exchange(_press, std::nullopt);
+    if (!press || event->button() != Qt::LeftButton)
+        return;
+    sync();
+    if (hitAt(event->position().toPoint()) != press)
+        return;
+    // A copy: what the tap sets off may change the pool under a reference.
+    const ChatEntry entry = room()[room().size() - 1 - press->fromOldest];
+    tap(entry, press->target);
+}
+
+void Content::tap(const ChatEntry &entry, EntryTarget target) {
+    switch (target) {
+    case EntryTarget::Nickname: {
+        const auto &message = std::get<ChatuMsgs>(entry);
+        _shared.input.setValue(copyToInput(QLatin1Char('@') + message.nickname() +
+                                           QStringLiteral(", ") + _shared.input.text()));
+        break;
+    }
+    case EntryTarget::Link: {
+        const QString &link = std::get<ChatuMsgs>(entry).msg();
+        const QUrl url(link, QUrl::StrictMode);
+        if (_launcher.canLaunch(url))
+            _launcher.launch(url);
+        else
+            simpleSnackbar(_snackbars, QStringLiteral("Couldn't open ") + link,
+                           QColor::fromRgba(unopenableLinkColor));
+        break;
+    }
+    case EntryTarget::Media:
+        Q_EMIT mediaRequested(entry);
+        break;
+    case EntryTarget::None:
+        break;
+    }
+}
+
+} // namespace chatdesk

@@ -1,0 +1,54 @@
+#include "EntryMessageLine.h"
+
+#include "ChatuMsgs.h"
+#include "EntryStyle.h"
+#include "Setup.h"
+
+#include <QPainter>
+
+namespace chatdesk {
+
+EntryMessageLine::EntryMessageLine(const ChatuMsgs &message) : _message(message) {}
+
+QColor EntryMessageLine::color() const {
+    if (_message.ishyperlink())
+        return QColor::fromRgba(EntryStyle::linkColor);
+    if (_message.fontColor().isEmpty())
+        return QColor::fromRgba(EntryStyle::messageDefaultColor);
+    return QColor::fromRgba(
+        Setup::textColor(_message.fontColor()).value_or(EntryStyle::subtitleColor));
+}
+
+const EntryText &EntryMessageLine::text(int width) const {
+    if (!_text || _textWidth != width) {
+        const QFont &font =
+            _message.ishyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
+        _text = std::make_unique<EntryText>(_message.msg(), font, width);
+        _textWidth = width;
+    }
+    return *_text;
+}
+
+int EntryMessageLine::height(int width) const {
+    return text(width).height();
+}
+
+void EntryMessageLine::paint(QPainter &painter, const QRect &area) const {
+    painter.setPen(color());
+    text(area.width()).draw(painter, area.topLeft());
+}
+
+EntryTarget EntryMessageLine::target() const {
+    return _message.ishyperlink() ? EntryTarget::Link : EntryTarget::None;
+}
+
+QList<QRect> EntryMessageLine::targetRects(const QRect &area) const {
+    QList<QRect> rects;
+    if (!_message.ishyperlink())
+        return rects;
+    for (const QRectF &line : text(area.width()).lineRects())
+        rects.append(line.translated(area.topLeft()).toAlignedRect());
+    return rects;
+}
+
+} // namespace chatdesk

@@ -1,0 +1,74 @@
+#include "EntryNotice.h"
+
+#include "AvatarPainter.h"
+#include "EntryStyle.h"
+#include "ServerNotice.h"
+
+#include <QPainter>
+
+namespace chatdesk {
+
+namespace {
+
+// Keeps the text clear of the box's rounded ends.
+constexpr int sideInset = EntryNotice::boxHeight / 2;
+
+} // namespace
+
+EntryNotice::EntryNotice(const ServerNotice &notice) : _notice(notice) {}
+
+QString EntryNotice::text() const {
+    const QString &flag = _notice.flag();
+    if (flag == QLatin1String("connected"))
+        return QStringLiteral("Welcome ") + _notice.nickname() +
+               QStringLiteral(", you are in room ") + _notice.channame().value_or(QString()) +
+               QStringLiteral("..");
+    if (flag == QLatin1String("join"))
+        return _notice.nickname() + QStringLiteral(" has join the room..");
+    if (flag == QLatin1String("left"))
+        return _notice.nickname() + QStringLiteral(" has left the room..");
+    return QString();
+}
+
+QRgb EntryNotice::background() const {
+    const QString &flag = _notice.flag();
+    return flag == QLatin1String("connected") || flag == QLatin1String("join") ? lightBlue
+                                                                               : lightGrey;
+}
+
+bool EntryNotice::showsAvatar() const {
+    const QString &flag = _notice.flag();
+    return flag == QLatin1String("join") || flag == QLatin1String("left");
+}
+
+void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avatars) const {
+    const QRect box = row.adjusted(margin, margin, -margin, -margin);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(background()));
+    // A radius beyond half the height would make no rounder a box.
+    const qreal corner = qMin<qreal>(radius, box.height() / 2.0);
+    painter.drawRoundedRect(QRectF(box), corner, corner);
+
+    const QRect content = box.adjusted(sideInset, innerPadding, -sideInset, -innerPadding);
+    const int avatarWidth = showsAvatar() ? avatarSize + avatarGap : 0;
+    const QFontMetrics &metrics = EntryStyle::smallItalicMetrics();
+    QString line = text();
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line = metrics.elidedText(line, Qt::ElideRight, qMax(0, content.width() - avatarWidth));
+    const int textWidth = metrics.horizontalAdvance(line);
+    const int left = content.center().x() + 1 - (avatarWidth + textWidth) / 2;
+
+    if (showsAvatar()) {
+        const QRect circle(left, content.center().y() + 1 - avatarSize / 2, avatarSize, avatarSize);
+        avatars.paintNoticeAvatar(painter, circle, _notice.avatar());
+    }
+    painter.setFont(EntryStyle::smallItalicFont());
+    painter.setPen(QColor::fromRgba(EntryStyle::black54));
+    painter.drawText(QRect(left + avatarWidth, content.top(), textWidth, content.height()),
+                     Qt::AlignCenter | Qt::TextSingleLine, line);
+    painter.restore();
+}
+
+} // namespace chatdesk

@@ -1,0 +1,123 @@
+#include "EntryPainter.h"
+
+#include "EntryMediaIcon.h"
+#include "EntryMessageLine.h"
+#include "EntryNotice.h"
+#include "EntryRow.h"
+#include "EntryStyle.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace chatdesk {
+
+namespace {
+
+EntryMediaIcon mediaIcon(const Pictureplaceholder &) {
+    return EntryMediaIcon(QStringLiteral(":/images/img.png"), QSize(100, 100));
+}
+EntryMediaIcon mediaIcon(const AudioPlaceHolder &) {
+    return EntryMediaIcon(QStringLiteral(":/images/audioclip.png"), QSize(100, 100));
+}
+EntryMediaIcon mediaIcon(const VideoclipPlaceHolder &) {
+    return EntryMediaIcon(QStringLiteral(":/images/video-clip-icon.png"), QSize(60, 60));
+}
+EntryMediaIcon mediaIcon(const Youtubeplayer &) {
+    return EntryMediaIcon(QStringLiteral(":/images/youtube_cloud.png"), QSize(60, 100));
+}
+
+// Calls `withRow(row, nicknameTappable)` for an entry drawn as an entry row, or
+// `withNotice(notice)` for a notice.
+template <typename RowFn, typename NoticeFn>
+auto visitRow(const ChatEntry &entry, int width, RowFn withRow, NoticeFn withNotice) {
+    return std::visit(
+        [&](const auto &kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, ServerNotice>) {
+                return withNotice(EntryNotice(kind));
+            } else if constexpr (std::is_same_v<Kind, ChatuMsgs>) {
+                const EntryMessageLine line(kind);
+                return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), line, width),
+                               line, true);
+            } else {
+                const EntryMediaIcon icon = mediaIcon(kind);
+                return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width),
+                               icon, false);
+            }
+        },
+        entry);
+}
+
+} // namespace
+
+EntryPainter::EntryPainter(AvatarPainter &avatars) : _avatars(avatars) {}
+
+int EntryPainter::height(const ChatEntry &entry, int width) const {
+    return visitRow(
+        entry, width, [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
+        [](const EntryNotice &) { return EntryNotice::height; });
+}
+
+int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
+    const int titleHeight = EntryStyle::nicknameMetrics().height();
+    return std::visit(
+        [&](const auto &kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, ServerNotice>) {
+                return EntryNotice::height;
+            } else if constexpr (std::is_same_v<Kind, ChatuMsgs>) {
+                // Lines of average characters over the room a short time leaves.
+                const QFontMetrics &metrics = EntryStyle::nicknameMetrics();
+                const int textWidth =
+                    qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
+                                2 * EntryRow::gap - 5 * metrics.averageCharWidth());
+                const qint64 inked = qint64(kind.msg().size()) * metrics.averageCharWidth();
+                const int lines = int(qMax<qint64>(1, (inked + textWidth - 1) / textWidth));
+                return EntryRow::heightFor(titleHeight + lines * metrics.lineSpacing());
+            } else {
+                return EntryRow::heightFor(titleHeight + mediaIcon(kind).height(width));
+            }
+        },
+        entry);
+}
+
+bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect &row,
+                         qreal spinPhase) const {
+    return visitRow(
+        entry, row.width(),
+        [&](const EntryRow &layout, const EntrySubtitle &, bool) {
+            return layout.paint(painter, row.topLeft(), _avatars, spinPhase);
+        },
+        [&](const EntryNotice &notice) {
+            notice.paint(painter, row, _avatars);
+            return false;
+        });
+}
+
+QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,
+                                       EntryTarget target) const {
+    return visitRow(
+        entry, width,
+        [&](const EntryRow &row, const EntrySubtitle &subtitle, bool nicknameTappable) {
+            if (target == EntryTarget::Nickname && nicknameTappable)
+                return QList<QRect>{row.nicknameRect()};
+            if (target != EntryTarget::None && target == subtitle.target())
+                return subtitle.targetRects(row.subtitleRect());
+            return QList<QRect>();
+        },
+        [](const EntryNotice &) { return QList<QRect>(); });
+}
+
+EntryTarget EntryPainter::targetAt(const ChatEntry &entry, int width, QPoint point) const {
+    for (const EntryTarget target :
+         {EntryTarget::Nickname, EntryTarget::Link, EntryTarget::Media}) {
+        for (const QRect &rect : targetRects(entry, width, target)) {
+            if (rect.contains(point))
+                return target;
+        }
+    }
+    return EntryTarget::None;
+}
+
+} // namespace chatdesk

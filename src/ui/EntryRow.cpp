@@ -1,0 +1,84 @@
+#include "EntryRow.h"
+
+#include "AvatarPainter.h"
+#include "EntryStyle.h"
+#include "EntrySubtitle.h"
+
+#include <QPainter>
+
+namespace chatdesk {
+
+namespace {
+
+// A name or a time is one line however it was typed.
+QString singleLine(QString text) {
+    for (QChar &c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+int edgeTop(int rowHeight, int itemHeight) {
+    const int centred = (rowHeight - itemHeight) / 2;
+    return rowHeight > EntryRow::minHeight ? qMin(centred, EntryRow::tallRowInset) : centred;
+}
+
+} // namespace
+
+EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString &time,
+                   const EntrySubtitle &subtitle, int width)
+    : _avatar(avatar), _subtitle(subtitle), _width(width) {
+    const QFontMetrics &timeMetrics = EntryStyle::smallItalicMetrics();
+    const QFontMetrics &nameMetrics = EntryStyle::nicknameMetrics();
+
+    // A time is short; a server that sends a long one does not get to push the message away.
+    _time = timeMetrics.elidedText(singleLine(time), Qt::ElideRight, width / 3);
+    const int timeWidth = _time.isEmpty() ? 0 : timeMetrics.horizontalAdvance(_time);
+    const int textLeft = padding + avatarSize + gap;
+    const int textRight = width - padding - (timeWidth > 0 ? timeWidth + gap : 0);
+    const int textWidth = qMax(1, textRight - textLeft);
+
+    _nickname = nameMetrics.elidedText(singleLine(nickname), Qt::ElideRight, textWidth);
+    const int titleHeight = nameMetrics.height();
+    const int subtitleHeight = subtitle.height(textWidth);
+    const int contentHeight = titleHeight + subtitleHeight;
+    _height = heightFor(contentHeight);
+
+    const int textTop = (_height - contentHeight) / 2;
+    _nicknameRect = QRect(textLeft, textTop,
+                          qMin(textWidth, nameMetrics.horizontalAdvance(_nickname)), titleHeight);
+    _subtitleRect = QRect(textLeft, textTop + titleHeight, textWidth, subtitleHeight);
+    _avatarRect = QRect(padding, edgeTop(_height, avatarSize), avatarSize, avatarSize);
+    const int timeHeight = timeMetrics.height();
+    _timeRect =
+        QRect(width - padding - timeWidth, edgeTop(_height, timeHeight), timeWidth, timeHeight);
+}
+
+int EntryRow::heightFor(int contentHeight) {
+    return qMax(minHeight, contentHeight + 2 * verticalPadding);
+}
+
+bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars,
+                     qreal spinPhase) const {
+    painter.save();
+    painter.translate(topLeft);
+    painter.fillRect(QRect(0, 0, _width, _height), QColor::fromRgba(EntryStyle::rowBackground));
+    const bool loading = avatars.paintEntryAvatar(painter, _avatarRect, _avatar, spinPhase);
+
+    painter.setFont(EntryStyle::nicknameFont());
+    painter.setPen(QColor::fromRgba(EntryStyle::black54));
+    painter.drawText(_nicknameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     _nickname);
+
+    _subtitle.paint(painter, _subtitleRect);
+
+    painter.setFont(EntryStyle::smallItalicFont());
+    painter.setPen(QColor::fromRgba(EntryStyle::timeColor));
+    painter.drawText(_timeRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, _time);
+    painter.restore();
+    return loading;
+}
+
+} // namespace chatdesk

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QTextLayout>
+
+class QPainter;
+
+namespace chatdesk {
+
+// A text from the chat laid out as plain text over as many lines as the width needs: line
+// breaks in it are kept, long words are broken anywhere rather than cut off, and no markup is
+// ever interpreted.
+class EntryText {
+public:
+    EntryText(const QString &text, const QFont &font, int width);
+    EntryText(const EntryText &) = delete;
+    EntryText &operator=(const EntryText &) = delete;
+
+    int height() const { return _height; }
+    void draw(QPainter &painter, QPointF topLeft) const;
+    // The inked part of each line, relative to the top left corner.
+    QList<QRectF> lineRects() const;
+
+private:
+    QTextLayout _layout;
+    int _height = 0;
+};
+
+} // namespace chatdesk

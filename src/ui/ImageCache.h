@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QNetworkReply;
+
+namespace chatdesk {
+
+// Pictures fetched by URL (avatars, posted pictures) for every view that shows them. Views ask
+// while painting and repaint when `resolved` names a URL they wait for; however many ask, a
+// URL is fetched once. Fetched files also go to a disk cache, decoded pictures stay in memory
+// up to a budget.
+class ImageCache : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Loading, Ready, Failed };
+
+    // The body of a picture larger than this is not fetched in full.
+    static constexpr qint64 maxDownloadBytes = 10 * 1024 * 1024;
+    static constexpr int maxSide = 8192;
+    static constexpr int allocationLimitMiB = 64;
+    static constexpr qint64 memoryBudgetBytes = 96 * 1024 * 1024;
+
+    // Keeps the fetched files in the user's cache folder.
+    explicit ImageCache(QObject *parent = nullptr);
+    // Keeps the fetched files in `diskDirectory`.
+    explicit ImageCache(const QString &diskDirectory, QObject *parent = nullptr);
+
+    // Where the picture stands, starting its fetch when nothing is known of it yet.
+    State request(const QString &url);
+    // The decoded picture; null unless request() says Ready.
+    QImage image(const QString &url) const;
+
+Q_SIGNALS:
+    // The fetch of `url` has ended, with a picture or without one.
+    void resolved(const QString &url);
+
+private:
+    void watch(QNetworkReply *reply, const QString &url);
+    void finish(QNetworkReply *reply, const QString &url);
+
+    QNetworkAccessManager _network;
+    QCache<QString, QImage> _memory;
+    QHash<QString, QNetworkReply *> _pending;
+    QSet<QString> _failed;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,446 @@
+#include "Content.h"
+#include "EntryMediaIcon.h"
+#include "EntryNotice.h"
+#include "EntryRow.h"
+#include "ImageCache.h"
+#include "ImageServer.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "UrlLauncher.h"
+#include "User.h"
+
+#include <QBuffer>
+#include <QJsonObject>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace chatdesk;
+
+namespace {
+
+QJsonObject greeting(const QString &chanid) {
+    return QJsonObject{
+        {"public", QJsonObject{{"nickname", "me"},
+                               {"connected", true},
+                               {"uid", "u-me"},
+                               {"isreg", true},
+                               {"avatar", ""},
+                               {"chanid", chanid},
+                               {"channel", "Lobby"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    };
+}
+
+ChatuMsgs text(const QString &nickname, const QString &msg, const QString &avatar = QString()) {
+    return ChatuMsgs(avatar, nickname, msg, QStringLiteral("10:00"), QString());
+}
+
+ChatuMsgs link(const QString &url) {
+    return ChatuMsgs(QString(), QStringLiteral("ann"), url, QStringLiteral("10:00"),
+                     QStringLiteral("red"), true);
+}
+
+// Answers as told and remembers what it was asked.
+class RecordingLauncher : public UrlLauncher {
+public:
+    bool answer = true;
+    QList<QUrl> asked;
+    QList<QUrl> launched;
+
+    bool canLaunch(const QUrl &url) override {
+        asked.append(url);
+        return answer;
+    }
+    bool launch(const QUrl &url) override {
+        launched.append(url);
+        return true;
+    }
+};
+
+// The pane in a window of its own, over a pool whose room in focus is "lobby".
+struct Pane {
+    QTemporaryDir disk;
+    SharedState shared;
+    ImageCache images{disk.path()};
+    RecordingLauncher launcher;
+    QWidget window;
+    SnackbarHost snackbars{&window};
+    Content *content = nullptr;
+
+    explicit Pane(QSize size = QSize(420, 500)) {
+        User::reset();
+        User::setData(greeting(QStringLiteral("lobby")));
+        shared.messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+        content = new Content(shared, images, launcher, snackbars, &window);
+        window.resize(size);
+        content->setGeometry(window.rect());
+        window.show();
+    }
+
+    QWidget *view() const { return content->viewport(); }
+    void add(const ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
+        shared.messages.update(room, entry);
+    }
+    void fill(int count, const QString &room = QStringLiteral("lobby")) {
+        for (int i = 0; i < count; ++i)
+            add(text(QStringLiteral("ann"), QStringLiteral("hello %1").arg(i)), room);
+    }
+    void click(QPoint at) { QTest::mouseClick(view(), Qt::LeftButton, {}, at); }
+    void clickTarget(int index, EntryTarget target) {
+        const QList<QRect> rects = content->targetRects(index, target);
+        QVERIFY(!rects.isEmpty());
+        click(rects.first().center());
+    }
+    QImage grab() const { return view()->grab().toImage(); }
+};
+
+// Collects what the program writes to standard output while it lives.
+class StdoutCapture {
+public:
+    StdoutCapture() {
+        _file.open();
+        std::fflush(stdout);
+        _saved = dup(STDOUT_FILENO);
+        dup2(_file.handle(), STDOUT_FILENO);
+    }
+    ~StdoutCapture() { restore(); }
+    QStringList lines() {
+        restore();
+        _file.seek(0);
+        return QString::fromUtf8(_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore() {
+        if (_saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(_saved, STDOUT_FILENO);
+        close(_saved);
+        _saved = -1;
+    }
+    QTemporaryFile _file;
+    int _saved = -1;
+};
+
+} // namespace
+
+class TestContent : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newestEntryAtTheBottomEdge();
+    void scrolledUpReaderKeepsDistanceFromBottom();
+    void wheelAndScrollBarMoveTheView();
+    void otherRoomChangesNothingOnView();
+    void switchingRoomsKeepsDistanceWithinNewRoom();
+    void emptiedAndRemadeRoomIsDrawnAfresh();
+    void noRoomInFocusShowsBackgroundOnly();
+    void nicknameTapAddressesSender_data();
+    void nicknameTapAddressesSender();
+    void onlyTextNicknamesAnswerTaps();
+    void linkTap_data();
+    void linkTap();
+    void mediaTapAsksForPage();
+    void reloadingLineOncePerChange();
+    void avatarLoadsOrFallsBack();
+};
+
+void TestContent::newestEntryAtTheBottomEdge() {
+    Pane pane;
+    pane.fill(3);
+    const int bottom = pane.view()->height() - 1;
+    QCOMPARE(pane.content->entryRect(0).bottom(), bottom);
+    for (int i = 1; i < 4; ++i)
+        QCOMPARE(pane.content->entryRect(i).bottom(), pane.content->entryRect(i - 1).top() - 1);
+    const QRect newest = pane.content->entryRect(0);
+
+    pane.add(text(QStringLiteral("bob"), QStringLiteral("a longer message that should wrap over "
+                                                        "several lines in a pane this narrow")));
+    QCOMPARE(pane.content->entryRect(0).bottom(), bottom);
+    QVERIFY(pane.content->entryRect(0).height() > newest.height());
+    QCOMPARE(pane.content->entryRect(1).bottom(), pane.content->entryRect(0).top() - 1);
+    QCOMPARE(pane.content->entryRect(1).height(), newest.height());
+    QCOMPARE(pane.content->scrollOffset(), 0);
+}
+
+void TestContent::scrolledUpReaderKeepsDistanceFromBottom() {
+    Pane pane;
+    pane.fill(60);
+    pane.content->setScrollOffset(500);
+    QCOMPARE(pane.content->scrollOffset(), 500);
+    int watched = 0;
+    while (pane.content->entryRect(watched).isNull() || pane.content->entryRect(watched).top() < 0)
+        ++watched;
+    const QRect before = pane.content->entryRect(watched);
+    const QImage shownBefore = pane.grab();
+
+    pane.add(text(QStringLiteral("ann"), QStringLiteral("hello again")));
+
+    QCOMPARE(pane.content->scrollOffset(), 500);
+    // Every entry is as high as the new one, so the view moved up by one entry.
+    QCOMPARE(pane.content->entryRect(watched + 1), before.translated(0, -before.height()));
+    QVERIFY(pane.grab() != shownBefore);
+}
+
+void TestContent::wheelAndScrollBarMoveTheView() {
+    Pane pane;
+    pane.fill(60);
+    QScrollBar *bar = pane.content->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+
+    const QPoint centre = pane.view()->rect().center();
+    QWheelEvent wheel(centre, pane.view()->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane.view(), &wheel);
+    QVERIFY(pane.content->scrollOffset() > 0);
+    QCOMPARE(bar->value(), bar->maximum() - pane.content->scrollOffset());
+
+    bar->setValue(0);
+    // At the top of the room its oldest entry, the welcome, meets the top edge.
+    QCOMPARE(pane.content->entryRect(60).top(), 0);
+    QCOMPARE(pane.content->scrollOffset(), bar->maximum());
+    QVERIFY(pane.content->entryRect(0).isNull());
+}
+
+void TestContent::otherRoomChangesNothingOnView() {
+    Pane pane;
+    pane.shared.messages.roomCreate(QStringLiteral("Other"), QStringLiteral("other"));
+    pane.fill(30);
+    for (const int offset : {0, 200}) {
+        pane.content->setScrollOffset(offset);
+        const QImage before = pane.grab();
+        const int maximum = pane.content->verticalScrollBar()->maximum();
+        pane.fill(5, QStringLiteral("other"));
+        QCOMPARE(pane.grab(), before);
+        QCOMPARE(pane.content->scrollOffset(), offset);
+        QCOMPARE(pane.content->verticalScrollBar()->maximum(), maximum);
+    }
+}
+
+void TestContent::switchingRoomsKeepsDistanceWithinNewRoom() {
+    Pane pane;
+    Messages &pool = pane.shared.messages;
+    pool.roomCreate(QStringLiteral("Long"), QStringLiteral("long"));
+    pool.roomCreate(QStringLiteral("Short"), QStringLiteral("short"));
+    pane.fill(40);
+    const QString wide = QStringLiteral("words ").repeated(30);
+    for (int i = 0; i < 40; ++i)
+        pane.add(text(QStringLiteral("bob"), wide), QStringLiteral("long"));
+    pane.content->setScrollOffset(300);
+    const int lobbyRow =
+        pane.content->entryRect(pane.content->entryRect(5).isNull() ? 6 : 5).height();
+
+    pool.changeRoom(QStringLiteral("long"), QStringLiteral("Long"));
+    QCOMPARE(pane.content->scrollOffset(), 300);
+    int onView = 0;
+    while (pane.content->entryRect(onView).isNull())
+        ++onView;
+    // The rows are the new room's, measured for it rather than taken from the last room.
+    QVERIFY(pane.content->entryRect(onView).height() > lobbyRow);
+    QCOMPARE(pane.content->entryRect(onView).bottom() - 300 +
+                 onView * pane.content->entryRect(onView).height(),
+             pane.view()->height() - 1);
+
+    // A room shorter than the view can scroll nowhere: its newest entry sits at the bottom.
+    pool.changeRoom(QStringLiteral("short"), QStringLiteral("Short"));
+    QCOMPARE(pane.content->scrollOffset(), 0);
+    QCOMPARE(pane.content->entryRect(0).bottom(), pane.view()->height() - 1);
+    QCOMPARE(pane.content->entryRect(0).height(), EntryNotice::height);
+    QVERIFY(pane.content->entryRect(1).isNull());
+}
+
+void TestContent::emptiedAndRemadeRoomIsDrawnAfresh() {
+    Pane pane;
+    pane.fill(10);
+    QVERIFY(!pane.content->entryRect(3).isNull());
+    // Emptying the pool tells nobody; making the room again does.
+    pane.shared.messages.clear();
+    pane.shared.messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    pane.add(text(QStringLiteral("bob"), QStringLiteral("first again")));
+    QCOMPARE(pane.content->entryRect(1).height(), EntryNotice::height);
+    QVERIFY(pane.content->entryRect(2).isNull());
+    QCOMPARE(pane.content->entryRect(0).bottom(), pane.view()->height() - 1);
+}
+
+void TestContent::noRoomInFocusShowsBackgroundOnly() {
+    Pane pane;
+    pane.fill(3);
+    pane.shared.messages.removeRoom(QStringLiteral("gone"));
+    User::setChanid(QStringLiteral("gone"));
+    pane.shared.messages.changeRoom(QStringLiteral("gone"), QString());
+    QVERIFY(pane.content->entryRect(0).isNull());
+    const QImage shown = pane.grab();
+    QCOMPARE(shown.pixel(0, 0), Setup::colorcontentpages);
+    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), Setup::colorcontentpages);
+}
+
+void TestContent::nicknameTapAddressesSender_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty input") << "" << 1 << "@ann, ";
+    QTest::newRow("before typed text") << "hello" << 1 << "@ann, hello";
+    QTest::newRow("twice") << "hello" << 2 << "@ann, @ann, hello";
+    QTest::newRow("emoji typed") << "hi \U0001F600" << 1 << "@ann, hi \U0001F600";
+}
+
+void TestContent::nicknameTapAddressesSender() {
+    QFETCH(QString, typed);
+    QFETCH(int, taps);
+    QFETCH(QString, expected);
+    Pane pane;
+    pane.add(text(QStringLiteral("ann"), QStringLiteral("hi")));
+    pane.shared.input.setValue({typed, 1, 2});
+    for (int i = 0; i < taps; ++i)
+        pane.clickTarget(0, EntryTarget::Nickname);
+    const TextEditingValue value = pane.shared.input.value();
+    QCOMPARE(value.text, expected);
+    QCOMPARE(value.selectionStart, int(expected.size()));
+    QCOMPARE(value.selectionEnd, int(expected.size()));
+}
+
+void TestContent::onlyTextNicknamesAnswerTaps() {
+    Pane pane;
+    pane.add(Pictureplaceholder(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
+                                QStringLiteral("10:00")));
+    pane.add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
+    pane.shared.input.setValue({QStringLiteral("typed"), 5, 5});
+    QSignalSpy media(pane.content, &Content::mediaRequested);
+
+    // Where a text row would have its nickname, a media row has it too, but it does nothing.
+    const QRect picture = pane.content->entryRect(1);
+    const EntryMediaIcon icon(QStringLiteral(":/images/img.png"), QSize(100, 100));
+    const EntryRow row(QString(), QStringLiteral("ann"), QStringLiteral("10:00"), icon,
+                       picture.width());
+    pane.click(row.nicknameRect().translated(picture.topLeft()).center());
+    // A notice has nothing to tap; nor has the empty part of a row.
+    pane.click(pane.content->entryRect(0).center());
+    pane.click(picture.bottomRight() - QPoint(40, 5));
+
+    QCOMPARE(pane.shared.input.text(), QStringLiteral("typed"));
+    QVERIFY(media.isEmpty());
+    QVERIFY(pane.launcher.asked.isEmpty());
+}
+
+void TestContent::linkTap_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opens") << "https://example.com/a?b=1" << true;
+    QTest::newRow("refused") << "javascript:alert(1)" << false;
+}
+
+void TestContent::linkTap() {
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    Pane pane;
+    pane.launcher.answer = opens;
+    pane.add(link(url));
+    QSignalSpy shown(&pane.snackbars, &SnackbarHost::noticeShown);
+
+    // Each tap asks on its own, even while an earlier one's answer is on show.
+    pane.clickTarget(0, EntryTarget::Link);
+    pane.clickTarget(0, EntryTarget::Link);
+
+    const QUrl asked(url, QUrl::StrictMode);
+    QCOMPARE(pane.launcher.asked, QList<QUrl>({asked, asked}));
+    QCOMPARE(pane.launcher.launched, opens ? QList<QUrl>({asked, asked}) : QList<QUrl>());
+    if (opens) {
+        QVERIFY(shown.isEmpty());
+        return;
+    }
+    QCOMPARE(pane.snackbars.currentText(), QStringLiteral("Couldn't open ") + url);
+    QCOMPARE(pane.snackbars.waiting(), 1);
+    const QImage notice = pane.snackbars.grab().toImage();
+    QCOMPARE(notice.pixel(2, 2), Content::unopenableLinkColor);
+    // The nickname of a link message still addresses its sender rather than opening the link.
+    pane.clickTarget(0, EntryTarget::Nickname);
+    QCOMPARE(pane.launcher.asked.size(), 2);
+    QCOMPARE(pane.shared.input.text(), QStringLiteral("@ann, "));
+}
+
+void TestContent::mediaTapAsksForPage() {
+    Pane pane;
+    pane.add(Pictureplaceholder(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
+                                QStringLiteral("10:00")));
+    pane.add(AudioPlaceHolder(QStringLiteral("http://x/a.mp3"), QString(), QStringLiteral("bob"),
+                              QStringLiteral("10:01")));
+    pane.add(VideoclipPlaceHolder(QString(), QStringLiteral("cy"), QStringLiteral("10:02"),
+                                  QStringLiteral("http://x/v.mp4")));
+    pane.add(Youtubeplayer(QString(), QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("di"),
+                           QStringLiteral("10:03")));
+    QList<ChatEntry> requested;
+    connect(pane.content, &Content::mediaRequested, this,
+            [&](const ChatEntry &entry) { requested.append(entry); });
+
+    for (int index = 3; index >= 0; --index)
+        pane.clickTarget(index, EntryTarget::Media);
+
+    QCOMPARE(requested.size(), 4);
+    QCOMPARE(std::get<Pictureplaceholder>(requested[0]).picurl(), QStringLiteral("http://x/p.png"));
+    QCOMPARE(std::get<AudioPlaceHolder>(requested[1]).audioURL(), QStringLiteral("http://x/a.mp3"));
+    QCOMPARE(std::get<VideoclipPlaceHolder>(requested[2]).videoURL(),
+             QStringLiteral("http://x/v.mp4"));
+    QCOMPARE(std::get<Youtubeplayer>(requested[3]).youtubeid(), QStringLiteral("dQw4w9WgXcQ"));
+    // The boxes are the icons' own sizes.
+    QCOMPARE(pane.content->targetRects(3, EntryTarget::Media).first().size(), QSize(100, 100));
+    QCOMPARE(pane.content->targetRects(2, EntryTarget::Media).first().size(), QSize(100, 100));
+    QCOMPARE(pane.content->targetRects(1, EntryTarget::Media).first().size(), QSize(60, 60));
+    QCOMPARE(pane.content->targetRects(0, EntryTarget::Media).first().size(), QSize(60, 100));
+}
+
+void TestContent::reloadingLineOncePerChange() {
+    Pane pane;
+    StdoutCapture capture;
+    pane.add(text(QStringLiteral("ann"), QStringLiteral("one")));
+    pane.shared.features.changepvlock();
+    pane.grab();
+    pane.grab();
+    QCOMPARE(capture.lines(), QStringList(2, QStringLiteral("reloading content")));
+}
+
+void TestContent::avatarLoadsOrFallsBack() {
+    ImageServer server;
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    server.serve("/red.png", {200, "image/png", png, {}, false});
+
+    Pane pane;
+    QSignalSpy resolved(&pane.images, &ImageCache::resolved);
+    pane.add(text(QStringLiteral("gone"), QStringLiteral("x"), server.url("/gone.png").toString()));
+    pane.add(text(QStringLiteral("ann"), QStringLiteral("x"), server.url("/red.png").toString()));
+    const QPoint redCentre =
+        pane.content->entryRect(0).topLeft() + QPoint(EntryRow::padding + EntryRow::avatarSize / 2,
+                                                      pane.content->entryRect(0).height() / 2);
+    const QPoint goneCentre = redCentre - QPoint(0, pane.content->entryRect(0).height());
+
+    // While they load, neither avatar shows a picture.
+    QVERIFY(pane.grab().pixel(redCentre) != qRgb(255, 0, 0));
+    QTRY_COMPARE(resolved.size(), 2);
+    const QImage shown = pane.grab();
+    QCOMPARE(shown.pixel(redCentre), qRgb(255, 0, 0));
+    const QImage fallback = QImage(QStringLiteral(":/images/default_avatar.png"))
+                                .scaled(EntryRow::avatarSize, EntryRow::avatarSize,
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QColor expected = fallback.pixelColor(EntryRow::avatarSize / 2, EntryRow::avatarSize / 2);
+    const QColor actual = shown.pixelColor(goneCentre);
+    QVERIFY2(qAbs(actual.red() - expected.red()) + qAbs(actual.green() - expected.green()) +
+                     qAbs(actual.blue() - expected.blue()) <
+                 30,
+             qPrintable(actual.name() + " vs " + expected.name()));
+}
+
+QTEST_MAIN(TestContent)
+#include "tst_content.moc"

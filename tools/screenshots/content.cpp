@@ -1,0 +1,140 @@
+// Fills a pool with sample entries of every kind and writes the content pane, as it would show
+// them, to the PNG named on the command line. Avatars come from a tiny local server: one loads,
+// one is refused (the default picture shows), one never answers (the progress ring shows).
+#include "Content.h"
+#include "DesktopUrlLauncher.h"
+#include "ImageCache.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "User.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace chatdesk;
+
+namespace {
+
+QByteArray samplePicture() {
+    QImage image(128, 128, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 128, 128);
+    gradient.setColorAt(0, QColor(0xFF8F00));
+    gradient.setColorAt(1, QColor(0x6A1B9A));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Answers "/ok.png" with the sample picture and everything else with 404; "/slow.png" never.
+void serve(QTcpServer &server, const QByteArray &picture) {
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, picture] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, picture] {
+                const QByteArray request = socket->readAll();
+                if (request.contains("/slow.png"))
+                    return;
+                const bool ok = request.startsWith("GET /ok.png ");
+                const QByteArray body = ok ? picture : QByteArray("missing");
+                socket->write((ok ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                  : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n") +
+                              QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    serve(server, samplePicture());
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString ok = base + QStringLiteral("ok.png");
+    const QString missing = base + QStringLiteral("missing.png");
+    const QString slow = base + QStringLiteral("slow.png");
+
+    User::setData(QJsonObject{
+        {"public", QJsonObject{{"nickname", "ann"},
+                               {"connected", true},
+                               {"uid", "u-ann"},
+                               {"isreg", true},
+                               {"avatar", ok},
+                               {"chanid", "lobby"},
+                               {"channel", "ZEB"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    });
+    SharedState shared;
+    Messages &pool = shared.messages;
+    pool.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    const QString room = QStringLiteral("lobby");
+    pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), ok));
+    pool.update(room, ChatuMsgs(ok, QStringLiteral("bob"), QStringLiteral("hello everyone"),
+                                QStringLiteral("10:01"), QString()));
+    pool.update(room, ChatuMsgs(missing, QStringLiteral("cy"),
+                                QStringLiteral("red text that is long enough to wrap over more "
+                                               "than one line of the pane"),
+                                QStringLiteral("10:02"), QStringLiteral("red")));
+    pool.update(room, ChatuMsgs(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
+                                QStringLiteral("10:03"), QStringLiteral("purple")));
+    pool.update(room, ChatuMsgs(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
+                                QStringLiteral("10:04"), QStringLiteral("red"), true));
+    pool.update(room,
+                Pictureplaceholder(ok, QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
+                                   QStringLiteral("10:05")));
+    pool.update(room, AudioPlaceHolder(QStringLiteral("http://x/a.mp3"), missing,
+                                       QStringLiteral("cy"), QStringLiteral("10:06")));
+    pool.update(room, VideoclipPlaceHolder(ok, QStringLiteral("di"), QStringLiteral("10:07"),
+                                           QStringLiteral("http://x/v.mp4")));
+    pool.update(room, Youtubeplayer(ok, QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("ed"),
+                                    QStringLiteral("10:08")));
+    pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("left"), missing));
+    pool.update(room, ServerNotice(QStringLiteral("x"), QStringLiteral("conError"), QString()));
+
+    QTemporaryDir disk;
+    ImageCache images(disk.path());
+    DesktopUrlLauncher launcher;
+    QWidget window;
+    SnackbarHost snackbars(&window);
+    auto *content = new Content(shared, images, launcher, snackbars, &window);
+    window.resize(440, 1150);
+    content->setGeometry(window.rect());
+    window.show();
+
+    // Once both answered pictures are in, the slow one still shows its ring.
+    int answered = 0;
+    QObject::connect(&images, &ImageCache::resolved, &app, [&] {
+        if (++answered < 2)
+            return;
+        QTimer::singleShot(100, &app, [&] {
+            const bool saved = content->grab().save(out, "PNG");
+            app.exit(saved ? 0 : 1);
+        });
+    });
+    content->grab();
+    return app.exec();
+}

@@ -1,0 +1,158 @@
+#!/usr/bin/env node
+'use strict';
+
+// chatdesk's local chat site: the login endpoint, the Socket.IO 2 chat server at /chatapp, the
+// media files and, in test mode, the control API, all on one loopback port.
+
+const fs = require('fs');
+const http = require('http');
+const socketIo = require('socket.io');
+const { Chat } = require('./chat');
+const { Demo } = require('./demo');
+const { Control, CONTROL_PATH } = require('./control');
+const { LOGIN_PATH, TokenStore, handleLogin } = require('./login');
+const { MEDIA_DIR, MEDIA_PREFIX, serveMedia } = require('./media');
+const { RESIDENTS } = require('./members');
+
+const USAGE = `usage: node server.js [--port N] [--host 127.0.0.1] [--mode demo|quiet] [--test]
+                      [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]`;
+
+const CHAT_PATH = '/chatapp';
+
+function parseArgs(argv) {
+  const options = {
+    port: 8790, host: '127.0.0.1', mode: 'demo', test: false,
+    pingInterval: 25000, pingTimeout: 20000, tokenTtl: 3600,
+  };
+  const numeric = { '--port': 'port', '--ping-interval': 'pingInterval', '--ping-timeout': 'pingTimeout', '--token-ttl': 'tokenTtl' };
+  for (let i = 0; i < argv.length; i++) {
+    const arg = argv[i];
+    const value = argv[i + 1];
+    if (arg === '--test') {
+      options.test = true;
+    } else if (arg === '--help' || arg === '-h') {
+      process.stdout.write(USAGE + '\n');
+      process.exit(0);
+    } else if (numeric[arg] && value !== undefined && /^\d+$/.test(value)) {
+      options[numeric[arg]] = Number(value);
+      i++;
+    } else if (arg === '--mode' && (value === 'demo' || value === 'quiet')) {
+      options.mode = value;
+      i++;
+    } else if (arg === '--host' && value !== undefined) {
+      options.host = value;
+      i++;
+    } else {
+      throw new Error(`bad argument ${arg}${value !== undefined ? ' ' + value : ''}`);
+    }
+  }
+  if (options.port > 65535) throw new Error('--port must be below 65536');
+  if (options.pingInterval === 0 || options.pingTimeout === 0) throw new Error('ping times must be positive');
+  // The site is for this machine only: anything but the IPv4 loopback address is refused.
+  if (options.host !== '127.0.0.1') throw new Error('--host must be 127.0.0.1');
+  return options;
+}
+
+function isLoopback(address) {
+  return address === '127.0.0.1' || address === '::1' || address === '::ffff:127.0.0.1' ||
+    (address || '').startsWith('127.') || (address || '').startsWith('::ffff:127.');
+}
+
+function startServer(options) {
+  const site = { cannedLoginReplies: [], hangUpgrades: 0 };
+  const heldSockets = new Set(); // upgrade requests left hanging on purpose
+  const tokens = new TokenStore(options.tokenTtl * 1000);
+
+  // Socket.IO takes over the request listeners and hands on whatever is not below /chatapp/.
+  const server = http.createServer((req, res) => route(req, res));
+  const io = socketIo(server, {
+    path: CHAT_PATH,
+    serveClient: false,
+    pingInterval: options.pingInterval,
+    pingTimeout: options.pingTimeout,
+    cookie: false,
+  });
+  const chat = new Chat(io.of('/'), { tokens, testMode: options.test });
+  const control = options.test ? new Control({ chat, tokens, site }) : null;
+
+  function route(req, res) {
+    const pathname = new URL(req.url, 'http://127.0.0.1').pathname;
+    if (pathname === LOGIN_PATH) {
+      handleLogin(req, res, { tokens, chat, cannedReplies: site.cannedLoginReplies });
+    } else if (pathname.startsWith(MEDIA_PREFIX)) {
+      serveMedia(req, res, pathname);
+    } else if (control && pathname === CONTROL_PATH && isLoopback(req.socket.remoteAddress)) {
+      control.handle(req, res);
+    } else if (pathname === '/') {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=UTF-8' });
+      res.end('<!doctype html><title>chatdesk devserver</title><p>chatdesk local chat site.</p>\n');
+    } else {
+      res.writeHead(404, { 'Content-Type': 'text/plain; charset=UTF-8' });
+      res.end('not found\n');
+    }
+  }
+
+  // Upgrade requests go through us first, so that test mode can leave some of them unanswered.
+  const upgradeListeners = server.listeners('upgrade');
+  server.removeAllListeners('upgrade');
+  server.on('upgrade', (req, socket, head) => {
+    if (site.hangUpgrades > 0 && req.url.startsWith(CHAT_PATH + '/')) {
+      site.hangUpgrades--;
+      heldSockets.add(socket);
+      socket.on('error', () => {});
+      socket.on('close', () => heldSockets.delete(socket));
+      return;
+    }
+    for (const listener of upgradeListeners) listener.call(server, req, socket, head);
+  });
+
+  let demo = null;
+  server.on('listening', () => {
+    const { port } = server.address();
+    chat.baseUrl = `http://${options.host}:${port}`;
+    if (options.mode === 'demo') {
+      demo = new Demo(chat, RESIDENTS);
+      demo.start();
+    }
+    if (!fs.existsSync(MEDIA_DIR)) {
+      process.stderr.write('devserver: no media files yet; run tools/devserver/make-media\n');
+    }
+    process.stdout.write(`devserver listening on ${chat.baseUrl}\n`);
+  });
+
+  const stop = () => {
+    if (demo) demo.stop();
+    chat.close();
+    for (const socket of heldSockets) socket.destroy();
+    io.close();
+    server.close();
+  };
+
+  server.listen(options.port, options.host);
+  return { server, stop };
+}
+
+function main() {
+  let options;
+  try {
+    options = parseArgs(process.argv.slice(2));
+  } catch (err) {
+    process.stderr.write(`devserver: ${err.message}\n${USAGE}\n`);
+    process.exit(2);
+  }
+  const { server, stop } = startServer(options);
+  server.on('error', (err) => {
+    process.stderr.write(`devserver: ${err.message}\n`);
+    process.exit(1);
+  });
+  const shutdown = () => {
+    stop();
+    process.exit(0);
+  };
+  process.on('SIGTERM', shutdown);
+  process.on('SIGINT', shutdown);
+}
+
+if (require.main === module) main();
+
+module.exports = { parseArgs, startServer };

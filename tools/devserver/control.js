@@ -279,6 +279,7 @@ class Control {
 
   // A token without the form post. A member's nickname gets the member's record; every field
   // given in the body overrides it. "ttl" is in seconds; 0 gives a token that is already expired.
+  // "token" chooses the token's value (a server started anew knows no earlier token).
   _issueToken(body) {
     const nickname = field(body, 'nickname', 'string');
     const member = findMember(nickname);
@@ -288,7 +289,9 @@ class Control {
     }
     for (const key of ['uid', 'quote', 'avatar']) identity[key] = field(body, key, 'string', identity[key]);
     const ttl = body.ttl === undefined ? undefined : field(body, 'ttl', 'number') * 1000;
-    return { token: this._tokens.issue(identity, ttl), uid: identity.uid };
+    const token = body.token === undefined ? undefined : field(body, 'token', 'string');
+    if (token === '') throw bad('"token" must not be empty');
+    return { token: this._tokens.issue(identity, ttl, token), uid: identity.uid };
   }
 }
 

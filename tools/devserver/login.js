@@ -16,8 +16,9 @@ class TokenStore {
 
   // `identity` holds nickname, uid, avatar, isreg, is_vip, quote and the four rights.
   // A ttl of 0 (or less) gives a token that is already expired.
-  issue(identity, ttlMs = this._ttlMs) {
-    const token = crypto.randomBytes(24).toString('hex');
+  // `token` names the token itself, so that a test can hand a restarted server the token its
+  // client still holds.
+  issue(identity, ttlMs = this._ttlMs, token = crypto.randomBytes(24).toString('hex')) {
     this._byToken.set(token, { ...identity, expiresAt: Date.now() + ttlMs });
     return token;
   }

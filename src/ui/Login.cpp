@@ -1,0 +1,283 @@
+#include "Login.h"
+
+#include "Diagnostics.h"
+#include "LoginRequest.h"
+#include "Payload.h"
+#include "Setup.h"
+#include "SnackbarHost.h"
+#include "UrlLauncher.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace chatdesk {
+
+namespace {
+const QColor black54(0, 0, 0, 138);
+const QColor hintGrey(0xFF9E9E9E);
+const QColor errorRed(0xFFD32F2F);
+const QColor pinkAccent(0xFFFF4081);
+const QColor pink(0xFFE91E63);
+const QColor lightBlueAccent(0xFF40C4FF);
+const QColor paleGreen(0xFFE8F5E9);
+const QColor paleRed(0xFFFFCDD2);
+const QString appVersion = QStringLiteral("2.0.2<beta>");
+constexpr int margin = 16;
+constexpr int messagePixelSize = 12;
+
+// Lengths in UTF-16 code units, of the text as typed (blanks count).
+QString nicknameRule(const QString &text) {
+    if (text.isEmpty())
+        return QStringLiteral("Username is required");
+    if (text.size() < 4)
+        return QStringLiteral("You need to have at least 4 character as your nickname");
+    if (text.size() > 12)
+        return QStringLiteral("Long nickname, chose shorter one");
+    return {};
+}
+
+QString passwordRule(const QString &text) {
+    return text.isEmpty() ? QStringLiteral("Password is required") : QString();
+}
+
+// What the user reads of the site's "error": a text as it is, anything else as JSON ("null"
+// when the site gave no reason).
+QString textForm(const QJsonValue &value) {
+    if (value.isString())
+        return value.toString();
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QString rgba(const QColor &color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+QLabel *plainLabel(const QString &text, int pixelSize, const QColor &color) {
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(rgba(color)).arg(pixelSize));
+    return label;
+}
+
+// A line of the screen's small print ending in a link; it wraps when the window is narrow.
+QLabel *linkLine(const QString &text, const QString &linkText, const QString &name) {
+    auto *line = new QLabel;
+    line->setObjectName(name);
+    // Our own words only: the link needs rich text.
+    line->setTextFormat(Qt::RichText);
+    line->setText(
+        QStringLiteral("%1<a href=\"%2\" style=\"color: %3; text-decoration: none\">%4</a>")
+            .arg(text.toHtmlEscaped(), name, lightBlueAccent.name(), linkText.toHtmlEscaped()));
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    line->setWordWrap(true);
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                            .arg(rgba(black54))
+                            .arg(Setup::loginspecialfontsize));
+    return line;
+}
+
+// An outlined text field with its label above and its message below.
+QWidget *formField(const QString &label, const QString &hint, const QString &name, QLineEdit **edit,
+                   QLabel **message) {
+    auto *field = new QWidget;
+    auto *layout = new QVBoxLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(plainLabel(label, Setup::loginfontsize, black54));
+    *edit = new QLineEdit;
+    (*edit)->setObjectName(name);
+    (*edit)->setPlaceholderText(hint);
+    QPalette palette = (*edit)->palette();
+    palette.setColor(QPalette::PlaceholderText, hintGrey);
+    (*edit)->setPalette(palette);
+    (*edit)->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; border-radius: "
+                                          "4px; padding: 12px; font-size: %1px; }")
+                               .arg(Setup::loginfontsize));
+    layout->addWidget(*edit);
+    *message = plainLabel({}, messagePixelSize, errorRed);
+    (*message)->setObjectName(name + QStringLiteral("Message"));
+    (*message)->setWordWrap(true);
+    (*message)->hide();
+    layout->addWidget(*message);
+    return field;
+}
+
+void showMessage(QLabel *label, const QString &message) {
+    label->setText(message);
+    label->setVisible(!message.isEmpty());
+}
+} // namespace
+
+Login::Login(UrlLauncher &launcher, QWidget *parent)
+    : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
+      _scroll(new QScrollArea), _logo(new QToolButton), _modeSentence(new QLabel),
+      _guestBox(new QCheckBox) {
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(_scroll);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(margin, 0, margin, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+
+    _logo->setObjectName(QStringLiteral("logo"));
+    _logo->setIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
+    _logo->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    connect(_logo, &QToolButton::clicked, this, [this] { openLink(Setup::getsiteURL()); });
+    layout->addWidget(_logo, 0, Qt::AlignHCenter);
+
+    layout->addWidget(formField(QStringLiteral("Username *"), QStringLiteral("Username"),
+                                QStringLiteral("username"), &_controllerusername,
+                                &_usernameMessage));
+    layout->addSpacing(8);
+    _passwordField = formField(QStringLiteral("Password *"), QStringLiteral("Password"),
+                               QStringLiteral("password"), &_controllerpassword, &_passwordMessage);
+    _controllerpassword->setEchoMode(QLineEdit::Password);
+    layout->addWidget(_passwordField);
+
+    auto *modeLine = new QHBoxLayout;
+    modeLine->addStretch();
+    _modeSentence->setObjectName(QStringLiteral("modeSentence"));
+    // Our own words only: the coloured pieces need rich text.
+    _modeSentence->setTextFormat(Qt::RichText);
+    _modeSentence->setStyleSheet(
+        QStringLiteral("color: %1; font-size: %2px;").arg(rgba(black54)).arg(Setup::loginfontsize));
+    modeLine->addWidget(_modeSentence);
+    _guestBox->setObjectName(QStringLiteral("guest"));
+    connect(_guestBox, &QCheckBox::toggled, this, &Login::setGuestMode);
+    modeLine->addWidget(_guestBox);
+    modeLine->addStretch();
+    layout->addLayout(modeLine);
+
+    auto *submit = new QPushButton(QStringLiteral("Submit"));
+    submit->setObjectName(QStringLiteral("submit"));
+    submit->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: %2px; padding: 25px; "
+                                         "background: #E0E0E0; border: none; border-radius: 2px; }"
+                                         "QPushButton:pressed { background: #BDBDBD; }")
+                              .arg(rgba(black54))
+                              .arg(Setup::loginsubmitfontsize));
+    connect(submit, &QPushButton::clicked, this, &Login::submit);
+    layout->addWidget(submit, 0, Qt::AlignHCenter);
+    connect(_controllerusername, &QLineEdit::returnPressed, this, &Login::submit);
+    connect(_controllerpassword, &QLineEdit::returnPressed, this, &Login::submit);
+
+    layout->addSpacing(30);
+    QLabel *member = linkLine(QStringLiteral("Register to be a "), QStringLiteral("member"),
+                              QStringLiteral("member"));
+    layout->addWidget(member);
+    layout->addSpacing(35);
+    auto *version = plainLabel(QStringLiteral("App Version ") + appVersion,
+                               Setup::loginspecialfontsize, black54);
+    version->setObjectName(QStringLiteral("version"));
+    layout->addWidget(version, 0, Qt::AlignHCenter);
+    layout->addSpacing(5);
+    QLabel *terms = linkLine(QStringLiteral("By using our App you accept our "),
+                             QStringLiteral("terms and conditions"), QStringLiteral("terms"));
+    layout->addWidget(terms);
+    layout->addStretch();
+    connect(member, &QLabel::linkActivated, this, [this] {
+        diagnosticLine(Setup::getregURL());
+        openLink(Setup::getregURL());
+    });
+    connect(terms, &QLabel::linkActivated, this, [this] { openLink(Setup::gettermsURL()); });
+    _scroll->setWidget(column);
+
+    // Too short a window cuts the top of the logo first: the column stays anchored at its end.
+    QScrollBar *scrollBar = _scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this,
+            [this, scrollBar](int, int maximum) { scrollBar->setValue(maximum - _scrolledUp); });
+    connect(scrollBar, &QScrollBar::valueChanged, this,
+            [this, scrollBar](int value) { _scrolledUp = scrollBar->maximum() - value; });
+
+    setGuestMode(false);
+}
+
+void Login::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const int side = window()->height() / 3;
+    _logo->setIconSize(QSize(side, side));
+    _logo->setFixedSize(side, side);
+}
+
+void Login::setGuestMode(bool guest) {
+    _guestmode = guest;
+    _passwordField->setVisible(!guest);
+    // A field that comes back starts without a message, as a new field would.
+    showMessage(_passwordMessage, {});
+    const QString emphasis =
+        guest ? QStringLiteral("<span style=\"color: %1; font-weight: 500\">").arg(pink.name())
+              : QStringLiteral("<span style=\"color: %1\">").arg(pinkAccent.name());
+    _modeSentence->setText(guest ? QStringLiteral("Member? ") + emphasis +
+                                       QStringLiteral("unselect</span>") +
+                                       QStringLiteral(" to enter password")
+                                 : QStringLiteral("Don&#39;t have account login as") + emphasis +
+                                       QStringLiteral(" guest?</span>"));
+}
+
+void Login::submit() {
+    const QString nicknameMessage = nicknameRule(_controllerusername->text());
+    const QString passwordMessage =
+        _guestmode ? QString() : passwordRule(_controllerpassword->text());
+    showMessage(_usernameMessage, nicknameMessage);
+    showMessage(_passwordMessage, passwordMessage);
+    if (!nicknameMessage.isEmpty() || !passwordMessage.isEmpty())
+        return;
+    const QString nickname = _controllerusername->text().trimmed();
+    if (nickname.isEmpty())
+        return;
+    // In guest mode the hidden field still holds whatever was typed there; it goes along.
+    const FormFields fields{{QStringLiteral("lang"), QStringLiteral("en")},
+                            {QStringLiteral("formisset"), QStringLiteral("true")},
+                            {QStringLiteral("pass-required"), QStringLiteral("true")},
+                            {QStringLiteral("username"), nickname},
+                            {QStringLiteral("password"), _controllerpassword->text().trimmed()}};
+    sendPostLoad(*_network, fields, Setup::getauthURL(), this,
+                 [this](const QJsonObject &reply) { onReply(reply); });
+}
+
+void Login::onReply(const QJsonObject &reply) {
+    const Payload payload(reply);
+    // A reply without a boolean "success", or a success without a token, throws here and comes
+    // back as the failure value.
+    if (payload.boolean(QStringLiteral("success"))) {
+        const QString token = payload.text(QStringLiteral("token"));
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Success, loading... the chat!"),
+                       paleGreen);
+        emit signedIn(token);
+    } else {
+        simpleSnackbar(SnackbarHost::of(this), textForm(reply.value(QStringLiteral("error"))),
+                       paleRed);
+    }
+}
+
+void Login::openLink(const QString &url) {
+    const QUrl target(url);
+    if (_launcher.canLaunch(target))
+        _launcher.launch(target);
+    else
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + url, paleGreen);
+}
+
+} // namespace chatdesk

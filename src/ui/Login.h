@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QJsonObject;
+class QLabel;
+class QLineEdit;
+class QNetworkAccessManager;
+class QScrollArea;
+class QToolButton;
+
+namespace chatdesk {
+
+class UrlLauncher;
+
+// The first screen: signs the user in as a member (nickname and password) or as a guest
+// (nickname alone), and links to the site, its registration page and its terms.
+class Login : public QWidget {
+    Q_OBJECT
+public:
+    explicit Login(UrlLauncher &launcher, QWidget *parent = nullptr);
+
+signals:
+    // The site accepted the user; the chat screen goes on top with this token.
+    void signedIn(const QString &token);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setGuestMode(bool guest);
+    void submit();
+    void onReply(const QJsonObject &reply);
+    void openLink(const QString &url);
+
+    UrlLauncher &_launcher;
+    QNetworkAccessManager *_network;
+    QScrollArea *_scroll;
+    QToolButton *_logo;
+    QLineEdit *_controllerusername;
+    QLabel *_usernameMessage;
+    QWidget *_passwordField;
+    QLineEdit *_controllerpassword;
+    QLabel *_passwordMessage;
+    QLabel *_modeSentence;
+    QCheckBox *_guestBox;
+    bool _guestmode = false;
+    // The column is anchored at its bottom end: it keeps this distance from it when its
+    // height changes.
+    int _scrolledUp = 0;
+};
+
+} // namespace chatdesk

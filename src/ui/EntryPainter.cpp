@@ -60,7 +60,16 @@ int EntryPainter::height(const ChatEntry &entry, int width) const {
 }
 
 int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
-    const int titleHeight = EntryStyle::nicknameMetrics().height();
+    // Asked for every entry of a room when it comes into focus, so the font is asked only once.
+    struct Metrics {
+        int title;
+        int character;
+        int line;
+    };
+    static const Metrics metrics = [] {
+        const QFontMetrics &font = EntryStyle::nicknameMetrics();
+        return Metrics{font.height(), font.averageCharWidth(), font.lineSpacing()};
+    }();
     return std::visit(
         [&](const auto &kind) {
             using Kind = std::decay_t<decltype(kind)>;
@@ -68,15 +77,13 @@ int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
                 return EntryNotice::height;
             } else if constexpr (std::is_same_v<Kind, ChatuMsgs>) {
                 // Lines of average characters over the room a short time leaves.
-                const QFontMetrics &metrics = EntryStyle::nicknameMetrics();
-                const int textWidth =
-                    qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
-                                2 * EntryRow::gap - 5 * metrics.averageCharWidth());
-                const qint64 inked = qint64(kind.msg().size()) * metrics.averageCharWidth();
+                const int textWidth = qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
+                                                  2 * EntryRow::gap - 5 * metrics.character);
+                const qint64 inked = qint64(kind.msg().size()) * metrics.character;
                 const int lines = int(qMax<qint64>(1, (inked + textWidth - 1) / textWidth));
-                return EntryRow::heightFor(titleHeight + lines * metrics.lineSpacing());
+                return EntryRow::heightFor(metrics.title + lines * metrics.line);
             } else {
-                return EntryRow::heightFor(titleHeight + mediaIcon(kind).height(width));
+                return EntryRow::heightFor(metrics.title + mediaIcon(kind).height(width));
             }
         },
         entry);

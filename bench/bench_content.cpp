@@ -1,0 +1,177 @@
+// The content pane must cost the same whatever the room in focus holds: adding an entry and
+// repainting, and painting a full view, in a room of 100 entries against one of 100,000,
+// measured side by side in one run; and how long bringing a room of 100,000 into focus takes.
+#include "Content.h"
+#include "DesktopUrlLauncher.h"
+#include "ImageCache.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "User.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace chatdesk;
+
+namespace {
+
+const QString room = QStringLiteral("room");
+
+// A room's worth of the usual mix: mostly text of varying length, now and then media.
+ChatEntry sampleEntry(int i) {
+    const QString time = QStringLiteral("10:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
+    switch (i % 10) {
+    case 3:
+        return Pictureplaceholder(QString(), QStringLiteral("bob"),
+                                  QStringLiteral("http://x/p.png"), time);
+    case 7:
+        return ChatuMsgs(QString(), QStringLiteral("cy"), QStringLiteral("https://example.com/"),
+                         time, QString(), true);
+    default:
+        return ChatuMsgs(QString(), QStringLiteral("ann"),
+                         QStringLiteral("message ").repeated(1 + (i * 7) % 25), time,
+                         QStringLiteral("red"));
+    }
+}
+
+// One pane over a pool of its own, its room in focus filled with `entries` entries.
+struct Pane {
+    QTemporaryDir disk;
+    SharedState shared;
+    ImageCache images{disk.path()};
+    DesktopUrlLauncher launcher;
+    QWidget window;
+    SnackbarHost snackbars{&window};
+    Content *content;
+
+    explicit Pane(int entries) {
+        shared.messages.onRoom(room);
+        for (int i = 0; i < entries; ++i)
+            shared.messages.update(room, sampleEntry(i));
+        content = new Content(shared, images, launcher, snackbars, &window);
+        window.resize(600, 700);
+        content->setGeometry(window.rect());
+        window.show();
+        paint();
+    }
+
+    // A full paint of what is on view, as the window's next frame would do it.
+    void paint() {
+        QImage frame(content->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        content->viewport()->render(&frame);
+    }
+};
+
+// Microseconds per call of `step` over a batch.
+template <typename Step> double batch(int calls, Step step) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < calls; ++i)
+        step(i);
+    return double(timer.nsecsElapsed()) / calls / 1000.0;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The pane writes a line per change of the pool; the figures go to the real output.
+class QuietStdout {
+public:
+    QuietStdout() {
+        std::fflush(stdout);
+        _saved = dup(STDOUT_FILENO);
+        std::freopen("/dev/null", "w", stdout);
+    }
+    ~QuietStdout() {
+        std::fflush(stdout);
+        dup2(_saved, STDOUT_FILENO);
+        close(_saved);
+    }
+
+private:
+    int _saved;
+};
+
+void report(const char *what, double small, double large) {
+    std::printf("%s, room of 100 entries:     %9.1f us\n", what, small);
+    std::printf("%s, room of 100,000 entries: %9.1f us\n", what, large);
+    std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", large / small);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    User::setData(QJsonObject{
+        {"public", QJsonObject{{"nickname", "ann"},
+                               {"connected", true},
+                               {"uid", "u"},
+                               {"isreg", false},
+                               {"avatar", ""},
+                               {"chanid", room},
+                               {"channel", "ZEB"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    });
+
+    constexpr int rounds = 31;
+    constexpr int calls = 20;
+    std::vector<double> appendSmall, appendLarge, paintSmall, paintLarge, switchLarge, switchSmall;
+    {
+        const QuietStdout quiet;
+        Pane large(100'000);
+        // The small room is made afresh every round so that it stays near 100 entries; the large
+        // one grows by a few hundred, which is nothing beside its size.
+        // The order alternates so that whatever one batch leaves behind falls on both alike.
+        for (int r = 0; r < rounds; ++r) {
+            Pane small(100);
+            const std::vector<Pane *> order =
+                r % 2 ? std::vector<Pane *>{&large, &small} : std::vector<Pane *>{&small, &large};
+            for (Pane *pane : order) {
+                auto &samples = pane == &small ? appendSmall : appendLarge;
+                samples.push_back(batch(calls, [pane](int i) {
+                    pane->shared.messages.update(room, sampleEntry(i));
+                    pane->paint();
+                }));
+            }
+            for (Pane *pane : order) {
+                auto &samples = pane == &small ? paintSmall : paintLarge;
+                samples.push_back(batch(calls, [pane](int) { pane->paint(); }));
+            }
+        }
+
+        // Bringing a room into focus lays out nothing beyond the view, but every entry of it is
+        // looked at once for the scroll range.
+        Messages &pool = large.shared.messages;
+        pool.onRoom(QStringLiteral("other"));
+        for (int i = 0; i < 100; ++i)
+            pool.update(QStringLiteral("other"), sampleEntry(i));
+        for (int r = 0; r < rounds; ++r) {
+            switchSmall.push_back(batch(1, [&](int) {
+                pool.changeRoom(QStringLiteral("other"), QString());
+                large.paint();
+            }));
+            switchLarge.push_back(batch(1, [&](int) {
+                pool.changeRoom(room, QString());
+                large.paint();
+            }));
+        }
+    }
+    report("add an entry and repaint", median(appendSmall), median(appendLarge));
+    report("paint a full view       ", median(paintSmall), median(paintLarge));
+    std::printf("switch to a room of 100 entries:     %9.1f us\n", median(switchSmall));
+    std::printf("switch to a room of 100,000 entries: %9.1f us\n", median(switchLarge));
+    return 0;
+}

@@ -1,0 +1,241 @@
+#include "AvatarPainter.h"
+#include "EntryHeights.h"
+#include "EntryMessageLine.h"
+#include "EntryNotice.h"
+#include "EntryPainter.h"
+#include "EntryRow.h"
+#include "EntryStyle.h"
+#include "EntryText.h"
+#include "ImageCache.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace chatdesk;
+
+namespace {
+
+const QRgb untouched = qRgb(255, 255, 255);
+
+bool near(QRgb a, QRgb b, int tolerance) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The colour `argb` takes when drawn over `under`.
+QRgb over(QRgb argb, QRgb under) {
+    const qreal a = qAlpha(argb) / 255.0;
+    const auto mix = [a](int top, int bottom) {
+        return int(std::lround(top * a + bottom * (1 - a)));
+    };
+    return qRgb(mix(qRed(argb), qRed(under)), mix(qGreen(argb), qGreen(under)),
+                mix(qBlue(argb), qBlue(under)));
+}
+
+int count(const QImage &image, const QRect &area, QRgb colour, int tolerance = 2) {
+    int found = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            found += near(image.pixel(x, y), colour, tolerance);
+    return found;
+}
+
+int longestRun(const QImage &image, const QRect &area, QRgb colour) {
+    int longest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            run = near(image.pixel(x, y), colour, 2) ? run + 1 : 0;
+            longest = qMax(longest, run);
+        }
+    }
+    return longest;
+}
+
+} // namespace
+
+class TestContentEntries : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void messageColour_data();
+    void messageColour();
+    void serverTextIsPlainText();
+    void noticeRow_data();
+    void noticeRow();
+    void heightsFollowWidthAndKind();
+    void heightCacheKeepsOlderEntries();
+
+private:
+    QImage render(const ChatEntry &entry, int width);
+
+    QTemporaryDir _disk;
+    ImageCache _images{_disk.path()};
+    AvatarPainter _avatars{_images};
+    EntryPainter _painter{_avatars};
+};
+
+QImage TestContentEntries::render(const ChatEntry &entry, int width) {
+    QImage image(width, _painter.height(entry, width), QImage::Format_RGB32);
+    image.fill(untouched);
+    QPainter painter(&image);
+    _painter.paint(painter, entry, image.rect(), 0);
+    return image;
+}
+
+void TestContentEntries::messageColour_data() {
+    QTest::addColumn<QString>("colourName");
+    QTest::addColumn<bool>("hyperlink");
+    QTest::addColumn<QRgb>("expected");
+    const QRgb row = EntryStyle::rowBackground;
+    QTest::newRow("no colour: black") << "" << false << qRgb(0, 0, 0);
+    QTest::newRow("red") << "red" << false << QRgb(0xFFF44336);
+    QTest::newRow("pink") << "pink" << false << QRgb(0xFFE91E63);
+    QTest::newRow("unknown: the row's own")
+        << "purple" << false << over(EntryStyle::subtitleColor, row);
+    QTest::newRow("link ignores the sender's") << "red" << true << QRgb(0xFF1976D2);
+}
+
+void TestContentEntries::messageColour() {
+    QFETCH(QString, colourName);
+    QFETCH(bool, hyperlink);
+    QFETCH(QRgb, expected);
+    const ChatuMsgs message(QString(), QStringLiteral("ann"),
+                            hyperlink ? QStringLiteral("https://example.com/some/page")
+                                      : QStringLiteral("HELLO WORLD MMMM"),
+                            QStringLiteral("10:00"), colourName, hyperlink);
+    const EntryMessageLine line(message);
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 400);
+    const QImage shown = render(message, 400);
+
+    QVERIFY(count(shown, row.subtitleRect(), expected) > 5);
+    // Nothing but black text comes out black: a name the table lacks is not black.
+    if (expected != qRgb(0, 0, 0))
+        QCOMPARE(count(shown, row.subtitleRect(), qRgb(0, 0, 0), 1), 0);
+    // Only a link is underlined: one unbroken line as long as the link.
+    const int run = longestRun(shown, row.subtitleRect(), expected);
+    if (hyperlink)
+        QVERIFY(run > row.subtitleRect().width() / 2);
+    else
+        QVERIFY(run < 40);
+}
+
+void TestContentEntries::serverTextIsPlainText() {
+    const QString markup = QStringLiteral("<b>hi</b> &amp; <img src=x>");
+    const EntryText text(markup, EntryStyle::messageFont(), 1000);
+    QCOMPARE(text.lineRects().size(), 1);
+    QVERIFY(qAbs(text.lineRects().first().width() -
+                 EntryStyle::nicknameMetrics().horizontalAdvance(markup)) <= 1);
+
+    const ChatuMsgs message(QString(), QStringLiteral("<i>ann</i>"), markup,
+                            QStringLiteral("<u>1</u>"), QString());
+    const EntryMessageLine line(message);
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 600);
+    QCOMPARE(row.nicknameRect().width(),
+             EntryStyle::nicknameMetrics().horizontalAdvance(message.nickname()));
+
+    // Typed line breaks stay; a word longer than the line is broken rather than cut off.
+    QCOMPARE(EntryText(QStringLiteral("one\ntwo\r\nthree"), EntryStyle::messageFont(), 1000)
+                 .lineRects()
+                 .size(),
+             3);
+    const EntryText word(QString(300, QLatin1Char('x')), EntryStyle::messageFont(), 200);
+    QVERIFY(word.lineRects().size() > 3);
+    for (const QRectF &rect : word.lineRects())
+        QVERIFY(rect.width() <= 200);
+}
+
+void TestContentEntries::noticeRow_data() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRgb>("background");
+    QTest::addColumn<bool>("avatar");
+    QTest::newRow("connected") << "connected"
+                               << "Welcome ann, you are in room lobby.." << EntryNotice::lightBlue
+                               << false;
+    QTest::newRow("join") << "join"
+                          << "ann has join the room.." << EntryNotice::lightBlue << true;
+    QTest::newRow("left") << "left"
+                          << "ann has left the room.." << EntryNotice::lightGrey << true;
+    QTest::newRow("conError") << "conError"
+                              << "" << EntryNotice::lightGrey << false;
+    QTest::newRow("other letter case") << "Join"
+                                       << "" << EntryNotice::lightGrey << false;
+    QTest::newRow("unknown") << "kicked"
+                             << "" << EntryNotice::lightGrey << false;
+}
+
+void TestContentEntries::noticeRow() {
+    QFETCH(QString, flag);
+    QFETCH(QString, text);
+    QFETCH(QRgb, background);
+    QFETCH(bool, avatar);
+    const ServerNotice notice(QStringLiteral("ann"), flag, QString(),
+                              flag == QLatin1String("connected") ? QStringLiteral("lobby")
+                                                                 : std::optional<QString>());
+    QCOMPARE(EntryNotice(notice).text(), text);
+    QCOMPARE(_painter.height(notice, 400), EntryNotice::height);
+    const QImage shown = render(notice, 400);
+
+    const int middle = EntryNotice::height / 2;
+    QCOMPARE(shown.pixel(2, middle), untouched);
+    QCOMPARE(shown.pixel(200, 2), untouched);
+    // Inside the box, past its rounded end.
+    QCOMPARE(shown.pixel(EntryNotice::margin + EntryNotice::radius, middle), background);
+    QCOMPARE(shown.pixel(200, EntryNotice::margin + 1), background);
+    const QRect line(0, middle - 3, shown.width(), 7);
+    QCOMPARE(count(shown, line, AvatarPainter::emptyCircleColor, 0) > 0, avatar);
+    // The text is black54 italic: its darkest pixels are well below the box's colour.
+    int darkest = 255;
+    for (int x = 0; x < shown.width(); ++x)
+        darkest = qMin(darkest, qGray(shown.pixel(x, middle)));
+    QCOMPARE(darkest < 160, !text.isEmpty());
+}
+
+void TestContentEntries::heightsFollowWidthAndKind() {
+    const ChatuMsgs longText(QString(), QStringLiteral("ann"), QStringLiteral("word ").repeated(60),
+                             QStringLiteral("10:00"), QString());
+    QVERIFY(_painter.height(longText, 300) > _painter.height(longText, 900));
+    QCOMPARE(_painter.height(longText, 5000), EntryRow::minHeight);
+
+    const QList<ChatEntry> fixed{
+        Pictureplaceholder(QString(), QStringLiteral("ann"), QString(), QStringLiteral("1")),
+        AudioPlaceHolder(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
+        VideoclipPlaceHolder(QString(), QStringLiteral("ann"), QStringLiteral("1"), QString()),
+        Youtubeplayer(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
+        ServerNotice(QStringLiteral("ann"), QStringLiteral("join"), QString()),
+    };
+    for (const ChatEntry &entry : fixed) {
+        QCOMPARE(_painter.height(entry, 300), _painter.height(entry, 900));
+        QCOMPARE(EntryPainter::estimateHeight(entry, 300), _painter.height(entry, 300));
+    }
+    // The icon box plus the nickname line, with the row's padding.
+    QCOMPARE(_painter.height(fixed[0], 300),
+             100 + EntryStyle::nicknameMetrics().height() + 2 * EntryRow::verticalPadding);
+}
+
+void TestContentEntries::heightCacheKeepsOlderEntries() {
+    RoomEntries room;
+    const auto message = [](int words) {
+        return ChatuMsgs(QString(), QStringLiteral("ann"), QStringLiteral("word ").repeated(words),
+                         QStringLiteral("1"), QString());
+    };
+    room.push_front(message(1));
+    room.push_front(message(80));
+    EntryHeights heights(_painter);
+    heights.reset(room, 400);
+    const int tall = heights.at(room, 0);
+    const int flat = heights.at(room, 1);
+    QCOMPARE(heights.total(), qint64(tall + flat));
+
+    room.push_front(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
+    heights.extend(room);
+    QCOMPARE(heights.count(), size_t(3));
+    QCOMPARE(heights.at(room, 0), EntryNotice::height);
+    QCOMPARE(heights.at(room, 1), tall);
+    QCOMPARE(heights.at(room, 2), flat);
+    QCOMPARE(heights.total(), qint64(tall + flat + EntryNotice::height));
+}
+
+QTEST_MAIN(TestContentEntries)
+#include "tst_contententries.moc"

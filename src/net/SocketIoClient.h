@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Backoff.h"
+#include "SocketIoOptions.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QWebSocket;
+
+namespace chatdesk {
+
+struct EnginePacket;
+struct SocketIoPacket;
+
+// A Socket.IO 2 client on the default namespace over one Engine.IO 3 websocket, reconnecting on
+// its own until disconnect() or a server-side disconnect. Runs on the thread it lives on (the GUI
+// thread); handlers are called synchronously, one event at a time, in registration order.
+//
+// Besides the server's events, handlers receive the client's own: "connect", "disconnect"
+// (payload: the reason), "connect_error" (payload: the error text), "connect_timeout" and
+// "reconnect_attempt" (payload: the attempt number). The server's "error" event and its error
+// packet both reach the "error" handlers.
+class SocketIoClient : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const QJsonValue &payload)>;
+
+    // Starts connecting at once (the first attempt is made from the event loop).
+    explicit SocketIoClient(SocketIoOptions options, QObject *parent = nullptr);
+    ~SocketIoClient() override;
+
+    // ws[s]://host[:port]/<path>/?EIO=3&transport=websocket
+    static QUrl socketUrl(const QUrl &serverUrl, const QString &path);
+
+    void on(const QString &event, Handler handler);
+    // Sent at once when connected; otherwise kept, in order, until the server accepts us.
+    void emitEvent(const QString &event, const QJsonValue &payload);
+    // Ends the session for good: tells the server when connected and reports "disconnect" then.
+    void disconnect();
+    // Same as disconnect(); does nothing once the session has ended.
+    void close();
+    void offAll();
+    bool isConnected() const;
+
+Q_SIGNALS:
+    void frameDropped(const QString &reason);
+
+private:
+    enum class State {
+        Waiting,    // between attempts
+        Connecting, // transport opening, or open but the server has not accepted us yet
+        Connected,
+        Ended,
+    };
+
+    void openTransport();
+    void onTextFrame(const QString &frame);
+    void onEnginePacket(const EnginePacket &packet);
+    void onHandshake(const QString &data);
+    void onSocketIoPacket(const QString &text);
+    void onAccepted();
+    void transportLost(const QString &reason);
+    void onConnectTimeout();
+    void endSession(const QString &reason, bool tellServer);
+    void scheduleAttempt();
+    void releaseTransport(bool graceful);
+    void send(const QString &frame);
+    void drop(const QString &reason);
+    // false when a handler destroyed this client: the caller must return at once.
+    bool dispatch(const QString &event, const QJsonValue &payload = QJsonValue());
+
+    SocketIoOptions _options;
+    Backoff _backoff;
+    State _state = State::Waiting;
+    QWebSocket *_socket = nullptr; // the current attempt's transport, owned as a child
+    bool _engineOpen = false;
+    int _pingInterval = 0;
+    int _pingTimeout = 0;
+    QTimer _attemptTimer;
+    QTimer _connectTimer;
+    QTimer _pingTimer;
+    QTimer _deadTimer;
+    QStringList _queued; // event frames waiting for the server to accept us
+    QHash<QString, QList<Handler>> _handlers;
+    quint64 _handlerGeneration = 0;
+};
+
+} // namespace chatdesk

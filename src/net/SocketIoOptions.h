@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Backoff.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+namespace chatdesk {
+
+struct SocketIoOptions {
+    QUrl serverUrl; // http(s)://host[:port]
+    QString path = QStringLiteral("/chatapp");
+    QList<QPair<QByteArray, QByteArray>> extraHeaders; // sent on every opening request
+    int connectTimeoutMs = 20000;
+    qint64 maxMessageBytes = 8 * 1024 * 1024;
+    Backoff::Random random; // for tests; default real random
+};
+
+} // namespace chatdesk

@@ -94,7 +94,14 @@ void SocketIoClient::on(const QString &event, Handler handler) {
 }
 
 void SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
-    const QString frame = messageFrame(SocketIoPacket::encodeEvent(event, payload));
+    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+}
+
+void SocketIoClient::emitEvent(const QString &event, const JsonFields &payload) {
+    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+}
+
+void SocketIoClient::emitFrame(const QString &event, const QString &frame) {
     switch (_state) {
     case State::Connected:
         send(frame);

@@ -79,6 +79,12 @@ QString SocketIoPacket::encodeEvent(const QString &event, const QJsonValue &payl
     return QLatin1Char('2') + QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
 }
 
+QString SocketIoPacket::encodeEvent(const QString &event, const JsonFields &payload) {
+    const QByteArray name = QJsonDocument(QJsonArray{event}).toJson(QJsonDocument::Compact);
+    return QLatin1Char('2') + QString::fromUtf8(name.chopped(1)) + QLatin1Char(',') +
+           jsonText(payload) + QLatin1Char(']');
+}
+
 QString SocketIoPacket::encodeDisconnect() {
     return QStringLiteral("1");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JsonFields.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -22,6 +24,8 @@ struct SocketIoPacket {
     static std::optional<SocketIoPacket> parse(const QString &text, QString *why = nullptr);
     // The text of an event on "/" (without the engine's message digit).
     static QString encodeEvent(const QString &event, const QJsonValue &payload);
+    // The same with an object whose keys keep their order.
+    static QString encodeEvent(const QString &event, const JsonFields &payload);
     static QString encodeDisconnect();
 };
 

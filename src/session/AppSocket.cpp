@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-Q_LOGGING_CATEGORY(lcSession, "chatdesk.session")
+Q_LOGGING_CATEGORY(lcSession, "chatdesk.session", QtInfoMsg)
 
 namespace chatdesk {
 
@@ -200,8 +200,8 @@ void AppSocket::sendMessage() {
     const QString text = input.text().trimmed();
     if (!text.isEmpty() && User::connected()) {
         getSocket().emitEvent(QStringLiteral("message"),
-                              QJsonObject{{QStringLiteral("msg"), text},
-                                          {QStringLiteral("chanid"), User::getCurrentChanid()}});
+                              JsonFields{{QStringLiteral("msg"), text},
+                                         {QStringLiteral("chanid"), User::getCurrentChanid()}});
     }
     input.clear();
 }

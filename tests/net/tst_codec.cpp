@@ -205,6 +205,35 @@ private Q_SLOTS:
         QCOMPARE(decode(encoded), "event / " + event + u' ' + json(payload));
     }
 
+    // Outgoing objects keep the order their keys were written in, with Qt's escaping.
+    void encodeEventInOrder_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<JsonFields>("payload");
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("message") << "message" << JsonFields{{"msg", "hi"}, {"chanid", "c1"}}
+                                 << R"(42["message",{"msg":"hi","chanid":"c1"}])";
+        QTest::newRow("typing")
+            << "typing" << JsonFields{{"chanid", "c1"}, {"username", "ann"}, {"event", "typing"}}
+            << R"(42["typing",{"chanid":"c1","username":"ann","event":"typing"}])";
+        QTest::newRow("boolean") << "lockprivateroom" << JsonFields{{"locked", false}}
+                                 << R"(42["lockprivateroom",{"locked":false}])";
+        QTest::newRow("escapes in keys and values")
+            << "a\"b" << JsonFields{{"k\"", u"\n\u00e9"_qs}, {"n", QJsonValue()}}
+            << u"42[\"a\\\"b\",{\"k\\\"\":\"\\n\u00e9\",\"n\":null}]"_qs;
+        QTest::newRow("empty") << "x" << JsonFields{} << R"(42["x",{}])";
+    }
+    void encodeEventInOrder() {
+        QFETCH(QString, event);
+        QFETCH(JsonFields, payload);
+        QFETCH(QString, frame);
+        const QString encoded = EnginePacket::encode(EnginePacket::Type::Message,
+                                                     SocketIoPacket::encodeEvent(event, payload));
+        QCOMPARE(encoded, frame);
+        // It reads back as the same event.
+        QVERIFY(SocketIoPacket::parse(encoded.mid(1)).has_value());
+        QCOMPARE(SocketIoPacket::parse(encoded.mid(1))->event, event);
+    }
+
     void socketUrl_data() {
         QTest::addColumn<QUrl>("server");
         QTest::addColumn<QString>("path");

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DevServer.h"
+#include "SessionContext.h"
+#include "SharedState.h"
+
+#include <QList>
+
+// A chat screen stand-in: the shared objects, and a record of the dialogs the session asked for.
+class TestContext : public chatdesk::SessionContext {
+public:
+    chatdesk::SharedState state;
+    QList<QJsonObject> openedUserActions;
+
+    chatdesk::SharedState &shared() override { return state; }
+    void openUserActions(const QJsonObject &chosenUser) override {
+        openedUserActions << chosenUser;
+    }
+};
+
+// Reconnection waits pinned short: r = 0.89 is an even tenth, so the jitter is subtracted.
+inline double shortBackoff() {
+    return 0.89;
+}

@@ -1,0 +1,551 @@
+#include "SessionHarness.h"
+#include "Setup.h"
+#include "User.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace chatdesk;
+
+namespace {
+
+QJsonObject sentBy(const QString &uid = QStringLiteral("u-bob"), const QString &color = QString()) {
+    return {{"uid", uid},
+            {"nickname", "bob"},
+            {"avatar", "http://127.0.0.1/b.png"},
+            {"font_color", color}};
+}
+
+QJsonObject chatMessage(const QString &chanid, const QString &msg,
+                        const QJsonObject &user = sentBy()) {
+    return {{"chanid", chanid}, {"msg", msg}, {"time", "12:34"}, {"user", user}};
+}
+
+QJsonObject userRecord(const QString &uid, const QString &nickname) {
+    return {{"nickname", nickname},
+            {"uid", uid},
+            {"avatar", "http://127.0.0.1/x.png"},
+            {"quote", "q"},
+            {"is_vip", false}};
+}
+
+const ChatEntry &newest(const Messages &pool, const QString &room) {
+    return pool.get(room).front();
+}
+
+} // namespace
+
+class TestAppSocket : public QObject {
+    Q_OBJECT
+
+    DevServer _server;
+    std::unique_ptr<TestContext> _ctx;
+
+    Messages &pool() { return _ctx->state.messages; }
+
+    // Signs in as `nickname` and waits for the greeting.
+    bool open(const QString &nickname = QStringLiteral("ann"), InitOptions options = {}) {
+        User::reset();
+        _ctx = std::make_unique<TestContext>();
+        options.url = _server.url().toString();
+        options.authToken = _server.issueToken(nickname);
+        _server.control({{"cmd", "clear-received"}});
+        if (!options.random)
+            options.random = shortBackoff;
+        _ctx->state.socket.init(options);
+        _ctx->state.socket.events(*_ctx);
+        return QTest::qWaitFor([&] { return pool().online(); }, 5000);
+    }
+
+    bool emitToAnn(const QString &event, const QJsonValue &payload) {
+        return _server
+            .control({{"cmd", "emit"}, {"to", "ann"}, {"event", event}, {"payload", payload}})
+            .value("ok")
+            .toBool();
+    }
+
+    // A message the server relays from ann herself proves that everything sent before it has
+    // been handled.
+    bool roundTrip(const QString &text) {
+        const size_t before = pool().get("main").size();
+        _ctx->state.input.setValue({text, 0, 0});
+        _ctx->state.socket.sendMessage();
+        return QTest::qWaitFor([&] { return pool().get("main").size() > before; }, 10000) &&
+               std::get<ChatuMsgs>(newest(pool(), "main")).msg() == text;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_server.start());
+        Setup(_server.url().toString(), _server.url().toString());
+    }
+
+    void cleanup() {
+        if (_ctx)
+            _ctx->state.socket.disconnect();
+        QVERIFY(_server.waitConnected("ann", false));
+        _ctx.reset();
+    }
+
+    void greetingOpensTheDefaultRoom() {
+        QVERIFY(open());
+        QCOMPARE(User::nickname(), "ann");
+        QCOMPARE(User::getCurrentChanid(), "main");
+        QCOMPARE(User::defaultchanid(), "main");
+        QCOMPARE(pool().tabs().size(), 1);
+        QCOMPARE(pool().tabs().first().roomName(), "Lobby");
+        const auto &welcome = std::get<ServerNotice>(newest(pool(), "main"));
+        QCOMPARE(welcome.flag(), "connected");
+        QCOMPARE(welcome.channame(), std::optional<QString>("Lobby"));
+        QVERIFY(_ctx->state.tabsState.isfocusing());
+        QTRY_VERIFY(!pool().users().isEmpty());
+        QCOMPARE(pool().users().first().user(), "ann");
+    }
+
+    void headersReachTheServer() {
+        QVERIFY(open());
+        const QJsonObject state = _server.control({{"cmd", "state"}});
+        QVERIFY2(QJsonDocument(state).toJson().contains("\"ann\""),
+                 "the server admitted ann by her token");
+        // A wrong channel is refused by the server with its own code.
+        User::reset();
+        TestContext other;
+        InitOptions options;
+        options.url = _server.url().toString();
+        options.random = shortBackoff;
+        other.state.socket.init(options); // no token: refused
+        other.state.socket.events(other);
+        QTRY_COMPARE_WITH_TIMEOUT(other.state.features.notice(),
+                                  "Fatal : Unknown Authentication error, inform webmaster!", 10000);
+        QVERIFY(!other.state.messages.online());
+        other.state.socket.disconnect();
+    }
+
+    void messagesBecomeEntriesOfTheirKind_data() {
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "hello" << 0 << "hello";
+        QTest::newRow("video asked first")
+            << "see [video]v.mp4[/video] and [youtube]abc[/youtube]" << 4 << "v.mp4";
+        QTest::newRow("youtube before picture")
+            << "[youtube]abc[/youtube] [pic]p.png[/pic]" << 5 << "abc";
+        QTest::newRow("picture") << "[pic]p.png[/pic]" << 2 << "p.png";
+        QTest::newRow("hyperlink") << "go [hp]x.org[/hp] now" << 0 << "x.org";
+        QTest::newRow("audio") << "[audio]a.mp3[/audio]" << 3 << "a.mp3";
+        QTest::newRow("markup shown as typed")
+            << "<b>hi</b> [pic][/pic]" << 0 << "<b>hi</b> [pic][/pic]";
+    }
+    void messagesBecomeEntriesOfTheirKind() {
+        QFETCH(QString, msg);
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        QVERIFY(open());
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("main", msg, sentBy("u-bob", "red"))));
+        QTRY_COMPARE(pool().get("main").size(), 2u);
+        const ChatEntry &entry = newest(pool(), "main");
+        QCOMPARE(int(entry.index()), kind);
+        const QString got = std::visit(
+            [](const auto &e) -> QString {
+                using T = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<T, ChatuMsgs>)
+                    return e.msg();
+                else if constexpr (std::is_same_v<T, Pictureplaceholder>)
+                    return e.picurl();
+                else if constexpr (std::is_same_v<T, AudioPlaceHolder>)
+                    return e.audioURL();
+                else if constexpr (std::is_same_v<T, VideoclipPlaceHolder>)
+                    return e.videoURL();
+                else if constexpr (std::is_same_v<T, Youtubeplayer>)
+                    return e.youtubeid();
+                else
+                    return QString();
+            },
+            entry);
+        QCOMPARE(got, value);
+        if (const auto *text = std::get_if<ChatuMsgs>(&entry)) {
+            QCOMPARE(text->fontColor(), "red");
+            QCOMPARE(text->ishyperlink(), msg.contains("[hp]"));
+            QCOMPARE(text->nickname(), "bob");
+            QCOMPARE(text->time(), "12:34");
+        }
+    }
+
+    void roomsCountersAndIgnoredUsers() {
+        QVERIFY(open());
+        QSignalSpy tabTicks(&_ctx->state.tabsState, &TabsState::changed);
+        QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
+        QTRY_COMPARE(pool().tabs().size(), 2);
+        QCOMPARE(User::getCurrentChanid(), "main");
+
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "one")));
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "two")));
+        pool().ignorelist().append("u-eve");
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "ignored", sentBy("u-eve"))));
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("", "no room")));
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("unknown", "unknown room")));
+        QVERIFY(emitToAnn("clientsMsgs", chatMessage("main", "in focus")));
+        QTRY_COMPARE(pool().get("main").size(), 2u);
+
+        QCOMPARE(pool().tabs().at(1).unreadCount(), 3); // the ignored message counts too
+        QCOMPARE(pool().tabs().at(0).unreadCount(), 0);
+        QCOMPARE(pool().get("pv1").size(), 3u); // welcome + two
+        QCOMPARE(tabTicks.count(), 3);
+        QVERIFY(!pool().roomExist("unknown"));
+    }
+
+    void joinAndLeaveNoticesGoToTheDefaultRoom() {
+        QVERIFY(open());
+        QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
+        QTRY_VERIFY(pool().roomExist("pv1"));
+        pool().changeRoom("pv1", "bob");
+        const qsizetype users = pool().users().size();
+
+        QJsonObject joined = userRecord("u-bob", "bob");
+        joined["flag"] = "join";
+        QVERIFY(emitToAnn("user_joined", joined));
+        QTRY_COMPARE(pool().users().size(), users + 1);
+        const auto &join = std::get<ServerNotice>(newest(pool(), "main"));
+        QCOMPARE(join.flag(), "join");
+        QCOMPARE(join.nickname(), "bob");
+        QCOMPARE(pool().get("pv1").size(), 1u);
+
+        User::textnotifications = false;
+        QVERIFY(emitToAnn(
+            "user_left",
+            QJsonObject{{"uid", "u-bob"}, {"nickname", "bob"}, {"flag", "left"}, {"avatar", ""}}));
+        QTRY_COMPARE(pool().users().size(), users);
+        QCOMPARE(pool().get("main").size(), 2u); // no leave notice with notices off
+        User::textnotifications = true;
+    }
+
+    void typingOnlyForTheRoomInFocus() {
+        QVERIFY(open());
+        Typingstate &typing = _ctx->state.typingstate;
+        QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "elsewhere"}, {"username", "bob"}}));
+        QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "main"}, {"username", "carl"}}));
+        QTRY_VERIFY(typing.istyping());
+        QCOMPARE(typing.username(), "carl");
+        QVERIFY(emitToAnn("isnottyping", QJsonObject{{"chanid", "elsewhere"}}));
+        QVERIFY(roundTrip("sync"));
+        QVERIFY(typing.istyping());
+        QVERIFY(emitToAnn("isnottyping", QJsonObject{{"chanid", "main"}}));
+        QTRY_VERIFY(!typing.istyping());
+        QCOMPARE(typing.username(), "");
+    }
+
+    void sendingTrimsAndChecksTheRight() {
+        QVERIFY(open());
+        QVERIFY(roundTrip("hello"));
+        _ctx->state.input.setValue({"  hi  ", 6, 6});
+        _ctx->state.socket.sendMessage();
+        QCOMPARE(_ctx->state.input.text(), "");
+        const QJsonArray sent = _server.waitReceived("ann", "message", 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(1).toObject(), (QJsonObject{{"msg", "hi"}, {"chanid", "main"}}));
+
+        _server.control({{"cmd", "clear-received"}});
+        _ctx->state.input.setValue({"   ", 3, 3});
+        _ctx->state.socket.sendMessage();
+        QCOMPARE(_ctx->state.input.text(), "");
+        // Room in focus, not the default room.
+        QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv9"}}));
+        QTRY_VERIFY(pool().roomExist("pv9"));
+        pool().changeRoom("pv9", "bob");
+        _ctx->state.input.setValue({"to pv", 5, 5});
+        _ctx->state.socket.sendMessage();
+        const QJsonArray later = _server.waitReceived("ann", "message", 1);
+        QCOMPARE(later.size(), 1);
+        QCOMPARE(later.at(0).toObject().value("chanid"), "pv9");
+    }
+
+    void notConnectedUserSendsNothing() {
+        QVERIFY(open());
+        QJsonObject greeting =
+            QJsonDocument::fromJson(R"({"public":{"nickname":"ann","connected":false,"uid":"u",
+            "isreg":false,"avatar":"","chanid":"main","channel":"Lobby"},
+            "private":{"isAdmin":false,"isamod":false,"isaspy":false,"isstaff":false}})")
+                .object();
+        QVERIFY(emitToAnn("private", greeting));
+        QTRY_VERIFY(!User::connected());
+        _server.control({{"cmd", "clear-received"}});
+        _ctx->state.input.setValue({"hello", 5, 5});
+        _ctx->state.socket.sendMessage();
+        QCOMPARE(_ctx->state.input.text(), "");
+        // Typing still goes out, and arrives after any message would have.
+        _ctx->state.socket.getSocket().emitEvent("typing", QJsonObject{{"chanid", "main"}});
+        QCOMPARE(_server.waitReceived("ann", "typing").size(), 1);
+        QCOMPARE(_server.control({{"cmd", "received"}, {"event", "message"}})
+                     .value("events")
+                     .toArray()
+                     .size(),
+                 0);
+    }
+
+    void userActionsOpenOnlyForAWholeRecord() {
+        QVERIFY(open());
+        const QJsonObject chosen{{"uid", "u-bob"}, {"nickname", "bob"}, {"fullavatar", "f"},
+                                 {"isreg", true},  {"is_vip", false},   {"quote", "q"}};
+        QJsonObject broken = chosen;
+        broken["isreg"] = "yes";
+        QVERIFY(emitToAnn("incomingprivatedata", QJsonObject{{"public", broken}}));
+        QVERIFY(emitToAnn("incomingprivatedata", QJsonObject{{"public", chosen}}));
+        QTRY_COMPARE(_ctx->openedUserActions.size(), 1);
+        QCOMPARE(_ctx->openedUserActions.first().value("nickname"), "bob");
+    }
+
+    void serverErrorsInBothForms_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("event packet") << "error-event"
+                                      << "Sessionexpired-error"
+                                      << "Your session has expired, please press the back button!";
+        QTest::newRow("unknown code") << "error-event"
+                                      << "Nickname in use"
+                                      << "Connecting...";
+    }
+    void serverErrorsInBothForms() {
+        QFETCH(QString, how);
+        QFETCH(QString, code);
+        QFETCH(QString, notice);
+        QVERIFY(open());
+        QSignalSpy spy(&_ctx->state.features, &StateFeatures::changed);
+        QVERIFY(
+            _server.control({{"cmd", how}, {"to", "ann"}, {"code", code}}).value("ok").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+        QCOMPARE(_ctx->state.features.notice(), notice);
+        QVERIFY(pool().online());
+    }
+
+    // A refusal is the server's answer to this attempt: the notice says why, and the chat stays
+    // offline rather than knocking again with the same credentials.
+    void refusedConnectionShowsTheServersCode() {
+        QVERIFY(_server.control({{"cmd", "refuse-next"}, {"code", "nickname in use"}})
+                    .value("ok")
+                    .toBool());
+        InitOptions options;
+        options.connectTimeoutMs = 300;
+        QVERIFY(!open("ann", options));
+        QCOMPARE(_ctx->state.features.notice(),
+                 "Can't connect nickname already in use, pick a different one.");
+    }
+
+    // An attempt the server never answers is given up after the timeout, reported as an error
+    // then a timeout, and the client tries again until it is back online.
+    void attemptTimeoutThenOnline() {
+        QVERIFY(_server.control({{"cmd", "hang-next"}}).value("ok").toBool());
+        InitOptions options;
+        options.connectTimeoutMs = 500;
+        User::reset();
+        _ctx = std::make_unique<TestContext>();
+        QStringList notices;
+        connect(&_ctx->state.features, &StateFeatures::changed, this,
+                [&] { notices << _ctx->state.features.notice(); });
+        options.url = _server.url().toString();
+        options.authToken = _server.issueToken("ann");
+        options.random = shortBackoff;
+        options.connectTimeoutMs = 500;
+        _ctx->state.socket.init(options);
+        _ctx->state.socket.events(*_ctx);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
+        QCOMPARE(notices, QStringList({"Can't connect, connection error.",
+                                       "Giving up!, won't try to reconnect."}));
+    }
+
+    // The server goes away and comes back on the same port: the client reconnects by itself and
+    // the greeting builds the chat anew, once.
+    void reconnectsAfterTheServerRestarts() {
+        InitOptions options;
+        const QString token = _server.issueToken("ann");
+        User::reset();
+        _ctx = std::make_unique<TestContext>();
+        options.url = _server.url().toString();
+        options.authToken = token;
+        options.random = shortBackoff;
+        _ctx->state.socket.init(options);
+        _ctx->state.socket.events(*_ctx);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
+        pool().ignorelist().append("u-eve");
+
+        const quint16 port = _server.port();
+        _server.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 10000);
+        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        QCOMPARE(pool().roomCount(), 0);
+
+        QVERIFY(_server.start(port));
+        QCOMPARE(_server.issueToken("ann", {{"token", token}}), token);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 15000);
+        QCOMPARE(pool().tabs().size(), 1);
+        QCOMPARE(pool().get("main").size(), 1u);
+        QVERIFY(std::holds_alternative<ServerNotice>(newest(pool(), "main")));
+        QVERIFY(pool().isUserIgnored("u-eve"));
+        QVERIFY(roundTrip("back again"));
+        QCOMPARE(pool().get("main").size(), 2u); // one handler per event, not two
+    }
+
+    // A server that stops answering pings is found out by the client's own timer; the client
+    // drops the connection and comes back on a new one.
+    void deadServerIsDetectedAndLeft() {
+        DevServer fast({"--ping-interval", "300", "--ping-timeout", "300"});
+        QVERIFY(fast.start());
+        User::reset();
+        _ctx = std::make_unique<TestContext>();
+        InitOptions options;
+        options.url = fast.url().toString();
+        options.authToken = fast.issueToken("ann");
+        options.random = shortBackoff;
+        _ctx->state.socket.init(options);
+        _ctx->state.socket.events(*_ctx);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
+
+        QVERIFY(fast.control({{"cmd", "mute-pings"}, {"to", "ann"}}).value("ok").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
+        QCOMPARE(pool().tabs().size(), 1);
+        _ctx->state.socket.disconnect();
+    }
+
+    void oversizedFrameDropsTheConnectionWhichComesBack() {
+        QVERIFY(open());
+        QVERIFY(_server
+                    .control(
+                        {{"cmd", "raw"}, {"to", "ann"}, {"data", "x"}, {"repeat", 9 * 1024 * 1024}})
+                    .value("ok")
+                    .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
+        QVERIFY(roundTrip("after the flood"));
+    }
+
+    void disconnectClearsAllButTheIgnoreList() {
+        QVERIFY(open());
+        pool().ignorelist().append("u-eve");
+        QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
+        QTRY_VERIFY(pool().roomExist("pv1"));
+        _ctx->state.socket.disconnect();
+        QVERIFY(!pool().online());
+        QCOMPARE(pool().roomCount(), 0);
+        QVERIFY(pool().tabs().isEmpty());
+        QVERIFY(pool().users().isEmpty());
+        QVERIFY(pool().isUserIgnored("u-eve"));
+        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        QVERIFY(!_ctx->state.socket.hasSocket());
+        QVERIFY(_server.waitConnected("ann", false));
+    }
+
+    void serverDisconnectEndsTheSession() {
+        QVERIFY(open());
+        QVERIFY(_server.control({{"cmd", "disconnect"}, {"to", "ann"}}).value("ok").toBool());
+        QTRY_VERIFY(!pool().online());
+        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        // No attempt follows a disconnect by the server.
+        QVERIFY(!_server.waitConnected("ann", true));
+    }
+
+    // Every handler stops at the key that is wrong, keeps what it did before it, and the
+    // connection goes on with the next event.
+    void malformedPayloads_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QJsonValue>("payload");
+        QTest::addColumn<int>("usersAdded");
+        QTest::addColumn<int>("entriesAdded");
+        QTest::addColumn<int>("unreadRaised");
+        QTest::addColumn<int>("tabsAdded");
+
+        QJsonObject vipText = userRecord("u-x", "x");
+        vipText["is_vip"] = "true";
+        QJsonObject noFlag = userRecord("u-y", "y");
+        QJsonObject withoutUid = chatMessage("pv1", "hi");
+        withoutUid["user"] = QJsonObject{{"nickname", "bob"}};
+        QJsonObject withoutTime = chatMessage("pv1", "hi");
+        withoutTime.remove("time");
+        QJsonObject msgNumber = chatMessage("main", "hi");
+        msgNumber["msg"] = 5;
+
+        QTest::newRow("user_joined, is_vip text")
+            << "user_joined" << QJsonValue(vipText) << 0 << 0 << 0 << 0;
+        QTest::newRow("user_joined, no flag")
+            << "user_joined" << QJsonValue(noFlag) << 1 << 0 << 0 << 0;
+        QTest::newRow("user_joined, array")
+            << "user_joined" << QJsonValue(QJsonArray{noFlag}) << 0 << 0 << 0 << 0;
+        QTest::newRow("connected_users, second bad")
+            << "connected_users"
+            << QJsonValue(QJsonArray{userRecord("u-1", "one"), vipText, userRecord("u-3", "three")})
+            << 1 << 0 << 0 << 0;
+        QTest::newRow("connected_users, object")
+            << "connected_users" << QJsonValue(noFlag) << 0 << 0 << 0 << 0;
+        QTest::newRow("user_left, uid number")
+            << "user_left" << QJsonValue(QJsonObject{{"uid", 3}}) << 0 << 0 << 0 << 0;
+        QTest::newRow("user_left, null")
+            << "user_left" << QJsonValue(QJsonValue::Null) << 0 << 0 << 0 << 0;
+        QTest::newRow("clientsMsgs, no uid, other room")
+            << "clientsMsgs" << QJsonValue(withoutUid) << 0 << 0 << 1 << 0;
+        QTest::newRow("clientsMsgs, no time, other room")
+            << "clientsMsgs" << QJsonValue(withoutTime) << 0 << 0 << 1 << 0;
+        QTest::newRow("clientsMsgs, msg number")
+            << "clientsMsgs" << QJsonValue(msgNumber) << 0 << 0 << 0 << 0;
+        QTest::newRow("clientsMsgs, chanid null")
+            << "clientsMsgs" << QJsonValue(QJsonObject{{"chanid", QJsonValue::Null}}) << 0 << 0 << 0
+            << 0;
+        QTest::newRow("clientsMsgs, text") << "clientsMsgs" << QJsonValue("hi") << 0 << 0 << 0 << 0;
+        QTest::newRow("onPrivateRoom, chanid number")
+            << "onPrivateRoom" << QJsonValue(QJsonObject{{"channel", "x"}, {"chanid", 1}}) << 0 << 0
+            << 0 << 0;
+        QTest::newRow("istyping, no name")
+            << "istyping" << QJsonValue(QJsonObject{{"chanid", "main"}}) << 0 << 0 << 0 << 0;
+        QTest::newRow("isnottyping, array")
+            << "isnottyping" << QJsonValue(QJsonArray{}) << 0 << 0 << 0 << 0;
+        QTest::newRow("private, public missing")
+            << "private" << QJsonValue(QJsonObject{}) << 0 << 0 << 0 << 0;
+        QTest::newRow("error, number") << "error" << QJsonValue(42) << 0 << 0 << 0 << 0;
+        QTest::newRow("incomingprivatedata, no public")
+            << "incomingprivatedata" << QJsonValue(QJsonObject{}) << 0 << 0 << 0 << 0;
+    }
+    void malformedPayloads() {
+        QFETCH(QString, event);
+        QFETCH(QJsonValue, payload);
+        QFETCH(int, usersAdded);
+        QFETCH(int, entriesAdded);
+        QFETCH(int, unreadRaised);
+        QFETCH(int, tabsAdded);
+        QVERIFY(open());
+        QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
+        QTRY_COMPARE(pool().tabs().size(), 2);
+        QTRY_VERIFY(!pool().users().isEmpty());
+        const qsizetype users = pool().users().size();
+        const size_t entries = pool().get("main").size() + pool().get("pv1").size();
+        const QString notice = _ctx->state.features.notice();
+
+        QVERIFY(emitToAnn(event, payload));
+        QVERIFY(roundTrip("still here"));
+
+        QCOMPARE(pool().users().size(), users + usersAdded);
+        QCOMPARE(pool().get("main").size() + pool().get("pv1").size(), entries + entriesAdded + 1);
+        QCOMPARE(pool().tabs().at(1).unreadCount(), unreadRaised);
+        QCOMPARE(pool().tabs().size(), 2 + tabsAdded);
+        QCOMPARE(_ctx->state.features.notice(), notice);
+        QVERIFY(!_ctx->state.typingstate.istyping());
+        QVERIFY(_ctx->openedUserActions.isEmpty());
+        QCOMPARE(User::nickname(), "ann");
+    }
+
+    void malformedFramesAreDropped() {
+        QVERIFY(open());
+        for (const char *frame :
+             {"42[oops", "42{}", "4", "7", "42[1,2]", "44", "0{", "451-[\"x\"]"})
+            QVERIFY(_server.control({{"cmd", "raw"}, {"to", "ann"}, {"data", frame}})
+                        .value("ok")
+                        .toBool());
+        QVERIFY(roundTrip("after garbage"));
+        QVERIFY(pool().online());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppSocket)
+#include "tst_appsocket.moc"

@@ -1,35 +1,76 @@
 #include "Footer.h"
-#include "SharedState.h"
+#include "LiveChat.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace chatdesk;
 
+// The input bar of a chat signed in to the local chat site.
 class TestFooter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
     void userEditsReachSharedInput();
     void programValuesShowInField_data();
     void programValuesShowInField();
+    void sending_data();
+    void sending();
+    void nothingSentWhileNotConnected();
+    void messageGoesToRoomInFocus();
+
+private:
+    SharedState &shared() { return _chat->shared(); }
+    QLineEdit *field() { return _footer->field(); }
+    // A message that is surely sent; once the site has it, anything sent before it is there too.
+    QJsonArray sendBarrierAndCollect(int expected) {
+        QTest::keyClicks(field(), QStringLiteral("barrier"));
+        QTest::keyClick(field(), Qt::Key_Return);
+        return _chat->waitReceived(QStringLiteral("message"), expected);
+    }
+
+    DevServer _server;
+    std::unique_ptr<LiveChat> _chat;
+    std::unique_ptr<Footer> _footer;
 };
 
+void TestFooter::initTestCase() {
+    QVERIFY(_server.start());
+}
+
+void TestFooter::init() {
+    _chat = std::make_unique<LiveChat>(_server, QStringLiteral("panes"));
+    QVERIFY(_chat->signIn());
+    _footer = std::make_unique<Footer>(shared());
+    _footer->resize(360, 60);
+    _footer->show();
+    _footer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(_footer.get()));
+    field()->setFocus();
+}
+
+void TestFooter::cleanup() {
+    _footer.reset();
+    _chat.reset();
+}
+
 void TestFooter::userEditsReachSharedInput() {
-    SharedState shared;
-    Footer footer(shared);
-    footer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&footer));
-    QTest::keyClicks(footer.field(), QStringLiteral("hey"));
-    QCOMPARE(shared.input.value(), (TextEditingValue{QStringLiteral("hey"), 3, 3}));
-    QTest::keyClick(footer.field(), Qt::Key_Left, Qt::ShiftModifier);
-    QTest::keyClick(footer.field(), Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(shared.input.value(), (TextEditingValue{QStringLiteral("hey"), 1, 3}));
+    QTest::keyClicks(field(), QStringLiteral("hey"));
+    QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("hey"), 3, 3}));
+    QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("hey"), 1, 3}));
     // A selection made backwards survives the round trip through the shared value.
-    QTest::keyClick(footer.field(), Qt::Key_Left, Qt::ShiftModifier);
-    QCOMPARE(footer.field()->selectedText(), QStringLiteral("hey"));
-    QCOMPARE(footer.field()->cursorPosition(), 0);
+    QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(field()->selectedText(), QStringLiteral("hey"));
+    QCOMPARE(field()->cursorPosition(), 0);
 }
 
 void TestFooter::programValuesShowInField_data() {
@@ -49,14 +90,77 @@ void TestFooter::programValuesShowInField() {
     QFETCH(TextEditingValue, value);
     QFETCH(QString, selected);
     QFETCH(int, cursor);
-    SharedState shared;
-    shared.input.setValue({QStringLiteral("typed before"), 12, 12});
-    Footer footer(shared);
-    QCOMPARE(footer.field()->text(), QStringLiteral("typed before"));
-    shared.input.setValue(value);
-    QCOMPARE(footer.field()->text(), value.text);
-    QCOMPARE(footer.field()->selectedText(), selected);
-    QCOMPARE(footer.field()->cursorPosition(), cursor);
+    QTest::keyClicks(field(), QStringLiteral("typed before"));
+    shared().input.setValue(value);
+    QCOMPARE(field()->text(), value.text);
+    QCOMPARE(field()->selectedText(), selected);
+    QCOMPARE(field()->cursorPosition(), cursor);
+}
+
+void TestFooter::sending_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byButton");
+    QTest::addColumn<QString>("sent"); // null: nothing goes out
+    QTest::newRow("Enter sends the trimmed text") << "  hi  " << false << "hi";
+    QTest::newRow("the button sends it too") << "  hi  " << true << "hi";
+    QTest::newRow("markup goes as typed") << "<b>x</b> [pic]" << false << "<b>x</b> [pic]";
+    QTest::newRow("blanks: nothing") << "   " << false << QString();
+    QTest::newRow("empty, Enter: nothing") << "" << false << QString();
+    QTest::newRow("empty, button: nothing") << "" << true << QString();
+}
+
+void TestFooter::sending() {
+    QFETCH(QString, typed);
+    QFETCH(bool, byButton);
+    QFETCH(QString, sent);
+    QTest::keyClicks(field(), typed);
+    if (byButton)
+        QTest::mouseClick(_footer->sendButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(field()->text(), QString());
+    QCOMPARE(shared().input.text(), QString());
+    QCOMPARE(QApplication::focusWidget(), field());
+
+    QJsonArray expected;
+    if (!sent.isNull())
+        expected.append(QJsonObject{{"msg", sent}, {"chanid", "main"}});
+    expected.append(QJsonObject{{"msg", "barrier"}, {"chanid", "main"}});
+    QCOMPARE(sendBarrierAndCollect(static_cast<int>(expected.size())), expected);
+}
+
+void TestFooter::nothingSentWhileNotConnected() {
+    const auto greetingWith = [](bool connected) {
+        return QJsonObject{
+            {"public", QJsonObject{{"nickname", User::nickname()},
+                                   {"connected", connected},
+                                   {"uid", User::uid()},
+                                   {"isreg", false},
+                                   {"avatar", User::getavatar()},
+                                   {"chanid", User::getCurrentChanid()},
+                                   {"channel", "Lobby"}}},
+            {"private",
+             QJsonObject{
+                 {"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+        };
+    };
+    User::setData(greetingWith(false));
+    QTest::keyClicks(field(), QStringLiteral("hello"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(field()->text(), QString());
+
+    User::setData(greetingWith(true));
+    QCOMPARE(sendBarrierAndCollect(1),
+             (QJsonArray{QJsonObject{{"msg", "barrier"}, {"chanid", "main"}}}));
+}
+
+void TestFooter::messageGoesToRoomInFocus() {
+    shared().messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
+    shared().messages.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+    QTest::keyClicks(field(), QStringLiteral("over here"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(_chat->waitReceived(QStringLiteral("message")),
+             (QJsonArray{QJsonObject{{"msg", "over here"}, {"chanid", "r9"}}}));
 }
 
 QTEST_MAIN(TestFooter)

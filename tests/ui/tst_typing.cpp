@@ -1,19 +1,67 @@
+#include "Footer.h"
+#include "LiveChat.h"
 #include "PaintCounter.h"
 #include "Typingcontainer.h"
 #include "Typingstate.h"
 
+#include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 using namespace chatdesk;
 
+// The typing line, and the input bar's typing announcements as the local chat site receives them.
 class TestTyping : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
     void typingLine_data();
     void typingLine();
-    void redrawsWhenTypingStateChanges();
+    void typingLineRedrawsOnChange();
+    void oneLetterAnnouncesThenStops();
+    void announcedAtMostOncePerInterval();
+    void blanksAndProgramChangesAnnounceNothing();
+    void redrawStartsAnew_data();
+    void redrawStartsAnew();
+    void stopNamesRoomInFocusWhenDue();
+    void stopGoesOutAfterBarIsGone();
+
+private:
+    SharedState &shared() { return _chat->shared(); }
+    QLineEdit *field() { return _footer->field(); }
+    QJsonObject typing(const QString &chanid = "main") const {
+        return {{"chanid", chanid}, {"username", "typist"}, {"event", "typing"}};
+    }
+    QJsonObject stop(const QString &chanid = "main") const {
+        return {{"chanid", chanid}, {"username", "typist"}, {"event", "notyping"}};
+    }
+
+    DevServer _server;
+    std::unique_ptr<LiveChat> _chat;
+    std::unique_ptr<Footer> _footer;
 };
+
+void TestTyping::initTestCase() {
+    QVERIFY(_server.start());
+}
+
+// Every case has a signed-in chat with the input bar, though the typing line needs neither.
+void TestTyping::init() {
+    _chat = std::make_unique<LiveChat>(_server, QStringLiteral("typist"));
+    QVERIFY(_chat->signIn());
+    _footer = std::make_unique<Footer>(shared());
+    _footer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_footer.get()));
+}
+
+void TestTyping::cleanup() {
+    _footer.reset();
+    _chat.reset();
+}
 
 // True when anything but the strip's background is drawn.
 static bool hasInk(QWidget &widget) {
@@ -55,7 +103,7 @@ void TestTyping::typingLine() {
     QCOMPARE(hasInk(line), !expected.isEmpty());
 }
 
-void TestTyping::redrawsWhenTypingStateChanges() {
+void TestTyping::typingLineRedrawsOnChange() {
     Typingstate state;
     Typingcontainer line(state);
     line.show();
@@ -65,6 +113,80 @@ void TestTyping::redrawsWhenTypingStateChanges() {
     state.setusername(QStringLiteral("ann"));
     QTRY_VERIFY(paints.count() > 0);
     QCOMPARE(line.text(), QStringLiteral("ann is typing...."));
+}
+
+void TestTyping::oneLetterAnnouncesThenStops() {
+    QTest::keyClick(field(), Qt::Key_A);
+    QCOMPARE(_chat->waitReceived("typing"), QJsonArray{typing()});
+    QVERIFY(_chat->received("stoptyping").isEmpty());
+    QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop()});
+    QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "stoptyping"}));
+}
+
+void TestTyping::announcedAtMostOncePerInterval() {
+    _footer->setTypingInterval(300);
+    QTest::keyClicks(field(), QStringLiteral("hello"));
+    _chat->waitReceived("stoptyping");
+    QTest::keyClick(field(), Qt::Key_A);
+    QTest::keyClicks(field(), QStringLiteral("bcd"));
+    _chat->waitReceived("stoptyping", 2);
+    QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "stoptyping", "typing", "stoptyping"}));
+}
+
+void TestTyping::blanksAndProgramChangesAnnounceNothing() {
+    QTest::keyClicks(field(), QStringLiteral("   "));
+    shared().input.setValue({QStringLiteral("@bob "), 5, 5});
+    QTest::keyClick(field(), Qt::Key_Return);
+    _chat->waitReceived("message");
+    QCOMPARE(_chat->receivedNames(), QStringList{"message"});
+    // Still unannounced: the next real keystroke goes out.
+    QTest::keyClick(field(), Qt::Key_X);
+    _chat->waitReceived("typing");
+    QCOMPARE(_chat->receivedNames(), (QStringList{"message", "typing"}));
+}
+
+void TestTyping::redrawStartsAnew_data() {
+    QTest::addColumn<bool>("byPool");
+    QTest::newRow("the pool changed") << true;
+    QTest::newRow("the connection flags changed") << false;
+}
+
+void TestTyping::redrawStartsAnew() {
+    QFETCH(bool, byPool);
+    _footer->setTypingInterval(300);
+    QTest::keyClick(field(), Qt::Key_A);
+    _chat->waitReceived("typing");
+    if (byPool)
+        shared().messages.seton(true);
+    else
+        shared().features.changewakelock();
+
+    // The new drawing announces at once; the stop of the earlier one still goes out and leaves
+    // the new drawing's flag alone.
+    _footer->setTypingInterval(60000);
+    QTest::keyClick(field(), Qt::Key_B);
+    _chat->waitReceived("typing", 2);
+    _chat->waitReceived("stoptyping");
+    QTest::keyClick(field(), Qt::Key_C);
+    QTest::keyClick(field(), Qt::Key_Return);
+    _chat->waitReceived("message");
+    QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "typing", "stoptyping", "message"}));
+}
+
+void TestTyping::stopNamesRoomInFocusWhenDue() {
+    _footer->setTypingInterval(500);
+    QTest::keyClick(field(), Qt::Key_A);
+    shared().messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
+    shared().messages.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+    QCOMPARE(_chat->waitReceived("typing"), QJsonArray{typing("main")});
+    QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop("r9")});
+}
+
+void TestTyping::stopGoesOutAfterBarIsGone() {
+    _footer->setTypingInterval(300);
+    QTest::keyClick(field(), Qt::Key_A);
+    _footer.reset();
+    QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop()});
 }
 
 QTEST_MAIN(TestTyping)

@@ -1,7 +1,5 @@
+#include "LiveChat.h"
 #include "PaintCounter.h"
-#include "Setup.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
 #include "Userlist.h"
 #include "UserlistContainer.h"
 
@@ -12,15 +10,19 @@
 
 using namespace chatdesk;
 
+// The user list pane of a chat signed in to the local chat site.
 class TestUserlist : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void emptyListShowsHeaderAndRule();
     void rowsFollowThePool();
     void manyUsersScroll();
+    void tapAsksForProfile_data();
+    void tapAsksForProfile();
 
 private:
     void addUser(const QString &nickname, bool vip = false, const QString &quote = "hello") {
@@ -33,16 +35,35 @@ private:
     Userlist *list() const { return _pane->list(); }
     QImage listShot() const { return list()->grab().toImage(); }
 
-    std::unique_ptr<SharedState> _shared;
+    void tap(int index) {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(index).center());
+    }
+    int ownRow() const {
+        const QList<Usernode> &users = _shared->messages.users();
+        for (int i = 0; i < users.size(); ++i) {
+            if (users.at(i).getuid() == User::uid())
+                return i;
+        }
+        return -1;
+    }
+
+    DevServer _server;
+    std::unique_ptr<LiveChat> _chat;
+    SharedState *_shared = nullptr;
     std::unique_ptr<UserlistContainer> _pane;
 };
 
 static const QColor rowColour(0xFF315D80);
 static const QColor paneColour(Setup::headermaincolor);
 
+void TestUserlist::initTestCase() {
+    QVERIFY(_server.start());
+}
+
 void TestUserlist::init() {
-    signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
-    _shared = std::make_unique<SharedState>();
+    _chat = std::make_unique<LiveChat>(_server, QStringLiteral("lister"));
+    QVERIFY(_chat->signIn());
+    _shared = &_chat->shared();
     _pane = std::make_unique<UserlistContainer>(*_shared);
     _pane->resize(300, 500);
     _pane->show();
@@ -51,10 +72,13 @@ void TestUserlist::init() {
 
 void TestUserlist::cleanup() {
     _pane.reset();
-    _shared.reset();
+    _chat.reset();
 }
 
 void TestUserlist::emptyListShowsHeaderAndRule() {
+    // The site lists the signed-in user as well.
+    QCOMPARE(ownRow(), 0);
+    _shared->messages.removeUserinlist(User::uid());
     const QImage pane = _pane->grab().toImage();
     const QRect avatar = _pane->avatarRect();
     QCOMPARE(avatar, QRect(127, 30, 45, 45));
@@ -66,6 +90,10 @@ void TestUserlist::emptyListShowsHeaderAndRule() {
     for (int y = _pane->nicknameRect().bottom() + 1; y < list()->geometry().top(); ++y)
         rule = rule || pane.pixelColor(150, y) != paneColour;
     QVERIFY(rule);
+    bool nickname = false;
+    for (int x = 0; x < _pane->width(); ++x)
+        nickname = nickname || pane.pixelColor(x, _pane->nicknameRect().center().y()) != paneColour;
+    QVERIFY(nickname);
 
     const QImage rows = listShot();
     for (int y = 0; y < rows.height(); y += 7)
@@ -73,6 +101,7 @@ void TestUserlist::emptyListShowsHeaderAndRule() {
 }
 
 void TestUserlist::rowsFollowThePool() {
+    _shared->messages.removeUserinlist(User::uid());
     PaintCounter paints(list()->viewport());
     addUser(QStringLiteral("bob"), true);
     addUser(QStringLiteral("cid"), false, QString());
@@ -95,13 +124,37 @@ void TestUserlist::rowsFollowThePool() {
 void TestUserlist::manyUsersScroll() {
     for (int i = 0; i < 300; ++i)
         addUser(QStringLiteral("user%1").arg(i));
+    const int last = static_cast<int>(_shared->messages.users().size()) - 1;
     QScrollBar *bar = list()->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
-    const QRect last = list()->rowRect(299);
-    QVERIFY(list()->viewport()->rect().contains(last));
-    QCOMPARE(list()->rowAt(last.center()), 299);
-    QCOMPARE(listShot().pixelColor(last.left() + 4, last.center().y()), rowColour);
+    const QRect row = list()->rowRect(last);
+    QVERIFY(list()->viewport()->rect().contains(row));
+    QCOMPARE(list()->rowAt(row.center()), last);
+    QCOMPARE(listShot().pixelColor(row.left() + 4, row.center().y()), rowColour);
+    tap(last);
+    QCOMPARE(_chat->waitReceived("userprofile"),
+             (QJsonArray{QJsonObject{{"uid", "u-user299"}, {"chanid", "main"}}}));
+}
+
+void TestUserlist::tapAsksForProfile_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("default room") << "main";
+    QTest::newRow("private room") << "r9";
+}
+
+void TestUserlist::tapAsksForProfile() {
+    QFETCH(QString, focus);
+    _shared->messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
+    _shared->messages.changeRoom(focus, QString());
+    addUser(QStringLiteral("bob"));
+    const int own = ownRow();
+    QVERIFY(own >= 0);
+    tap(own);
+    tap(own == 0 ? 1 : 0);
+    QCOMPARE(_chat->waitReceived("userprofile"),
+             (QJsonArray{QJsonObject{{"uid", "u-bob"}, {"chanid", focus}}}));
+    QCOMPARE(_chat->receivedNames(), QStringList{"userprofile"});
 }
 
 QTEST_MAIN(TestUserlist)

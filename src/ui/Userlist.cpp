@@ -1,5 +1,6 @@
 #include "Userlist.h"
 
+#include "ImageCache.h"
 #include "Setup.h"
 #include "SharedState.h"
 #include "User.h"
@@ -7,7 +8,6 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 
 namespace chatdesk {
@@ -22,15 +22,13 @@ const QColor rowColour(0xFF315D80);
 const QColor ruleColour(0, 0, 0, 31);
 const QColor titleColour(255, 255, 255, 153);
 const QColor quoteColour(0xFF03A9F4);
-
-QPixmap avatarPicture(const QString &) {
-    static const QPixmap fallback(QStringLiteral(":/images/default_avatar.png"));
-    return fallback;
-}
+constexpr int spinnerFrameMs = 33;
+constexpr int spinnerTurnMs = 1333;
 } // namespace
 
-Userlist::Userlist(SharedState &shared, QWidget *parent)
-    : QAbstractScrollArea(parent), _messages(shared.messages), _socket(shared.socket) {
+Userlist::Userlist(SharedState &shared, ImageCache &images, QWidget *parent)
+    : QAbstractScrollArea(parent), _messages(shared.messages), _socket(shared.socket),
+      _avatars(images) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
@@ -38,18 +36,12 @@ Userlist::Userlist(SharedState &shared, QWidget *parent)
         updateScrollRange();
         viewport()->update();
     });
+    connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
+    // Turns the loading rings; runs only while a row on view waits for its picture.
+    _spinner.setInterval(spinnerFrameMs);
+    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    _clock.start();
     updateScrollRange();
-}
-
-void Userlist::paintAvatar(QPainter &painter, const QRect &place, const QString &url) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(place);
-    painter.setClipPath(circle);
-    painter.drawPixmap(place, avatarPicture(url));
-    painter.restore();
 }
 
 QRect Userlist::rowRect(int index) const {
@@ -81,24 +73,32 @@ void Userlist::paintEvent(QPaintEvent *event) {
     const QList<Usernode> &users = _messages.users();
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, (area.top() + offset) / pitch);
+    const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
+    bool loading = false;
     for (int i = first; i < users.size(); ++i) {
         const QRect row(0, i * pitch - offset, viewport()->width(), rowHeight);
         if (row.top() > area.bottom())
             break;
-        paintRow(painter, users.at(i), row);
+        loading |= paintRow(painter, users.at(i), row, phase);
         if (i == _pressed)
             painter.fillRect(row, QColor(255, 255, 255, 20));
         if (i + 1 < users.size())
             painter.fillRect(0, row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColour);
     }
+    if (loading && !_spinner.isActive())
+        _spinner.start();
+    else if (!loading)
+        _spinner.stop();
 }
 
-void Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &row) const {
+bool Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &row,
+                        qreal spinPhase) {
     painter.fillRect(row, rowColour);
-    paintAvatar(painter,
-                QRect(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
-                      avatarSide),
-                user.avatar());
+    const bool loading = _avatars.paintEntryAvatar(painter,
+                                                   QRect(row.left() + padding,
+                                                         row.top() + (rowHeight - avatarSide) / 2,
+                                                         avatarSide, avatarSide),
+                                                   user.avatar(), spinPhase);
 
     QFont mark = font();
     mark.setPixelSize(25);
@@ -131,6 +131,7 @@ void Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &ro
         QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         quoteMetrics.elidedText(user.quote(), Qt::ElideRight, textWidth));
+    return loading;
 }
 
 void Userlist::mousePressEvent(QMouseEvent *event) {

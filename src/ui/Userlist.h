@@ -1,10 +1,15 @@
 #pragma once
 
+#include "AvatarPainter.h"
+
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace chatdesk {
 
 class AppSocket;
+class ImageCache;
 class Messages;
 class Usernode;
 struct SharedState;
@@ -14,15 +19,12 @@ struct SharedState;
 class Userlist : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit Userlist(SharedState &shared, QWidget *parent = nullptr);
+    Userlist(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
 
     // Where the row of the pool's user entry `index` lies, in viewport coordinates.
     QRect rowRect(int index) const;
     // The index of the row under `pos` (viewport coordinates), or -1.
     int rowAt(QPoint pos) const;
-
-    // A user's picture, cut to a circle, in `place`.
-    static void paintAvatar(QPainter &painter, const QRect &place, const QString &url);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,11 +35,15 @@ protected:
 
 private:
     void updateScrollRange();
-    void paintRow(QPainter &painter, const Usernode &user, const QRect &row) const;
+    // Returns whether the row's avatar is still loading.
+    bool paintRow(QPainter &painter, const Usernode &user, const QRect &row, qreal spinPhase);
     void openProfile(const QString &uid);
 
     Messages &_messages;
     AppSocket &_socket;
+    AvatarPainter _avatars;
+    QTimer _spinner;
+    QElapsedTimer _clock;
     int _pressed = -1;
     QString _pressedUid;
 };

@@ -1,5 +1,6 @@
 #include "UserlistContainer.h"
 
+#include "ImageCache.h"
 #include "Setup.h"
 #include "SharedState.h"
 #include "User.h"
@@ -14,17 +15,26 @@ namespace {
 constexpr int topSpace = 30;
 constexpr int avatarSide = 45;
 constexpr int ruleBand = 16;
+constexpr int spinnerFrameMs = 33;
+constexpr int spinnerTurnMs = 1333;
 const QColor nicknameColour(255, 255, 255, 153);
 const QColor ruleColour(255, 255, 255, 61);
 } // namespace
 
-UserlistContainer::UserlistContainer(SharedState &shared, QWidget *parent)
-    : QWidget(parent), _list(new Userlist(shared, this)) {
+UserlistContainer::UserlistContainer(SharedState &shared, ImageCache &images, QWidget *parent)
+    : QWidget(parent), _avatar(images), _list(new Userlist(shared, images, this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, nicknameRect().bottom() + 1 + ruleBand, 0, 0);
     layout->addWidget(_list);
     // The header shows the user record, which is filled together with the pool.
     connect(&shared.messages, &Messages::changed, this, qOverload<>(&QWidget::update));
+    // Only the picture's place: repainting the whole pane would repaint the list in it too.
+    const auto repaintAvatar = [this] { update(avatarRect()); };
+    connect(&images, &ImageCache::resolved, this, repaintAvatar);
+    // Turns the loading ring while the user's own picture is on its way.
+    _spinner.setInterval(spinnerFrameMs);
+    connect(&_spinner, &QTimer::timeout, this, repaintAvatar);
+    _clock.start();
 }
 
 QSize UserlistContainer::sizeHint() const {
@@ -48,8 +58,10 @@ QRect UserlistContainer::nicknameRect() const {
 void UserlistContainer::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(Setup::headermaincolor));
+    bool loading = false;
     if (User::hasGreeting()) {
-        Userlist::paintAvatar(painter, avatarRect(), User::getavatar());
+        const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
+        loading = _avatar.paintEntryAvatar(painter, avatarRect(), User::getavatar(), phase);
         const QRect nickname = nicknameRect();
         painter.setFont(nicknameFont());
         painter.setPen(nicknameColour);
@@ -58,6 +70,10 @@ void UserlistContainer::paintEvent(QPaintEvent *) {
             painter.fontMetrics().elidedText(User::nickname(), Qt::ElideRight, nickname.width()));
     }
     painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColour);
+    if (loading && !_spinner.isActive())
+        _spinner.start();
+    else if (!loading)
+        _spinner.stop();
 }
 
 } // namespace chatdesk

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "AvatarPainter.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 namespace chatdesk {
 
+class ImageCache;
 class Userlist;
 struct SharedState;
 
@@ -12,7 +17,7 @@ struct SharedState;
 class UserlistContainer : public QWidget {
     Q_OBJECT
 public:
-    explicit UserlistContainer(SharedState &shared, QWidget *parent = nullptr);
+    UserlistContainer(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
 
     Userlist *list() const { return _list; }
     // Where the signed-in user's picture and nickname stand.
@@ -27,6 +32,9 @@ protected:
 private:
     QFont nicknameFont() const;
 
+    AvatarPainter _avatar;
+    QTimer _spinner;
+    QElapsedTimer _clock;
     Userlist *_list;
 };
 

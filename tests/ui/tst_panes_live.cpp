@@ -1,9 +1,11 @@
+#include "ImageCache.h"
 #include "LiveChat.h"
 #include "RoomTabs.h"
 #include "Typingcontainer.h"
 #include "Userlist.h"
 #include "UserlistContainer.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -83,7 +85,9 @@ void TestPanesLive::someoneTypingInRoomInFocus() {
 }
 
 void TestPanesLive::usersComingAndGoing() {
-    UserlistContainer pane(shared());
+    QTemporaryDir disk;
+    ImageCache images(disk.path());
+    UserlistContainer pane(shared(), images);
     pane.resize(300, 500);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));

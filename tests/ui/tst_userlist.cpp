@@ -1,9 +1,12 @@
+#include "ImageCache.h"
 #include "LiveChat.h"
 #include "PaintCounter.h"
 #include "Userlist.h"
 #include "UserlistContainer.h"
 
 #include <QScrollBar>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -23,14 +26,20 @@ private Q_SLOTS:
     void manyUsersScroll();
     void tapAsksForProfile_data();
     void tapAsksForProfile();
+    void avatars();
 
 private:
-    void addUser(const QString &nickname, bool vip = false, const QString &quote = "hello") {
+    void addUser(const QString &nickname, bool vip = false, const QString &quote = "hello",
+                 const QString &avatar = "http://127.0.0.1:9/a.png") {
         _shared->messages.addUserinlist(Usernode(QJsonObject{{"nickname", nickname},
                                                              {"uid", "u-" + nickname},
-                                                             {"avatar", "http://127.0.0.1:9/a.png"},
+                                                             {"avatar", avatar},
                                                              {"quote", quote},
                                                              {"is_vip", vip}}));
+    }
+    QColor avatarCentre(int index) const {
+        const QRect row = list()->rowRect(index);
+        return listShot().pixelColor(row.left() + 16 + 22, row.center().y());
     }
     Userlist *list() const { return _pane->list(); }
     QImage listShot() const { return list()->grab().toImage(); }
@@ -48,6 +57,8 @@ private:
     }
 
     DevServer _server;
+    QTemporaryDir _disk;
+    std::unique_ptr<ImageCache> _images;
     std::unique_ptr<LiveChat> _chat;
     SharedState *_shared = nullptr;
     std::unique_ptr<UserlistContainer> _pane;
@@ -64,7 +75,8 @@ void TestUserlist::init() {
     _chat = std::make_unique<LiveChat>(_server, QStringLiteral("lister"));
     QVERIFY(_chat->signIn());
     _shared = &_chat->shared();
-    _pane = std::make_unique<UserlistContainer>(*_shared);
+    _images = std::make_unique<ImageCache>(_disk.path());
+    _pane = std::make_unique<UserlistContainer>(*_shared, *_images);
     _pane->resize(300, 500);
     _pane->show();
     QVERIFY(QTest::qWaitForWindowExposed(_pane.get()));
@@ -72,6 +84,7 @@ void TestUserlist::init() {
 
 void TestUserlist::cleanup() {
     _pane.reset();
+    _images.reset();
     _chat.reset();
 }
 
@@ -79,10 +92,11 @@ void TestUserlist::emptyListShowsHeaderAndRule() {
     // The site lists the signed-in user as well.
     QCOMPARE(ownRow(), 0);
     _shared->messages.removeUserinlist(User::uid());
+    QTRY_VERIFY(_images->request(User::getavatar()) == ImageCache::State::Ready);
     const QImage pane = _pane->grab().toImage();
     const QRect avatar = _pane->avatarRect();
     QCOMPARE(avatar, QRect(127, 30, 45, 45));
-    // The default picture stands in the circle; outside the circle the pane shows through.
+    // The picture stands in the circle; outside the circle the pane shows through.
     QVERIFY(pane.pixelColor(avatar.center()) != paneColour);
     QCOMPARE(pane.pixelColor(avatar.topLeft()), paneColour);
     QVERIFY(list()->geometry().top() > _pane->nicknameRect().bottom());
@@ -155,6 +169,30 @@ void TestUserlist::tapAsksForProfile() {
     QCOMPARE(_chat->waitReceived("userprofile"),
              (QJsonArray{QJsonObject{{"uid", "u-bob"}, {"chanid", focus}}}));
     QCOMPARE(_chat->receivedNames(), QStringList{"userprofile"});
+}
+
+void TestUserlist::avatars() {
+    // Accepts the picture's request and never answers it.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const QString pending = QStringLiteral("http://127.0.0.1:%1/slow.png").arg(silent.serverPort());
+    const QString broken = QStringLiteral("http://127.0.0.1:9/a.png");
+    addUser(QStringLiteral("slow"), false, "", pending);
+    addUser(QStringLiteral("gone"), false, "", broken);
+    const int own = ownRow();
+    QCOMPARE(own, 0);
+
+    QTRY_VERIFY(_images->request(User::getavatar()) == ImageCache::State::Ready);
+    QTRY_VERIFY(_images->request(broken) == ImageCache::State::Failed);
+    QCOMPARE(_images->request(pending), ImageCache::State::Loading);
+    // A ring while loading, so the middle of the place shows the row.
+    QCOMPARE(avatarCentre(1), rowColour);
+    // The packaged default picture when the picture cannot be had, the picture itself otherwise.
+    QVERIFY(avatarCentre(2) != rowColour);
+    QVERIFY(avatarCentre(0) != rowColour);
+    QVERIFY(avatarCentre(0) != avatarCentre(2));
+    // The header shows the same picture of the signed-in user.
+    QCOMPARE(_pane->grab().toImage().pixelColor(_pane->avatarRect().center()), avatarCentre(0));
 }
 
 QTEST_MAIN(TestUserlist)

@@ -5,7 +5,6 @@
 #include "User.h"
 
 #include <QBoxLayout>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,9 +47,9 @@ static void announce(AppSocket &socket, const QString &event, const QString &kin
     if (!socket.hasSocket() || !User::hasGreeting())
         return;
     socket.getSocket().emitEvent(event,
-                                 QJsonObject{{QStringLiteral("chanid"), User::getCurrentChanid()},
-                                             {QStringLiteral("username"), User::nickname()},
-                                             {QStringLiteral("event"), kind}});
+                                 JsonFields{{QStringLiteral("chanid"), User::getCurrentChanid()},
+                                            {QStringLiteral("username"), User::nickname()},
+                                            {QStringLiteral("event"), kind}});
 }
 
 Footer::Footer(SharedState &shared, QWidget *parent)

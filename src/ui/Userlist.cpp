@@ -5,7 +5,6 @@
 #include "SharedState.h"
 #include "User.h"
 
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -164,10 +163,9 @@ void Userlist::scrollContentsBy(int, int) {
 void Userlist::openProfile(const QString &uid) {
     if (!User::hasGreeting() || uid == User::uid() || !_socket.hasSocket())
         return;
-    _socket.getSocket().emitEvent(
-        QStringLiteral("userprofile"),
-        QJsonObject{{QStringLiteral("uid"), uid},
-                    {QStringLiteral("chanid"), User::getCurrentChanid()}});
+    _socket.getSocket().emitEvent(QStringLiteral("userprofile"),
+                                  JsonFields{{QStringLiteral("uid"), uid},
+                                             {QStringLiteral("chanid"), User::getCurrentChanid()}});
 }
 
 } // namespace chatdesk

@@ -28,8 +28,8 @@ constexpr int wheelStep = 24;
 
 Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                  SnackbarHost &snackbars, QWidget *parent)
-    : QAbstractScrollArea(parent), _shared(shared), _images(images), _launcher(launcher),
-      _snackbars(snackbars), _avatars(images), _painter(_avatars), _heights(_painter) {
+    : QAbstractScrollArea(parent), _shared(shared), _launcher(launcher), _snackbars(snackbars),
+      _avatars(images), _painter(_avatars), _heights(_painter) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, 0, ContentShadow::extent, ContentShadow::extent);
@@ -42,7 +42,8 @@ Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     _clock.start();
-    sync();
+    // Made as part of a layout build, which announces itself like every later one.
+    rebuild();
 }
 
 void Content::setScrollOffset(int offset) {

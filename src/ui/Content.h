@@ -77,7 +77,6 @@ private:
     void tap(const ChatEntry &entry, EntryTarget target);
 
     SharedState &_shared;
-    ImageCache &_images;
     UrlLauncher &_launcher;
     SnackbarHost &_snackbars;
     AvatarPainter _avatars;

@@ -398,13 +398,14 @@ void TestContent::mediaTapAsksForPage() {
 }
 
 void TestContent::reloadingLineOncePerChange() {
-    Pane pane;
     StdoutCapture capture;
+    Pane pane;
     pane.add(text(QStringLiteral("ann"), QStringLiteral("one")));
     pane.shared.features.changepvlock();
     pane.grab();
     pane.grab();
-    QCOMPARE(capture.lines(), QStringList(2, QStringLiteral("reloading content")));
+    // The first build, the pool's change and the flags' change; painting adds nothing.
+    QCOMPARE(capture.lines(), QStringList(3, QStringLiteral("reloading content")));
 }
 
 void TestContent::avatarLoadsOrFallsBack() {

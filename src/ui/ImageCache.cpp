@@ -15,6 +15,7 @@ static_assert(qint64(ImageCache::allocationLimitMiB) * 1024 * 1024 < ImageCache:
 namespace {
 
 constexpr qint64 diskBudgetBytes = 64 * 1024 * 1024;
+constexpr int transferTimeoutMs = 30000;
 
 bool isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme();
@@ -80,6 +81,8 @@ ImageCache::State ImageCache::request(const QString &url) {
     QNetworkRequest request(address);
     // An avatar seldom changes under the same address; a copy on disk is good enough.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    // A server that stops sending would otherwise leave the picture loading for the whole run.
+    request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = _network.get(request);
     _pending.insert(url, reply);
     watch(reply, url);

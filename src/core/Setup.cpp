@@ -4,8 +4,6 @@
 
 namespace chatdesk {
 
-Setup::Setup() : Setup(QStringLiteral(CHATDESK_SITE_URL), QStringLiteral(CHATDESK_SERVER_URL)) {}
-
 Setup::Setup(const QString &siteUrl, const QString &serverUrl) {
     // The site URL is where the password goes; letting it change during a run would send it
     // somewhere other than where the user signed in.

@@ -12,9 +12,7 @@ namespace chatdesk {
 // else is read through the static members.
 class Setup {
 public:
-    // Applies the compiled-in addresses.
-    Setup();
-    // Applies other addresses (tests point the program at their own local server).
+    // Applies the configuration with the two addresses the program talks to.
     Setup(const QString &siteUrl, const QString &serverUrl);
 
     static QString getdefaultchannel();

@@ -1,0 +1,108 @@
+// How fast chat messages flow from the server into the message pool, side by side with Node's
+// socket.io-client receiving the same stream from the same server in the same run.
+#include "DevServer.h"
+#include "SessionContext.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "User.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace chatdesk;
+
+namespace {
+
+class BenchContext : public SessionContext {
+public:
+    SharedState state;
+    SharedState &shared() override { return state; }
+    void openUserActions(const QJsonObject &) override {}
+};
+
+constexpr int messages = 100'000;
+
+QJsonObject flood(DevServer &server, const QString &to) {
+    return server.control({{"cmd", "flood"},
+                           {"to", to},
+                           {"count", messages},
+                           {"chanid", "main"},
+                           {"msg", "message number {i} with some ordinary text in it"}});
+}
+
+long peakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    DevServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "the local chat site did not start\n");
+        return 1;
+    }
+    Setup(server.url().toString(), server.url().toString());
+
+    // chatdesk: time from the first message in the pool to the last.
+    BenchContext ctx;
+    InitOptions options;
+    options.url = server.url().toString();
+    options.authToken = server.issueToken(QStringLiteral("native"));
+    ctx.state.socket.init(options);
+    ctx.state.socket.events(ctx);
+    if (!QTest::qWaitFor([&] { return ctx.state.messages.online(); }, 10000))
+        return 1;
+    const size_t base = ctx.state.messages.get(QStringLiteral("main")).size();
+    QElapsedTimer clock;
+    QObject::connect(&ctx.state.messages, &Messages::changed, [&] {
+        if (!clock.isValid())
+            clock.start();
+    });
+    // The flood command answers when the server has written the last frame; the messages are
+    // then still on their way.
+    flood(server, QStringLiteral("native"));
+    if (!QTest::qWaitFor(
+            [&] {
+                return ctx.state.messages.get(QStringLiteral("main")).size() >= base + messages;
+            },
+            120000))
+        return 1;
+    const double nativeMs = double(clock.nsecsElapsed()) / 1e6;
+    const long nativeRss = peakRssKiB();
+    ctx.state.socket.disconnect();
+
+    // The reference client, fed by the same server.
+    QProcess reference;
+    reference.start(QStringLiteral("node"),
+                    {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
+                     server.url().toString(), server.issueToken(QStringLiteral("reference")),
+                     QString::number(messages)});
+    if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
+        reference.readLine().trimmed() != "ready")
+        return 1;
+    const QJsonObject floodAnswer = flood(server, QStringLiteral("reference"));
+    if (!floodAnswer.value("ok").toBool() || !reference.waitForFinished(120000))
+        return 1;
+    const QJsonObject result = QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
+    const double referenceMs = result.value("ms").toDouble();
+
+    const double nativeRate = messages / (nativeMs / 1000);
+    const double referenceRate = messages / (referenceMs / 1000);
+    std::printf("messages: %d\n", messages);
+    std::printf("chatdesk into the pool:     %9.0f messages/s, peak memory %6.1f MiB\n", nativeRate,
+                nativeRss / 1024.0);
+    std::printf("socket.io-client (Node):    %9.0f messages/s, peak memory %6.1f MiB\n",
+                referenceRate, result.value("maxRssKiB").toDouble() / 1024.0);
+    std::printf("ratio chatdesk/reference: %.2f (goal: at least 1)\n", nativeRate / referenceRate);
+    return 0;
+}

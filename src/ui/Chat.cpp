@@ -1,0 +1,239 @@
+#include "Chat.h"
+
+#include "Alerter.h"
+#include "AppBarIcons.h"
+#include "Content.h"
+#include "Diagnostics.h"
+#include "Footer.h"
+#include "ProgressRing.h"
+#include "Restarter.h"
+#include "RoomTabs.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "Typingcontainer.h"
+#include "UserlistContainer.h"
+#include "WakeLock.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStackedLayout>
+#include <QToolButton>
+
+namespace chatdesk {
+
+namespace {
+
+QToolButton *appBarButton(const QString &name, const QString &tooltip, QWidget *parent) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setIconSize({24, 24});
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+// The logo cut to an oval, for the app bar's title.
+QLabel *logo() {
+    QPixmap oval(120, 120);
+    oval.fill(Qt::transparent);
+    QPainter painter(&oval);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addEllipse(oval.rect());
+    painter.setClipPath(clip);
+    painter.drawPixmap(oval.rect(), QPixmap(QStringLiteral(":/images/ic_launcher.png")));
+    painter.end();
+    oval.setDevicePixelRatio(2);
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("chatLogo"));
+    label->setFixedSize(60, 60);
+    label->setPixmap(oval);
+    return label;
+}
+
+} // namespace
+
+Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWidget *parent)
+    : QWidget(parent), _siteURL(Setup::getsiteURL()), _token(token), _shared(shared),
+      _services(services) {
+    diagnosticLine(QStringLiteral("reload"));
+    _layouts = new QStackedLayout(this);
+
+    _waiting = new QWidget;
+    _waiting->setObjectName(QStringLiteral("waitingLayout"));
+    _waiting->setAutoFillBackground(true);
+    QPalette black = _waiting->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    _waiting->setPalette(black);
+    auto *waitingColumn = new QVBoxLayout(_waiting);
+    waitingColumn->addStretch();
+    waitingColumn->addWidget(new ProgressRing(2, Qt::white), 0, Qt::AlignHCenter);
+    waitingColumn->addSpacing(15);
+    _notice = new QLabel;
+    _notice->setObjectName(QStringLiteral("connectionNotice"));
+    _notice->setTextFormat(Qt::PlainText);
+    _notice->setAlignment(Qt::AlignCenter);
+    _notice->setWordWrap(true);
+    waitingColumn->addWidget(_notice);
+    waitingColumn->addStretch();
+    _layouts->addWidget(_waiting);
+
+    _connected = new QWidget;
+    _connected->setObjectName(QStringLiteral("connectedLayout"));
+    auto *column = new QVBoxLayout(_connected);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new RoomTabs(shared));
+    auto *band = new QHBoxLayout;
+    band->setSpacing(0);
+    auto *users = new UserlistContainer(shared, services.images);
+    users->setFixedWidth(300);
+    band->addWidget(users);
+    auto *content = new Content(shared, services.images, services.launcher, services.snackbars);
+    connect(content, &Content::mediaRequested, this, &Chat::mediaRequested);
+    band->addWidget(content, 1);
+    column->addLayout(band, 1);
+    auto *bottom = new QWidget;
+    bottom->setFixedHeight(80);
+    auto *bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(0, 0, 0, 0);
+    bottomColumn->setSpacing(0);
+    bottomColumn->addWidget(new Typingcontainer(shared.typingstate));
+    bottomColumn->addWidget(new Footer(shared), 1);
+    column->addWidget(bottom);
+    _layouts->addWidget(_connected);
+
+    _actions = new QWidget;
+    auto *row = new QHBoxLayout(_actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    _lock = appBarButton(QStringLiteral("lockControl"), QString(), _actions);
+    connect(_lock, &QToolButton::clicked, this, &Chat::pressLock);
+    _stayConnected = appBarButton(
+        QStringLiteral("stayConnectedControl"),
+        QStringLiteral(
+            "If you disable this option, app will disconnect when you are not focusing it."),
+        _actions);
+    connect(_stayConnected, &QToolButton::clicked, this, &Chat::pressStayConnected);
+    auto *settings =
+        appBarButton(QStringLiteral("settingsControl"), QStringLiteral("App settings"), _actions);
+    settings->setIcon(AppBarIcons::gear(QColor(255, 255, 255, 153)));
+    connect(settings, &QToolButton::clicked, this, &Chat::settingsRequested);
+    auto *disconnect = appBarButton(QStringLiteral("disconnectControl"),
+                                    QStringLiteral("Press to disconnect"), _actions);
+    disconnect->setIcon(AppBarIcons::logout(QColor(0xFFF44336)));
+    connect(disconnect, &QToolButton::clicked, this, &Chat::pressDisconnect);
+    for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
+        row->addWidget(button);
+
+    connect(&shared.messages, &Messages::changed, this, &Chat::rebuild);
+    connect(&shared.features, &StateFeatures::changed, this, &Chat::rebuild);
+    rebuild();
+}
+
+TitleBar Chat::appBar() {
+    TitleBar bar;
+    bar.color = QColor(Setup::headermaincolor);
+    bar.titleWidget = logo();
+    bar.actions = _actions;
+    return bar;
+}
+
+Navigator::LeaveGuard Chat::leaveGuard() {
+    return [this](Navigator::Leave why, Navigator::Answer answer) {
+        alerter(this, QStringLiteral("Do you want to disconnect?"), [this, why, answer](bool yes) {
+            // A window that closes ends the program anyway: no new one is started.
+            if (yes)
+                endSession(why == Navigator::Leave::Back);
+            answer(yes);
+        });
+    };
+}
+
+void Chat::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!_opened) {
+        _opened = true;
+        openSession();
+    }
+}
+
+void Chat::openSession() {
+    InitOptions options;
+    if (!_token.isEmpty()) {
+        options.url = _siteURL;
+        options.authToken = _token;
+    }
+    _shared.socket.init(options);
+    _shared.socket.events(*this);
+}
+
+void Chat::rebuild() {
+    const bool online = _shared.messages.online();
+    const StateFeatures &features = _shared.features;
+    _notice->setText(features.notice());
+    _layouts->setCurrentWidget(online ? _connected : _waiting);
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->setTitleBarVisible(this, online);
+
+    _lockShown = features.pvlock();
+    _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
+                              : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
+    _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
+                                 : QStringLiteral("Lock your private room."));
+    _stayConnected->setIcon(features.keepawake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
+                                                 : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
+    if (online && features.keepawake())
+        _services.wakeLock.enable(true);
+}
+
+void Chat::pressLock() {
+    const bool shown = _lockShown;
+    alerter(this,
+            shown ? QStringLiteral("Unlock your private room")
+                  : QStringLiteral("Lock your private room."),
+            [this, shown](bool yes) {
+                if (!yes)
+                    return;
+                _shared.features.changepvlock();
+                if (_shared.socket.hasSocket())
+                    _shared.socket.getSocket().emitEvent(
+                        QStringLiteral("lockprivateroom"),
+                        JsonFields{{QStringLiteral("locked"), shown}});
+            });
+}
+
+void Chat::pressStayConnected() {
+    const bool on = _services.wakeLock.isOn();
+    alerter(this,
+            on ? QStringLiteral("Do you want app to disconnect itself?")
+               : QStringLiteral("Do you want the app stop disconnecting?"),
+            [this, on](bool yes) {
+                if (!yes)
+                    return;
+                _shared.features.changewakelock();
+                _services.wakeLock.enable(!on);
+            });
+}
+
+void Chat::pressDisconnect() {
+    alerter(this, QStringLiteral("Do you want to disconnect?"), [this](bool yes) {
+        if (yes)
+            endSession(true);
+    });
+}
+
+void Chat::endSession(bool restart) {
+    _shared.socket.disconnect();
+    if (restart)
+        _services.restarter.restart();
+}
+
+void Chat::openUserActions(const QJsonObject &chosenUser) {
+    Q_EMIT userActionsRequested(chosenUser);
+}
+
+} // namespace chatdesk

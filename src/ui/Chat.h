@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ChatEntry.h"
+#include "ChatServices.h"
+#include "Navigator.h"
+#include "SessionContext.h"
+#include "TitleBar.h"
+
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+class QToolButton;
+
+namespace chatdesk {
+
+struct SharedState;
+
+// The screen a signed-in user chats on. It opens the connection the first time it shows, then
+// follows the pool's online flag: the chat itself while online, a black waiting screen with the
+// connection notice otherwise. Leaving it always asks first, since leaving ends the session.
+class Chat : public QWidget, public SessionContext {
+    Q_OBJECT
+public:
+    Chat(const QString &token, SharedState &shared, ChatServices services,
+         QWidget *parent = nullptr);
+
+    // The app bar the navigator shows above the screen while it is online.
+    TitleBar appBar();
+    Navigator::LeaveGuard leaveGuard();
+
+    SharedState &shared() override { return _shared; }
+    void openUserActions(const QJsonObject &chosenUser) override;
+
+Q_SIGNALS:
+    void settingsRequested();
+    void mediaRequested(const chatdesk::ChatEntry &entry);
+    void userActionsRequested(const QJsonObject &chosenUser);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void openSession();
+    void rebuild();
+    void pressLock();
+    void pressStayConnected();
+    void pressDisconnect();
+    void endSession(bool restart);
+
+    QString _siteURL;
+    QString _token;
+    SharedState &_shared;
+    ChatServices _services;
+    bool _opened = false;
+    // The lock state the lock control shows since the last rebuild; a press acts on it.
+    bool _lockShown = true;
+
+    QStackedLayout *_layouts;
+    QWidget *_waiting;
+    QLabel *_notice;
+    QWidget *_connected;
+    QWidget *_actions;
+    QToolButton *_lock;
+    QToolButton *_stayConnected;
+};
+
+} // namespace chatdesk

@@ -16,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
@@ -93,9 +94,9 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     auto *users = new UserlistContainer(shared, services.images);
     users->setFixedWidth(300);
     band->addWidget(users);
-    auto *content = new Content(shared, services.images, services.launcher, services.snackbars);
-    connect(content, &Content::mediaRequested, this, &Chat::mediaRequested);
-    band->addWidget(content, 1);
+    _content = new Content(shared, services.images, services.launcher, services.snackbars);
+    connect(_content, &Content::mediaRequested, this, &Chat::mediaRequested);
+    band->addWidget(_content, 1);
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
     bottom->setFixedHeight(80);
@@ -103,7 +104,9 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     bottomColumn->setContentsMargins(0, 0, 0, 0);
     bottomColumn->setSpacing(0);
     bottomColumn->addWidget(new Typingcontainer(shared.typingstate));
-    bottomColumn->addWidget(new Footer(shared), 1);
+    auto *footer = new Footer(shared);
+    _input = footer->field();
+    bottomColumn->addWidget(footer, 1);
     column->addWidget(bottom);
     _layouts->addWidget(_connected);
 
@@ -175,7 +178,14 @@ void Chat::rebuild() {
     const bool online = _shared.messages.online();
     const StateFeatures &features = _shared.features;
     _notice->setText(features.notice());
-    _layouts->setCurrentWidget(online ? _connected : _waiting);
+    if (online && _layouts->currentWidget() != _connected) {
+        // Each time the chat comes (back) online it opens at the newest entries, ready to type.
+        _content->setScrollOffset(0);
+        _layouts->setCurrentWidget(_connected);
+        _input->setFocus();
+    } else if (!online) {
+        _layouts->setCurrentWidget(_waiting);
+    }
     if (Navigator *navigator = Navigator::of(this))
         navigator->setTitleBarVisible(this, online);
 

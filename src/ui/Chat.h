@@ -9,11 +9,13 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
 class QStackedLayout;
 class QToolButton;
 
 namespace chatdesk {
 
+class Content;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
@@ -60,6 +62,8 @@ private:
     QWidget *_waiting;
     QLabel *_notice;
     QWidget *_connected;
+    Content *_content;
+    QLineEdit *_input;
     QWidget *_actions;
     QToolButton *_lock;
     QToolButton *_stayConnected;

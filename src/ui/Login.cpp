@@ -135,6 +135,8 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on the blank page must not take the keyboard away from the fields.
+    _scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -145,6 +147,8 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     _logo->setObjectName(QStringLiteral("logo"));
     _logo->setIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
     _logo->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
+    _logo->setFocusPolicy(Qt::NoFocus);
     connect(_logo, &QToolButton::clicked, this, [this] { openLink(Setup::getsiteURL()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
@@ -278,6 +282,12 @@ void Login::openLink(const QString &url) {
         _launcher.launch(target);
     else
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + url, paleGreen);
+}
+
+// The screen shows ready for the nickname, also when it shows again after the chat.
+void Login::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    _controllerusername->setFocus();
 }
 
 } // namespace chatdesk

@@ -1,0 +1,102 @@
+#include "SettingsIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace chatdesk::SettingsIcons {
+
+namespace {
+
+// Drawn at twice the size, for sharp edges on dense screens.
+QPixmap draw(const std::function<void(QPainter &)> &paint) {
+    QPixmap pixmap(side * 2, side * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap bell(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        QPainterPath body;
+        body.moveTo(4, 18);
+        body.lineTo(6, 16);
+        body.lineTo(6, 11);
+        body.cubicTo(6, 7.5, 8.2, 5, 11, 4.4);
+        body.lineTo(13, 4.4);
+        body.cubicTo(15.8, 5, 18, 7.5, 18, 11);
+        body.lineTo(18, 16);
+        body.lineTo(20, 18);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawEllipse(QPointF(12, 3.8), 1.5, 1.5);
+        p.drawEllipse(QPointF(12, 20), 2, 2);
+    });
+}
+
+QPixmap person(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 8), 4, 4);
+        QPainterPath shoulders;
+        shoulders.moveTo(4, 20);
+        shoulders.lineTo(4, 18);
+        shoulders.cubicTo(4, 15, 9, 14, 12, 14);
+        shoulders.cubicTo(15, 14, 20, 15, 20, 18);
+        shoulders.lineTo(20, 20);
+        shoulders.closeSubpath();
+        p.drawPath(shoulders);
+    });
+}
+
+QPixmap pictureInPicture(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(QPen(color, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 1.5, 1.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRect(QRectF(11, 11, 8, 6));
+    });
+}
+
+QPixmap link(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(QPen(color, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(2.5, 8, 9.5, 8), 4, 4);
+        p.drawRoundedRect(QRectF(12, 8, 9.5, 8), 4, 4);
+        p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    });
+}
+
+QPixmap list(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (const qreal y : {7.0, 12.0, 17.0}) {
+            p.drawRect(QRectF(3, y - 1, 2, 2));
+            p.drawRect(QRectF(7, y - 1, 14, 2));
+        }
+    });
+}
+
+QPixmap arrowBack(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(5, 12), QPointF(20, 12));
+        p.drawPolyline(QPolygonF({{11, 6}, {5, 12}, {11, 18}}));
+    });
+}
+
+} // namespace chatdesk::SettingsIcons

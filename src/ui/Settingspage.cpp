@@ -1,0 +1,255 @@
+#include "Settingspage.h"
+
+#include "Navigator.h"
+#include "SettingsIcons.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "TextColorEl.h"
+#include "ToggleSwitch.h"
+#include "UrlLauncher.h"
+#include "User.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+namespace chatdesk {
+
+namespace {
+
+constexpr int rowHeight = 56;
+constexpr int rowPadding = 16;
+constexpr int leadingWidth = 40;
+constexpr int titlePixelSize = 16;
+constexpr int bodyPixelSize = 14;
+constexpr int dividerHeight = 16;
+constexpr int pickerGap = 5;
+constexpr int creditGap = 8;
+constexpr int bottomGap = 5;
+constexpr QRgb titleColor = 0xDD000000;
+constexpr QRgb dividerColor = 0x1F000000;
+constexpr QRgb paleGreen = 0xFFE8F5E9;
+
+const QString rowStyle =
+    QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
+                   "QPushButton:hover { background: rgba(0, 0, 0, 10); }"
+                   "QPushButton:pressed { background: rgba(0, 0, 0, 31); }");
+
+QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QFrame *divider() {
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(dividerHeight);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(dividerColor));
+    line->setPalette(palette);
+    return line;
+}
+
+// A list row: a picture at its start, a title, and whatever stands at its end. The whole row is
+// one button, so that a tap anywhere on it counts.
+QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *trailing) {
+    auto *row = new QPushButton;
+    row->setObjectName(name);
+    row->setStyleSheet(rowStyle);
+    row->setMinimumHeight(rowHeight);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setFocusPolicy(Qt::TabFocus);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(rowPadding, rowPadding / 2, rowPadding, rowPadding / 2);
+    layout->setSpacing(rowPadding);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setFixedWidth(leadingWidth);
+    icon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title->setObjectName(QStringLiteral("title"));
+    QFont font = title->font();
+    font.setPixelSize(titlePixelSize);
+    title->setFont(font);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(titleColor));
+    title->setPalette(palette);
+    // Long titles wrap, as they do in a narrow window.
+    title->setWordWrap(true);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (QWidget *passive : {static_cast<QWidget *>(icon), static_cast<QWidget *>(title)})
+        passive->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(icon);
+    layout->addWidget(title, 1);
+    layout->addWidget(trailing);
+    return row;
+}
+
+} // namespace
+
+Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
+    : QWidget(parent), _launcher(launcher) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(Setup::colorcontentpages));
+    setPalette(palette);
+    QFont body = font();
+    body.setPixelSize(bodyPixelSize);
+    setFont(body);
+
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    _audio = addSwitchRow(column, QStringLiteral("audioRow"));
+    column->addWidget(divider());
+    _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
+    column->addWidget(divider());
+    if (User::isreg()) {
+        column->addWidget(profilePictureRow());
+        column->addWidget(divider());
+    }
+    QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
+    pick->setObjectName(QStringLiteral("pickLabel"));
+    pick->setAlignment(Qt::AlignCenter);
+    column->addWidget(pick);
+    column->addSpacing(pickerGap);
+
+    auto *colors = new QHBoxLayout;
+    colors->setContentsMargins(pickerGap, 0, pickerGap, 0);
+    colors->setSpacing(0);
+    colors->addStretch();
+    for (const auto &entry : Setup::textColors())
+        colors->addWidget(new TextColorEl(entry.first, shared.socket));
+    colors->addStretch();
+    column->addLayout(colors);
+    column->addSpacing(pickerGap);
+    column->addStretch();
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+    scroll->setWidget(list);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, bottomGap);
+    page->setSpacing(0);
+    page->addWidget(scroll, 1);
+    page->addWidget(getAppVersion());
+
+    connect(_audio.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
+        User::playsoundnotifications = on;
+        rebuild();
+    });
+    connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
+        User::textnotifications = on;
+        rebuild();
+    });
+    rebuild();
+}
+
+Settingspage *Settingspage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher) {
+    auto *page = new Settingspage(shared, launcher);
+    TitleBar bar;
+    bar.title = QStringLiteral("Settings");
+    bar.color = QColor::fromRgba(Setup::headermaincolor);
+    bar.centerTitle = true;
+    navigator.push(page, bar);
+    return page;
+}
+
+Settingspage::SwitchRow Settingspage::addSwitchRow(QVBoxLayout *column, const QString &name) {
+    SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch};
+    row.toggle->setObjectName(QStringLiteral("switch"));
+    QPushButton *tileButton = tile(name, row.icon, row.title, row.toggle);
+    connect(tileButton, &QPushButton::clicked, row.toggle, &ToggleSwitch::toggle);
+    column->addWidget(tileButton);
+    return row;
+}
+
+QWidget *Settingspage::profilePictureRow() {
+    auto *icon = new QLabel;
+    icon->setPixmap(SettingsIcons::pictureInPicture(QColor::fromRgba(linkIconColor)));
+    auto *link = new QLabel;
+    link->setObjectName(QStringLiteral("linkIcon"));
+    link->setPixmap(SettingsIcons::link(QColor::fromRgba(linkIconColor)));
+    link->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon,
+                            plainLabel(QStringLiteral("Change your profile photograph")), link);
+    connect(row, &QPushButton::clicked, this, &Settingspage::openProfilePicturePage);
+    return row;
+}
+
+QWidget *Settingspage::getAppVersion() {
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("appVersion"));
+    auto *lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(creditGap);
+    QPalette grey = block->palette();
+    grey.setColor(QPalette::WindowText, QColor::fromRgba(footerColor));
+    for (const QString &text :
+         {QStringLiteral("chatdesk, a desktop chat client"), QStringLiteral("made with Qt"),
+          QStringLiteral("App Version 2.0.2<beta>")}) {
+        QLabel *line = plainLabel(text);
+        line->setAlignment(Qt::AlignCenter);
+        line->setPalette(grey);
+        lines->addWidget(line);
+    }
+    return block;
+}
+
+void Settingspage::rebuild() {
+    const auto show = [](SwitchRow &row, bool on, const QString &title, const QPixmap &icon) {
+        const QSignalBlocker quiet(row.toggle);
+        row.toggle->setChecked(on);
+        row.title->setText(title);
+        row.icon->setPixmap(icon);
+    };
+    const bool sound = User::playsoundnotifications;
+    const bool notices = User::textnotifications;
+    const QColor soundColor = QColor::fromRgba(sound ? activeIconColor : inactiveIconColor);
+    const QColor noticesColor = QColor::fromRgba(notices ? activeIconColor : inactiveIconColor);
+    show(_audio, sound,
+         sound ? QStringLiteral("Disable audio notifications")
+               : QStringLiteral("Enable audio notifications"),
+         SettingsIcons::bell(soundColor));
+    show(_notices, notices,
+         notices ? QStringLiteral("Disable log out login notification")
+                 : QStringLiteral("Enable log out login notifications"),
+         SettingsIcons::person(noticesColor));
+}
+
+std::optional<QUrl> Settingspage::profilePictureUrl(const QString &nickname) {
+    // The nickname is one path segment: escaped, so that a "/", "?" or "#" in it cannot lead
+    // elsewhere. Browsers resolve "." and ".." even when escaped, so those cannot be sent at all.
+    if (nickname == QLatin1String(".") || nickname == QLatin1String(".."))
+        return std::nullopt;
+    const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(nickname));
+    return QUrl(Setup::getsiteURL() + QStringLiteral("/members/") + segment +
+                QStringLiteral("/profile/change-avatar/"));
+}
+
+void Settingspage::openProfilePicturePage() {
+    // The page lies on the site, so whether the site can be opened at all is what decides, and
+    // what the notice names.
+    const QString site = Setup::getsiteURL();
+    const std::optional<QUrl> page = profilePictureUrl(User::nickname());
+    if (!page || !_launcher.canLaunch(QUrl(site))) {
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + site,
+                       QColor::fromRgba(paleGreen));
+        return;
+    }
+    _launcher.launch(*page);
+}
+
+} // namespace chatdesk

@@ -1,0 +1,169 @@
+#include "Toolsoptions.h"
+
+#include "SettingsIcons.h"
+#include "SharedState.h"
+#include "User.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+
+#include <optional>
+
+namespace chatdesk {
+
+namespace {
+
+constexpr int rowHeight = 56;
+constexpr int rowPadding = 16;
+constexpr int dividerHeight = 8;
+constexpr int labelPixelSize = 16;
+constexpr QRgb labelColor = 0xDD000000;
+
+const QString rowStyle = QStringLiteral("QPushButton { border: none; background: transparent; }"
+                                        "QPushButton:hover { background: rgba(0, 0, 0, 10); }"
+                                        "QPushButton:pressed { background: rgba(0, 0, 0, 31); }");
+
+QLabel *label(const QString &text, QRgb color) {
+    auto *label = new QLabel;
+    label->setObjectName(QStringLiteral("label"));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    QFont font = label->font();
+    font.setPixelSize(labelPixelSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    label->setPalette(palette);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+QLabel *icon(const QPixmap &picture) {
+    auto *icon = new QLabel;
+    icon->setPixmap(picture);
+    icon->setFixedSize(SettingsIcons::side, SettingsIcons::side);
+    return icon;
+}
+
+QFrame *divider() {
+    auto *line = new QFrame;
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(dividerHeight);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(Toolsoptions::dividerColor));
+    line->setPalette(palette);
+    return line;
+}
+
+// The address as shown: text as it is, other values in their JSON form; none when the server
+// sent no address.
+std::optional<QString> addressText(const QJsonValue &ip) {
+    switch (ip.type()) {
+    case QJsonValue::String:
+        return ip.toString();
+    case QJsonValue::Double:
+    case QJsonValue::Bool:
+        return ip.toVariant().toString();
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(ip.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(ip.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Toolsoptions::Toolsoptions(const QJsonObject &user, SharedState &shared, QWidget *parent)
+    : QScrollArea(parent), _user(user), _shared(shared) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    _rows = new QVBoxLayout(list);
+    _rows->setContentsMargins(0, 0, 0, 0);
+    _rows->setSpacing(0);
+    addOptions();
+    _rows->addStretch();
+    setWidget(list);
+    viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
+}
+
+void Toolsoptions::addOptions() {
+    const QString nickname = _user.value(QStringLiteral("nickname")).toString();
+    if (User::isadmin()) {
+        // Only an address the server sent is shown; a row of "null" would tell nobody anything.
+        if (const auto address = addressText(_user.value(QStringLiteral("ip")))) {
+            QLabel *row = label(*address, addressColor);
+            row->setObjectName(QStringLiteral("address"));
+            row->setAlignment(Qt::AlignCenter);
+            row->setMinimumHeight(rowHeight);
+            _rows->addWidget(row);
+        }
+        addRow(QStringLiteral("Ban ") + nickname, [this] { request(QStringLiteral("ban")); });
+    }
+    if (User::isstaff())
+        addRow(QStringLiteral("Kick ") + nickname, [this] { request(QStringLiteral("kick")); });
+    addRow(QStringLiteral("Private ") + nickname,
+           [this] { request(QStringLiteral("pvroomrequest")); });
+    _ignored = _shared.messages.isUserIgnored(_user.value(QStringLiteral("uid")).toString());
+    addRow((_ignored ? QStringLiteral("Uningnore ") : QStringLiteral("Ignore ")) + nickname,
+           [this] { toggleIgnore(); });
+    if (_user.value(QStringLiteral("isreg")).toBool())
+        addRow(QStringLiteral("@") + nickname + QStringLiteral("'s Profile "),
+               [this] { Q_EMIT profileRequested(); });
+}
+
+void Toolsoptions::addRow(const QString &text, std::function<void()> onTap) {
+    if (_rows->count() > 0)
+        _rows->addWidget(divider());
+    auto *row = new QPushButton;
+    row->setObjectName(QStringLiteral("option"));
+    row->setAccessibleName(text);
+    row->setStyleSheet(rowStyle);
+    row->setFixedHeight(rowHeight);
+    row->setCursor(Qt::PointingHandCursor);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(rowPadding, 0, rowPadding, 0);
+    layout->setSpacing(rowPadding);
+    QLabel *leading = icon(SettingsIcons::list(QColor::fromRgba(leadingIconColor)));
+    QLabel *title = label(text, labelColor);
+    QLabel *trailing = icon(SettingsIcons::arrowBack(QColor::fromRgba(trailingIconColor)));
+    for (QLabel *part : {leading, title, trailing}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(part, part == title ? 1 : 0);
+    }
+    connect(row, &QPushButton::clicked, this, std::move(onTap));
+    _rows->addWidget(row);
+}
+
+void Toolsoptions::request(const QString &event) {
+    // The default room, whichever room is in focus: the server acts there.
+    if (_shared.socket.hasSocket()) {
+        _shared.socket.getSocket().emitEvent(
+            event, JsonFields{{QStringLiteral("uid"), _user.value(QStringLiteral("uid"))},
+                              {QStringLiteral("chanid"), User::defaultchanid()}});
+    }
+    Q_EMIT finished();
+}
+
+void Toolsoptions::toggleIgnore() {
+    const QString uid = _user.value(QStringLiteral("uid")).toString();
+    // Neither way tells the pool's watchers: what is on screen stays, later messages are dropped.
+    if (_ignored)
+        _shared.messages.uninIgnore(uid);
+    else
+        _shared.messages.ignorelist().append(uid);
+    Q_EMIT finished();
+}
+
+} // namespace chatdesk

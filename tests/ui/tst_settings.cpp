@@ -1,0 +1,328 @@
+#include "DevServer.h"
+#include "Navigator.h"
+#include "Settingspage.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SignedInUser.h"
+#include "SnackbarHost.h"
+#include "TextColorEl.h"
+#include "ToggleSwitch.h"
+#include "UrlLauncher.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace chatdesk;
+
+namespace {
+
+class RecordingLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl &url) override {
+        asked << url;
+        return can;
+    }
+    bool launch(const QUrl &url) override {
+        launched << url;
+        return true;
+    }
+
+    bool can = true;
+    QList<QUrl> asked;
+    QList<QUrl> launched;
+};
+
+// The colour a drawn icon is painted in: that of its first fully opaque pixel.
+QColor iconColour(const QLabel *icon) {
+    const QImage image = icon->pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() == 255)
+                return image.pixelColor(x, y);
+        }
+    }
+    return {};
+}
+
+void signInAsGuest() {
+    User::reset();
+    User::setData(QJsonObject{
+        {"public", QJsonObject{{"nickname", "gus"},
+                               {"connected", true},
+                               {"uid", "g-gus"},
+                               {"isreg", false},
+                               {"avatar", ""},
+                               {"chanid", "main"},
+                               {"channel", "Lobby"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    });
+}
+
+const QString siteUrl = QStringLiteral("http://127.0.0.1:8790");
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Setup> _setup;
+    std::unique_ptr<SharedState> _shared;
+    std::unique_ptr<RecordingLauncher> _launcher;
+    std::unique_ptr<Navigator> _navigator;
+    Settingspage *_page = nullptr;
+
+    // Opens the page the way the chat screen does, for whoever is signed in now.
+    void openPage() {
+        _navigator = std::make_unique<Navigator>(new QWidget);
+        _navigator->resize(360, 690);
+        _navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_navigator.get()));
+        _page = Settingspage::push(*_navigator, *_shared, *_launcher);
+    }
+    QPushButton *row(const char *name) const { return _page->findChild<QPushButton *>(name); }
+    QString titleOf(const char *rowName) const {
+        return row(rowName)->findChild<QLabel *>("title")->text();
+    }
+    QColor iconOf(const char *rowName) const {
+        return iconColour(row(rowName)->findChild<QLabel *>("icon"));
+    }
+    // The names of the list's parts, top to bottom.
+    QStringList listParts() const {
+        QStringList parts;
+        QLayout *column = _page->findChild<QScrollArea *>()->widget()->layout();
+        for (int i = 0; i < column->count(); ++i) {
+            if (QWidget *part = column->itemAt(i)->widget())
+                parts << part->objectName();
+        }
+        return parts;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { _setup = std::make_unique<Setup>(siteUrl, siteUrl); }
+    void init() {
+        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
+        _shared = std::make_unique<SharedState>();
+        _launcher = std::make_unique<RecordingLauncher>();
+    }
+    void cleanup() {
+        _navigator.reset();
+        _page = nullptr;
+        _shared.reset();
+        User::reset();
+    }
+
+    void firstOpeningHasBothSwitchesOn() {
+        openPage();
+        QCOMPARE(titleOf("audioRow"), "Disable audio notifications");
+        QCOMPARE(titleOf("noticesRow"), "Disable log out login notification");
+        for (const char *name : {"audioRow", "noticesRow"}) {
+            QVERIFY(row(name)->findChild<ToggleSwitch *>()->isChecked());
+            QCOMPARE(iconOf(name), QColor::fromRgba(Settingspage::activeIconColor));
+        }
+        auto *bar = _page->parentWidget()->findChild<QWidget *>("titleBar");
+        auto *title = bar->findChild<QLabel *>("title");
+        QCOMPARE(title->text(), "Settings");
+        QVERIFY(title->alignment() & Qt::AlignHCenter);
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(Setup::headermaincolor));
+    }
+
+    void switchingRebuildsTheRow_data() {
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<bool>("startsOn");
+        QTest::addColumn<bool>("tapTheSwitch"); // otherwise the row's title
+        QTest::addColumn<QString>("titleBefore");
+        QTest::addColumn<QString>("titleAfter");
+
+        QTest::newRow("audio off, by its switch")
+            << "audioRow" << true << true << "Disable audio notifications"
+            << "Enable audio notifications";
+        QTest::newRow("audio on, by its title")
+            << "audioRow" << false << false << "Enable audio notifications"
+            << "Disable audio notifications";
+        QTest::newRow("notices on, by its switch")
+            << "noticesRow" << false << true << "Enable log out login notifications"
+            << "Disable log out login notification";
+        QTest::newRow("notices off, by its title")
+            << "noticesRow" << true << false << "Disable log out login notification"
+            << "Enable log out login notifications";
+    }
+    void switchingRebuildsTheRow() {
+        QFETCH(QString, rowName);
+        QFETCH(bool, startsOn);
+        QFETCH(bool, tapTheSwitch);
+        QFETCH(QString, titleBefore);
+        QFETCH(QString, titleAfter);
+        const bool audio = rowName == "audioRow";
+        bool &flag = audio ? User::playsoundnotifications : User::textnotifications;
+        bool &other = audio ? User::textnotifications : User::playsoundnotifications;
+        flag = startsOn;
+        openPage();
+        const QByteArray name = rowName.toLatin1();
+        const auto colourFor = [](bool on) {
+            return QColor::fromRgba(on ? Settingspage::activeIconColor
+                                       : Settingspage::inactiveIconColor);
+        };
+        QCOMPARE(titleOf(name), titleBefore);
+        QCOMPARE(iconOf(name), colourFor(startsOn));
+
+        QWidget *target = tapTheSwitch
+                              ? static_cast<QWidget *>(row(name)->findChild<ToggleSwitch *>())
+                              : row(name)->findChild<QLabel *>("title");
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+
+        QCOMPARE(flag, !startsOn);
+        QVERIFY(other);
+        QCOMPARE(titleOf(name), titleAfter);
+        QCOMPARE(iconOf(name), colourFor(!startsOn));
+        QCOMPARE(row(name)->findChild<ToggleSwitch *>()->isChecked(), !startsOn);
+    }
+
+    void guestAndMemberLayouts_data() {
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("guest") << false
+                               << QStringList{"audioRow", "divider", "noticesRow", "divider",
+                                              "pickLabel"};
+        QTest::newRow("member") << true
+                                << QStringList{"audioRow", "divider",           "noticesRow",
+                                               "divider",  "profilePictureRow", "divider",
+                                               "pickLabel"};
+    }
+    void guestAndMemberLayouts() {
+        QFETCH(bool, member);
+        QFETCH(QStringList, parts);
+        if (!member)
+            signInAsGuest();
+        openPage();
+        QCOMPARE(listParts(), parts);
+        auto *pick = _page->findChild<QLabel *>("pickLabel");
+        QCOMPARE(pick->text(), "Pick a text color");
+        if (member) {
+            QCOMPARE(row("profilePictureRow")->findChild<QLabel *>("title")->text(),
+                     "Change your profile photograph");
+        }
+
+        // The colours, left to right in the table's order, each filled with its colour.
+        QList<TextColorEl *> colours = _page->findChildren<TextColorEl *>();
+        std::sort(colours.begin(), colours.end(), [](TextColorEl *a, TextColorEl *b) {
+            return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x();
+        });
+        QStringList names;
+        for (TextColorEl *colour : colours) {
+            names << colour->color();
+            QCOMPARE(colour->size(),
+                     QSize(TextColorEl::leftMargin + TextColorEl::side, TextColorEl::side));
+            const QImage shot = colour->grab().toImage();
+            QCOMPARE(shot.pixelColor(TextColorEl::leftMargin + 10, TextColorEl::side / 2),
+                     QColor::fromRgba(*Setup::textColor(colour->color())));
+            QCOMPARE(colour->text(), "C");
+        }
+        QCOMPARE(names, (QStringList{"black", "pink", "blue", "green", "red"}));
+    }
+
+    void bottomBlockShowsTheVersionAsTyped() {
+        openPage();
+        auto *block = _page->findChild<QWidget *>("appVersion");
+        QVERIFY(block->geometry().bottom() < _page->height() - 1);
+        QLabel *version = nullptr;
+        for (QLabel *line : block->findChildren<QLabel *>()) {
+            if (line->text().startsWith("App Version"))
+                version = line;
+        }
+        QVERIFY(version);
+        QCOMPARE(version->text(), "App Version 2.0.2<beta>");
+        // Taken as markup, "<beta>" would vanish and the line would be shorter.
+        QVERIFY(version->sizeHint().width() >=
+                version->fontMetrics().horizontalAdvance("App Version 2.0.2<beta>"));
+        QCOMPARE(block->findChildren<QLabel *>().size(), 3);
+    }
+
+    void profilePictureRowOpensTheMembersPage_data() {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("plain") << "ann" << siteUrl + "/members/ann/profile/change-avatar/";
+        QTest::newRow("letters outside ASCII")
+            << "Zoëlle" << siteUrl + "/members/Zo%C3%ABlle/profile/change-avatar/";
+        QTest::newRow("a nickname that would lead elsewhere")
+            << "a/../b?c#d" << siteUrl + "/members/a%2F..%2Fb%3Fc%23d/profile/change-avatar/";
+    }
+    void profilePictureRowOpensTheMembersPage() {
+        QFETCH(QString, nickname);
+        QFETCH(QString, page);
+        signInLocally(QStringLiteral("main"), nickname);
+        openPage();
+        row("profilePictureRow")->click();
+        QCOMPARE(_launcher->asked, QList<QUrl>{QUrl(siteUrl)});
+        QCOMPARE(_launcher->launched.size(), 1);
+        QCOMPARE(_launcher->launched.first().toString(QUrl::FullyEncoded), page);
+        QCOMPARE(SnackbarHost::of(_page).currentText(), QString());
+    }
+
+    void unopenablePageNamesTheSite_data() {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<bool>("siteOpens");
+        QTest::newRow("the site cannot be opened") << "ann" << false;
+        QTest::newRow("a nickname that is a step up") << ".." << true;
+    }
+    void unopenablePageNamesTheSite() {
+        QFETCH(QString, nickname);
+        QFETCH(bool, siteOpens);
+        signInLocally(QStringLiteral("main"), nickname);
+        _launcher->can = siteOpens;
+        openPage();
+        SnackbarHost &host = SnackbarHost::of(_page);
+        QSignalSpy shown(&host, &SnackbarHost::noticeShown);
+        row("profilePictureRow")->click();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toString(), "Couldn't open " + siteUrl);
+        QCOMPARE(host.grab().toImage().pixelColor(1, 1), QColor(0xFFE8F5E9));
+        QVERIFY(_launcher->launched.isEmpty());
+    }
+
+    void colourPressesReachTheServer() {
+        DevServer server;
+        QVERIFY(server.start());
+        InitOptions options;
+        options.url = server.url().toString();
+        options.authToken = server.issueToken(QStringLiteral("ann"));
+        _shared->socket.init(options);
+        QVERIFY(server.waitConnected(QStringLiteral("ann")));
+        openPage();
+        QList<TextColorEl *> colours = _page->findChildren<TextColorEl *>();
+        const auto press = [&](const QString &name) {
+            for (TextColorEl *colour : colours) {
+                if (colour->color() == name)
+                    QTest::mouseClick(colour, Qt::LeftButton, {}, colour->rect().center());
+            }
+        };
+        press(QStringLiteral("pink"));
+        press(QStringLiteral("pink"));
+        press(QStringLiteral("black"));
+        // A press beside the circle is no press: the next event to arrive is the red one.
+        TextColorEl *black = colours.first();
+        QCOMPARE(black->color(), "black");
+        QTest::mouseClick(black, Qt::LeftButton, {}, QPoint(1, 1));
+        press(QStringLiteral("red"));
+        const QJsonArray received =
+            server.waitReceived(QStringLiteral("ann"), QStringLiteral("font_color"), 4);
+        QStringList payloads;
+        for (const QJsonValue &payload : received)
+            payloads << QString::fromUtf8(
+                QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
+        QCOMPARE(payloads, (QStringList{R"({"color":"pink"})", R"({"color":"pink"})",
+                                        R"({"color":"black"})", R"({"color":"red"})"}));
+        _shared->socket.disconnect();
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,162 @@
+// Writes the settings page (for a guest and for a member), the actions on a user as an
+// administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
+// folder named on the command line. The pictures come from a tiny local server.
+#include "ImageCache.h"
+#include "Navigator.h"
+#include "Profile.h"
+#include "Settingspage.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "Toolsoptions.h"
+#include "UrlLauncher.h"
+#include "User.h"
+#include "UserActions.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+using namespace chatdesk;
+
+namespace {
+
+class NoLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl &) override { return false; }
+    bool launch(const QUrl &) override { return false; }
+};
+
+QByteArray samplePortrait() {
+    QImage image(256, 256, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QRadialGradient gradient(128, 100, 180);
+    gradient.setColorAt(0, QColor(0xFFCC80));
+    gradient.setColorAt(1, QColor(0x6A1B9A));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x3E2723));
+    painter.drawEllipse(QPointF(128, 100), 48, 48);
+    painter.drawEllipse(QPointF(128, 260), 96, 90);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+void serve(QTcpServer &server, const QByteArray &picture) {
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, picture] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, picture] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" +
+                              picture);
+                socket->disconnectFromHost();
+            });
+        }
+    });
+}
+
+void signIn(bool isreg, bool admin, bool staff) {
+    User::reset();
+    User::setData(QJsonObject{
+        {"public", QJsonObject{{"nickname", "ann"},
+                               {"connected", true},
+                               {"uid", "u-ann"},
+                               {"isreg", isreg},
+                               {"avatar", ""},
+                               {"chanid", "main"},
+                               {"channel", "Lobby"}}},
+        {"private",
+         QJsonObject{{"isAdmin", admin}, {"isamod", false}, {"isaspy", false}, {"isstaff", staff}}},
+    });
+}
+
+bool save(QWidget &window, const QString &path) {
+    const bool saved = window.grab().save(path, "PNG");
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    serve(server, samplePortrait());
+    const QString portrait =
+        QStringLiteral("http://127.0.0.1:%1/bob-full.png").arg(server.serverPort());
+
+    QTemporaryDir disk;
+    ImageCache images(disk.path());
+    NoLauncher launcher;
+    SharedState shared;
+
+    QWidget window;
+    window.resize(360, 690);
+    auto *home = new QLabel(QStringLiteral("the chat"));
+    home->setAlignment(Qt::AlignCenter);
+    home->setAutoFillBackground(true);
+    QPalette homeColours = home->palette();
+    homeColours.setColor(QPalette::Window, QColor::fromRgba(Setup::colorcontentpages));
+    home->setPalette(homeColours);
+    auto *navigator = new Navigator(home);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navigator);
+    window.show();
+
+    bool ok = true;
+    signIn(false, false, false);
+    Settingspage::push(*navigator, shared, launcher);
+    ok &= save(window, folder.filePath(QStringLiteral("settings-guest.png")));
+    navigator->pop();
+
+    signIn(true, false, false);
+    User::playsoundnotifications = false;
+    Settingspage::push(*navigator, shared, launcher);
+    ok &= save(window, folder.filePath(QStringLiteral("settings-member.png")));
+    navigator->pop();
+
+    signIn(true, true, true);
+    const QJsonObject bob{{"uid", "u-bob"},         {"nickname", "bob"},
+                          {"fullavatar", portrait}, {"isreg", true},
+                          {"is_vip", true},         {"quote", "Out walking the dog, back soon."},
+                          {"ip", "203.0.113.7"}};
+    UserActions *actions = UserActions::open(home, shared, images, bob);
+    QObject::connect(&images, &ImageCache::resolved, &app, [&](const QString &) {
+        QTimer::singleShot(100, &app, [&] {
+            ok &= save(window, folder.filePath(QStringLiteral("useractions-admin.png")));
+            const QList<QPushButton *> rows =
+                actions->options()->findChildren<QPushButton *>(QStringLiteral("option"));
+            rows.last()->click();
+            QTimer::singleShot(100, &app, [&] {
+                ok &= save(window, folder.filePath(QStringLiteral("profile.png")));
+                app.exit(ok ? 0 : 1);
+            });
+        });
+    });
+    window.grab();
+    return app.exec();
+}

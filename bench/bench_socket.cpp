@@ -8,12 +8,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
+#include <ctime>
 
 using namespace chatdesk;
 
@@ -26,7 +30,7 @@ public:
     void openUserActions(const QJsonObject &) override {}
 };
 
-constexpr int messages = 100'000;
+int messages = 100'000;
 
 QJsonObject flood(DevServer &server, const QString &to) {
     return server.control({{"cmd", "flood"},
@@ -36,16 +40,32 @@ QJsonObject flood(DevServer &server, const QString &to) {
                            {"msg", "message number {i} with some ordinary text in it"}});
 }
 
+// The high-water mark of this process's memory. (getrusage would do here, but not for the
+// reference client: a child's figure starts from its parent's at the fork.)
 long peakRssKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
+    // A smaller count suits a run under a profiler.
+    if (argc > 1)
+        messages = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     DevServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the local chat site did not start\n");
@@ -62,22 +82,28 @@ int main(int argc, char **argv) {
     ctx.state.socket.events(ctx);
     if (!QTest::qWaitFor([&] { return ctx.state.messages.online(); }, 10000))
         return 1;
+    // Measured from the first message in the pool to the last, in wall-clock and in CPU time.
     const size_t base = ctx.state.messages.get(QStringLiteral("main")).size();
     QElapsedTimer clock;
+    double cpuStart = 0;
+    QEventLoop untilAllArrived;
     QObject::connect(&ctx.state.messages, &Messages::changed, [&] {
-        if (!clock.isValid())
+        if (!clock.isValid()) {
             clock.start();
+            cpuStart = cpuSeconds();
+        }
+        if (ctx.state.messages.get(QStringLiteral("main")).size() >= base + messages)
+            untilAllArrived.quit();
     });
+    QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
     // The flood command answers when the server has written the last frame; the messages are
     // then still on their way.
     flood(server, QStringLiteral("native"));
-    if (!QTest::qWaitFor(
-            [&] {
-                return ctx.state.messages.get(QStringLiteral("main")).size() >= base + messages;
-            },
-            120000))
+    if (ctx.state.messages.get(QStringLiteral("main")).size() < base + messages &&
+        untilAllArrived.exec() != 0)
         return 1;
     const double nativeMs = double(clock.nsecsElapsed()) / 1e6;
+    const double nativeCpu = cpuSeconds() - cpuStart;
     const long nativeRss = peakRssKiB();
     ctx.state.socket.disconnect();
 
@@ -98,11 +124,17 @@ int main(int argc, char **argv) {
 
     const double nativeRate = messages / (nativeMs / 1000);
     const double referenceRate = messages / (referenceMs / 1000);
+    const double referenceCpu = result.value("cpuSeconds").toDouble();
     std::printf("messages: %d\n", messages);
+    std::printf("CPU time per message: chatdesk %.1f us, socket.io-client %.1f us\n",
+                nativeCpu / messages * 1e6, referenceCpu / messages * 1e6);
     std::printf("chatdesk into the pool:     %9.0f messages/s, peak memory %6.1f MiB\n", nativeRate,
                 nativeRss / 1024.0);
     std::printf("socket.io-client (Node):    %9.0f messages/s, peak memory %6.1f MiB\n",
                 referenceRate, result.value("maxRssKiB").toDouble() / 1024.0);
-    std::printf("ratio chatdesk/reference: %.2f (goal: at least 1)\n", nativeRate / referenceRate);
+    std::printf("ratio chatdesk/reference, messages per second:     %.2f (goal: at least 1)\n",
+                nativeRate / referenceRate);
+    std::printf("ratio chatdesk/reference, messages per CPU second: %.2f\n",
+                referenceCpu / nativeCpu);
     return 0;
 }

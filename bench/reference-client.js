@@ -1,8 +1,10 @@
 // The reference receiver: Node's socket.io-client 2 taking the same flood as chatdesk does.
 // usage: node reference-client.js URL TOKEN COUNT
-// Prints one JSON line: {"messages": N, "ms": time from first to last message, "maxRssKiB": peak}.
+// Prints one JSON line: {"messages": N, "ms" and "cpuSeconds": wall-clock and CPU time from the
+// first message to the last, "maxRssKiB": peak memory}.
 'use strict';
 
+const fs = require('fs');
 const path = require('path');
 const io = require(path.join(__dirname, '..', 'tools', 'devserver', 'node_modules', 'socket.io-client'));
 
@@ -15,15 +17,28 @@ const socket = io(url, {
   extraHeaders: { channel: 'ZEB', Authorization: token, winappv: '000' },
 });
 
+// The high-water mark of this process's memory, as the kernel keeps it. (resourceUsage().maxRSS
+// would count the parent's memory at the fork.)
+function peakRssKiB() {
+  const line = fs.readFileSync('/proc/self/status', 'utf8').split('\n').find((l) => l.startsWith('VmHWM:'));
+  return line ? Number(line.split(/\s+/)[1]) : 0;
+}
+
 let received = 0;
 let first = 0n;
+let cpuAtFirst = null;
 socket.on('clientsMsgs', (message) => {
   if (typeof message !== 'object' || message === null || typeof message.msg !== 'string') return;
-  if (received === 0) first = process.hrtime.bigint();
+  if (received === 0) {
+    first = process.hrtime.bigint();
+    cpuAtFirst = process.cpuUsage();
+  }
   received += 1;
   if (received === count) {
     const ms = Number(process.hrtime.bigint() - first) / 1e6;
-    process.stdout.write(JSON.stringify({ messages: received, ms, maxRssKiB: process.resourceUsage().maxRSS }) + '\n');
+    const cpu = process.cpuUsage(cpuAtFirst);
+    const cpuSeconds = (cpu.user + cpu.system) / 1e6;
+    process.stdout.write(JSON.stringify({ messages: received, ms, cpuSeconds, maxRssKiB: peakRssKiB() }) + '\n');
     socket.close();
     process.exit(0);
   }

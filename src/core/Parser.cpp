@@ -23,11 +23,20 @@ static QRegularExpression tagPattern(const QString &tag) {
         QStringLiteral("\\[%1\\]([^\\n\\r\\x{2028}\\x{2029}]+?)\\[/%1\\]").arg(name));
 }
 
-Parser::Parser()
-    : youtubepattern(tagPattern(QStringLiteral("youtube"))),
-      picpattern(tagPattern(QStringLiteral("pic"))), hppattern(tagPattern(QStringLiteral("hp"))),
-      audiopattern(tagPattern(QStringLiteral("audio"))),
-      videopattern(tagPattern(QStringLiteral("video"))) {}
+// Every message gets a parser of its own, but compiling five patterns per message would cost
+// more than reading the message: the parsers share one compiled copy of each.
+Parser::Parser() {
+    static const QRegularExpression youtube = tagPattern(QStringLiteral("youtube"));
+    static const QRegularExpression pic = tagPattern(QStringLiteral("pic"));
+    static const QRegularExpression hp = tagPattern(QStringLiteral("hp"));
+    static const QRegularExpression audio = tagPattern(QStringLiteral("audio"));
+    static const QRegularExpression video = tagPattern(QStringLiteral("video"));
+    youtubepattern = youtube;
+    picpattern = pic;
+    hppattern = hp;
+    audiopattern = audio;
+    videopattern = video;
+}
 
 // PCRE refuses a subject with unpaired surrogates, which JSON text can carry. Each one is
 // matched as U+FFFD instead: one code unit for one, so positions carry over to the original.
@@ -48,6 +57,9 @@ static QString matchableText(const QString &text) {
 ParserAnswer Parser::lastMatch(const QRegularExpression &pattern, const QString &text,
                                const QString &flagKey, const QString &valueKey) {
     ParserAnswer answer{flagKey, false, valueKey, std::nullopt};
+    // Most messages carry no markup at all; they need no pattern.
+    if (!text.contains(QLatin1Char('[')))
+        return answer;
     auto matches = pattern.globalMatch(matchableText(text));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();

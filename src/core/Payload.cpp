@@ -7,38 +7,42 @@ PayloadError::PayloadError(const QString &key, const QString &expected)
           QStringLiteral("payload key \"%1\": expected %2").arg(key, expected).toStdString()),
       _key(key) {}
 
-QJsonValue Payload::field(const QString &key, const char *expected) const {
+Payload::Payload(QJsonValue value) : _value(std::move(value)) {
+    if (_value.isObject())
+        _object = _value.toObject();
+}
+
+QJsonValue Payload::field(const char *key, const char *expected) const {
     if (!_value.isObject())
-        throw PayloadError(key, QStringLiteral("an object around it"));
-    const QJsonObject object = _value.toObject();
-    const auto it = object.constFind(key);
-    if (it == object.constEnd())
-        throw PayloadError(key, QString::fromLatin1(expected));
+        throw PayloadError(QLatin1StringView(key), QStringLiteral("an object around it"));
+    const auto it = _object.constFind(QLatin1StringView(key));
+    if (it == _object.constEnd())
+        throw PayloadError(QLatin1StringView(key), QString::fromLatin1(expected));
     return it.value();
 }
 
-QString Payload::text(const QString &key) const {
+QString Payload::text(const char *key) const {
     const QJsonValue v = field(key, "a text");
     if (!v.isString())
-        throw PayloadError(key, QStringLiteral("a text"));
+        throw PayloadError(QLatin1StringView(key), QStringLiteral("a text"));
     return v.toString();
 }
 
-bool Payload::boolean(const QString &key) const {
+bool Payload::boolean(const char *key) const {
     const QJsonValue v = field(key, "a boolean");
     if (!v.isBool())
-        throw PayloadError(key, QStringLiteral("a boolean"));
+        throw PayloadError(QLatin1StringView(key), QStringLiteral("a boolean"));
     return v.toBool();
 }
 
-Payload Payload::object(const QString &key) const {
+Payload Payload::object(const char *key) const {
     const QJsonValue v = field(key, "an object");
     if (!v.isObject())
-        throw PayloadError(key, QStringLiteral("an object"));
+        throw PayloadError(QLatin1StringView(key), QStringLiteral("an object"));
     return Payload(v);
 }
 
-QJsonValue Payload::any(const QString &key) const {
+QJsonValue Payload::any(const char *key) const {
     return field(key, "a value");
 }
 

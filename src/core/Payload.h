@@ -20,16 +20,17 @@ private:
     QString _key;
 };
 
-// Typed reading of an event payload that came from the server.
+// Typed reading of an event payload that came from the server. Keys are plain ASCII literals,
+// which Qt compares with the payload's keys without converting either.
 class Payload {
 public:
-    explicit Payload(QJsonValue value) : _value(std::move(value)) {}
+    explicit Payload(QJsonValue value);
 
-    QString text(const QString &key) const;
-    bool boolean(const QString &key) const;
-    Payload object(const QString &key) const;
+    QString text(const char *key) const;
+    bool boolean(const char *key) const;
+    Payload object(const char *key) const;
     // Present with any type, null included.
-    QJsonValue any(const QString &key) const;
+    QJsonValue any(const char *key) const;
 
     // The payload itself as an array or a text.
     QJsonArray array() const;
@@ -38,9 +39,11 @@ public:
     const QJsonValue &value() const { return _value; }
 
 private:
-    QJsonValue field(const QString &key, const char *expected) const;
+    QJsonValue field(const char *key, const char *expected) const;
 
     QJsonValue _value;
+    // The value as an object, taken once: most handlers read several keys.
+    QJsonObject _object;
 };
 
 } // namespace chatdesk

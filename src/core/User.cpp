@@ -15,19 +15,19 @@ static const QString &required(const std::optional<QString> &field, const char *
 
 void User::setData(const QJsonValue &payload) {
     const Payload record(payload);
-    const Payload pub = record.object(QStringLiteral("public"));
-    _nickname = pub.text(QStringLiteral("nickname"));
-    _connected = pub.boolean(QStringLiteral("connected"));
-    _uid = pub.text(QStringLiteral("uid"));
-    _isreg = pub.boolean(QStringLiteral("isreg"));
-    _avatar = pub.text(QStringLiteral("avatar"));
-    const Payload rights = record.object(QStringLiteral("private"));
-    _isadmin = rights.boolean(QStringLiteral("isAdmin"));
-    rights.boolean(QStringLiteral("isamod"));
-    rights.boolean(QStringLiteral("isaspy"));
-    _isstaff = rights.boolean(QStringLiteral("isstaff"));
-    setChanid(pub.text(QStringLiteral("chanid")));
-    pub.text(QStringLiteral("channel"));
+    const Payload pub = record.object("public");
+    _nickname = pub.text("nickname");
+    _connected = pub.boolean("connected");
+    _uid = pub.text("uid");
+    _isreg = pub.boolean("isreg");
+    _avatar = pub.text("avatar");
+    const Payload rights = record.object("private");
+    _isadmin = rights.boolean("isAdmin");
+    rights.boolean("isamod");
+    rights.boolean("isaspy");
+    _isstaff = rights.boolean("isstaff");
+    setChanid(pub.text("chanid"));
+    pub.text("channel");
 }
 
 void User::setChanid(const QString &id) {

@@ -6,11 +6,11 @@ namespace chatdesk {
 
 Usernode::Usernode(const QJsonValue &record) {
     const Payload p(record);
-    _user = p.text(QStringLiteral("nickname"));
-    _uid = p.text(QStringLiteral("uid"));
-    _avatar = p.text(QStringLiteral("avatar"));
-    _quote = p.text(QStringLiteral("quote"));
-    _is_vip = p.boolean(QStringLiteral("is_vip"));
+    _user = p.text("nickname");
+    _uid = p.text("uid");
+    _avatar = p.text("avatar");
+    _quote = p.text("quote");
+    _is_vip = p.boolean("is_vip");
 }
 
 } // namespace chatdesk

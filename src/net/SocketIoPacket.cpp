@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace chatdesk {
 
@@ -14,8 +15,16 @@ std::optional<SocketIoPacket> reject(QString *why, const char *reason) {
 }
 
 // Any JSON value, scalars included: the document parser only takes arrays and objects at the
-// top, so the text is wrapped in one and must come back as exactly one element.
+// top, so anything else is wrapped in an array and must come back as exactly one element.
 std::optional<QJsonValue> parseJsonValue(QStringView text) {
+    // Events, the bulk of the traffic, are arrays: they need no wrapping.
+    if (text.startsWith(u'[') || text.startsWith(u'{')) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            return std::nullopt;
+        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    }
     QByteArray wrapped;
     wrapped.reserve(text.size() + 2);
     wrapped += '[';

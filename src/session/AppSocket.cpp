@@ -88,15 +88,14 @@ void AppSocket::events(SessionContext &context) {
         if (!User::textnotifications || !pool.roomExist(User::defaultchanid()))
             return;
         pool.update(User::defaultchanid(),
-                    ServerNotice(p.text(QStringLiteral("nickname")), p.text(QStringLiteral("flag")),
-                                 p.text(QStringLiteral("avatar"))));
+                    ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
     };
 
     handle(QStringLiteral("incomingprivatedata"), [this](const QJsonValue &p) { options(p); });
     handle(QStringLiteral("onPrivateRoom"), [&pool](const QJsonValue &payload) {
         const Payload p(payload);
-        const QString name = p.text(QStringLiteral("channel"));
-        pool.roomCreate(name, p.text(QStringLiteral("chanid")));
+        const QString name = p.text("channel");
+        pool.roomCreate(name, p.text("chanid"));
     });
     handle(QStringLiteral("clientsMsgs"), [this](const QJsonValue &p) { onClientsMsgs(p); });
     handle(QStringLiteral("user_joined"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
@@ -107,27 +106,26 @@ void AppSocket::events(SessionContext &context) {
     // have nobody to show.
     handle(QStringLiteral("istyping"), [&typing](const QJsonValue &payload) {
         const Payload p(payload);
-        if (p.text(QStringLiteral("chanid")) != User::getCurrentChanid())
+        if (p.text("chanid") != User::getCurrentChanid())
             return;
-        const QString name = p.text(QStringLiteral("username"));
+        const QString name = p.text("username");
         typing.setistyping(true);
         typing.setusername(name);
     });
     handle(QStringLiteral("isnottyping"), [&typing](const QJsonValue &payload) {
-        if (Payload(payload).text(QStringLiteral("chanid")) != User::getCurrentChanid())
+        if (Payload(payload).text("chanid") != User::getCurrentChanid())
             return;
         typing.setistyping(false);
         typing.setusername(QString());
     });
     handle(QStringLiteral("user_left"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
         const Payload p(payload);
-        pool.removeUserinlist(p.text(QStringLiteral("uid")));
+        pool.removeUserinlist(p.text("uid"));
         joinOrLeaveNotice(p);
     });
     handle(QStringLiteral("private"), [&pool, &tabsState](const QJsonValue &payload) {
         User::setData(payload);
-        const QString channel =
-            Payload(payload).object(QStringLiteral("public")).text(QStringLiteral("channel"));
+        const QString channel = Payload(payload).object("public").text("channel");
         pool.roomCreate(channel, User::getCurrentChanid());
         tabsState.focustab();
         pool.seton(true);
@@ -157,7 +155,7 @@ void AppSocket::onClientsMsgs(const QJsonValue &payload) {
     Messages &pool = shared.messages;
     const Payload p(payload);
 
-    const QString chanid = p.text(QStringLiteral("chanid"));
+    const QString chanid = p.text("chanid");
     if (chanid.isEmpty() || !pool.roomExist(chanid))
         return;
     if (chanid != User::getCurrentChanid()) {
@@ -168,14 +166,14 @@ void AppSocket::onClientsMsgs(const QJsonValue &payload) {
             }
         }
     }
-    const Payload user = p.object(QStringLiteral("user"));
-    if (pool.isUserIgnored(user.text(QStringLiteral("uid"))))
+    const Payload user = p.object("user");
+    if (pool.isUserIgnored(user.text("uid")))
         return;
 
-    const QString msg = p.text(QStringLiteral("msg"));
-    const QString time = p.text(QStringLiteral("time"));
-    const QString avatar = user.text(QStringLiteral("avatar"));
-    const QString nickname = user.text(QStringLiteral("nickname"));
+    const QString msg = p.text("msg");
+    const QString time = p.text("time");
+    const QString avatar = user.text("avatar");
+    const QString nickname = user.text("nickname");
     const Parser parser;
     // The order of the questions decides what a message with several kinds of tags becomes.
     if (const auto video = parser.isvideoclip(msg); video.flag) {
@@ -185,13 +183,12 @@ void AppSocket::onClientsMsgs(const QJsonValue &payload) {
     } else if (const auto picture = parser.ispicture(msg); picture.flag) {
         pool.update(chanid, Pictureplaceholder(avatar, nickname, *picture.value, time));
     } else if (const auto link = parser.ishyperlink(msg); link.flag) {
-        pool.update(chanid, ChatuMsgs(avatar, nickname, *link.value, time,
-                                      user.text(QStringLiteral("font_color")), true));
+        pool.update(chanid,
+                    ChatuMsgs(avatar, nickname, *link.value, time, user.text("font_color"), true));
     } else if (const auto audio = parser.isaudioclip(msg); audio.flag) {
         pool.update(chanid, AudioPlaceHolder(*audio.value, avatar, nickname, time));
     } else {
-        pool.update(chanid, ChatuMsgs(avatar, nickname, msg, time,
-                                      user.text(QStringLiteral("font_color"))));
+        pool.update(chanid, ChatuMsgs(avatar, nickname, msg, time, user.text("font_color")));
     }
 }
 
@@ -209,11 +206,11 @@ void AppSocket::sendMessage() {
 void AppSocket::options(const QJsonValue &payload) {
     // The dialog is built from these keys; a record without them opens nothing rather than a
     // dialog with holes in it.
-    const Payload chosen = Payload(payload).object(QStringLiteral("public"));
-    chosen.text(QStringLiteral("uid"));
-    chosen.text(QStringLiteral("nickname"));
-    chosen.text(QStringLiteral("fullavatar"));
-    chosen.boolean(QStringLiteral("isreg"));
+    const Payload chosen = Payload(payload).object("public");
+    chosen.text("uid");
+    chosen.text("nickname");
+    chosen.text("fullavatar");
+    chosen.boolean("isreg");
     context().openUserActions(chosen.value().toObject());
 }
 

@@ -8,9 +8,11 @@
 #include "ProgressRing.h"
 #include "Restarter.h"
 #include "RoomTabs.h"
+#include "Settingspage.h"
 #include "Setup.h"
 #include "SharedState.h"
 #include "Typingcontainer.h"
+#include "UserActions.h"
 #include "UserlistContainer.h"
 #include "WakeLock.h"
 
@@ -95,7 +97,6 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     users->setFixedWidth(300);
     band->addWidget(users);
     _content = new Content(shared, services.images, services.launcher, services.snackbars);
-    connect(_content, &Content::mediaRequested, this, &Chat::mediaRequested);
     band->addWidget(_content, 1);
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
@@ -124,7 +125,8 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     auto *settings =
         appBarButton(QStringLiteral("settingsControl"), QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor(255, 255, 255, 153)));
-    connect(settings, &QToolButton::clicked, this, &Chat::settingsRequested);
+    connect(settings, &QToolButton::clicked, this,
+            [this] { Settingspage::push(*Navigator::of(this), _shared, _services.launcher); });
     auto *disconnect = appBarButton(QStringLiteral("disconnectControl"),
                                     QStringLiteral("Press to disconnect"), _actions);
     disconnect->setIcon(AppBarIcons::logout(QColor(0xFFF44336)));
@@ -243,7 +245,7 @@ void Chat::endSession(bool restart) {
 }
 
 void Chat::openUserActions(const QJsonObject &chosenUser) {
-    Q_EMIT userActionsRequested(chosenUser);
+    UserActions::open(this, _shared, _services.images, chosenUser);
 }
 
 } // namespace chatdesk

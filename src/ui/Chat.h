@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ChatEntry.h"
 #include "ChatServices.h"
 #include "Navigator.h"
 #include "SessionContext.h"
@@ -33,11 +32,6 @@ public:
 
     SharedState &shared() override { return _shared; }
     void openUserActions(const QJsonObject &chosenUser) override;
-
-Q_SIGNALS:
-    void settingsRequested();
-    void mediaRequested(const chatdesk::ChatEntry &entry);
-    void userActionsRequested(const QJsonObject &chosenUser);
 
 protected:
     void showEvent(QShowEvent *event) override;

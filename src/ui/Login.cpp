@@ -265,8 +265,8 @@ void Login::onReply(const QJsonObject &reply) {
     const Payload payload(reply);
     // A reply without a boolean "success", or a success without a token, throws here and comes
     // back as the failure value.
-    if (payload.boolean(QStringLiteral("success"))) {
-        const QString token = payload.text(QStringLiteral("token"));
+    if (payload.boolean("success")) {
+        const QString token = payload.text("token");
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Success, loading... the chat!"),
                        paleGreen);
         emit signedIn(token);

@@ -1,0 +1,241 @@
+#include "Alerter.h"
+#include "Chat.h"
+#include "DevServer.h"
+#include "ImageCache.h"
+#include "Navigator.h"
+#include "Restarter.h"
+#include "Setup.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "StdoutCapture.h"
+#include "UrlLauncher.h"
+#include "User.h"
+#include "WakeLock.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace chatdesk;
+
+namespace {
+
+class TestWakeLock : public WakeLock {
+public:
+    bool on = false;
+    int enables = 0;
+    void enable(bool turnOn) override {
+        on = turnOn;
+        enables += turnOn;
+    }
+    bool isOn() const override { return on; }
+};
+
+class TestRestarter : public Restarter {
+public:
+    int restarts = 0;
+    void restart() override { ++restarts; }
+};
+
+class NoLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl &) override { return false; }
+    bool launch(const QUrl &) override { return false; }
+};
+
+} // namespace
+
+// The chat screen on a real navigator, against the local chat site; the default chat server
+// address leads nowhere, so that a screen without a token shows where it went.
+class TestChat : public QObject {
+    Q_OBJECT
+
+    DevServer _server;
+    std::unique_ptr<SharedState> _shared;
+    std::unique_ptr<QWidget> _window;
+    std::unique_ptr<ImageCache> _images;
+    NoLauncher _launcher;
+    TestWakeLock _wakeLock;
+    TestRestarter _restarter;
+    Navigator *_navigator = nullptr;
+    Chat *_chat = nullptr;
+
+    void openChat(const QString &token) {
+        User::reset();
+        _wakeLock = {};
+        _restarter = {};
+        _shared = std::make_unique<SharedState>();
+        _window = std::make_unique<QWidget>();
+        _window->resize(1000, 700);
+        _images = std::make_unique<ImageCache>(QDir::tempPath() + "/chatdesk-test-images");
+        _navigator = new Navigator(new QWidget, _window.get());
+        _navigator->resize(1000, 700);
+        auto *snackbars = new SnackbarHost(_window.get());
+        _chat = new Chat(token, *_shared, {*_images, _launcher, *snackbars, _wakeLock, _restarter});
+        _navigator->push(_chat, _chat->appBar(), _chat->leaveGuard());
+        _window->show();
+    }
+
+    bool online() {
+        return QTest::qWaitFor([&] { return _shared->messages.online(); }, 10000);
+    }
+
+    QWidget *visibleLayout() {
+        for (const char *name : {"waitingLayout", "connectedLayout"}) {
+            auto *layout = _chat->findChild<QWidget *>(name);
+            if (layout && layout->isVisible())
+                return layout;
+        }
+        return nullptr;
+    }
+
+    // The open question's text, answered with Yes! or No.
+    QString answer(bool yes) {
+        Alerter *question = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (question = _window->findChild<Alerter *>()) != nullptr; }, 5000))
+            return {};
+        const QString text = question->findChild<QLabel *>()->text();
+        QTest::mouseClick(yes ? question->yesButton() : question->noButton(), Qt::LeftButton);
+        // An answer closes the question: a question left open is no answer.
+        if (!QTest::qWaitFor([&] { return _window->findChild<Alerter *>() == nullptr; }, 5000))
+            return {};
+        return text;
+    }
+
+    // The app bar lives in the navigator's title bar, not in the screen.
+    QToolButton *control(const char *name) { return _window->findChild<QToolButton *>(name); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_server.start());
+        Setup(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
+    }
+
+    void cleanup() {
+        if (_shared)
+            _shared->socket.disconnect();
+        _window.reset();
+        _shared.reset();
+    }
+
+    void withoutATokenItUsesTheDefaultServer() {
+        openChat(QString());
+        const QString connecting = _chat->findChild<QLabel *>("connectionNotice")->text();
+        QCOMPARE(connecting, "Connecting...");
+        QCOMPARE(visibleLayout()->objectName(), "waitingLayout");
+        QTRY_COMPARE_WITH_TIMEOUT(_chat->findChild<QLabel *>("connectionNotice")->text(),
+                                  "Can't connect, connection error.", 10000);
+        QCOMPARE(visibleLayout()->objectName(), "waitingLayout");
+        QVERIFY(!control("lockControl")->isVisible());
+    }
+
+    void withATokenItOpensTheChatOnTheSite() {
+        StdoutCapture out;
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QTRY_COMPARE(visibleLayout()->objectName(), "connectedLayout");
+        QVERIFY(control("lockControl")->isVisible());
+        QCOMPARE(control("lockControl")->toolTip(), "Unlock your private room");
+        QCOMPARE(control("settingsControl")->toolTip(), "App settings");
+        QCOMPARE(control("disconnectControl")->toolTip(), "Press to disconnect");
+        QCOMPARE(control("stayConnectedControl")->toolTip(),
+                 "If you disable this option, app will disconnect when you are not focusing it.");
+        QVERIFY(_wakeLock.on); // the connected layout keeps the screen awake
+        QCOMPARE(out.text().count("reload\n"), 1);
+    }
+
+    void lockSendsTheStateItShowed() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        _server.control({{"cmd", "clear-received"}});
+
+        QTest::mouseClick(control("lockControl"), Qt::LeftButton);
+        QCOMPARE(answer(false), "Unlock your private room");
+        QVERIFY(_shared->features.pvlock());
+
+        QTest::mouseClick(control("lockControl"), Qt::LeftButton);
+        QCOMPARE(answer(true), "Unlock your private room");
+        QVERIFY(!_shared->features.pvlock());
+        QCOMPARE(control("lockControl")->toolTip(), "Lock your private room.");
+
+        QTest::mouseClick(control("lockControl"), Qt::LeftButton);
+        QCOMPARE(answer(true), "Lock your private room.");
+        const QJsonArray sent = _server.waitReceived("ann", "lockprivateroom", 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).toObject(), (QJsonObject{{"locked", true}}));
+        QCOMPARE(sent.at(1).toObject(), (QJsonObject{{"locked", false}}));
+    }
+
+    void stayConnectedAsksByTheRealLockState() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QVERIFY(_wakeLock.on);
+        QTest::mouseClick(control("stayConnectedControl"), Qt::LeftButton);
+        QCOMPARE(answer(true), "Do you want app to disconnect itself?");
+        QVERIFY(!_wakeLock.on);
+        QVERIFY(!_shared->features.keepawake());
+
+        // The question follows the lock, not the flag.
+        _wakeLock.on = true;
+        QTest::mouseClick(control("stayConnectedControl"), Qt::LeftButton);
+        QCOMPARE(answer(false), "Do you want app to disconnect itself?");
+        _wakeLock.on = false;
+        QTest::mouseClick(control("stayConnectedControl"), Qt::LeftButton);
+        QCOMPARE(answer(true), "Do you want the app stop disconnecting?");
+        QVERIFY(_wakeLock.on);
+        QVERIFY(_shared->features.keepawake());
+    }
+
+    void disconnectEndsTheSessionAndRestarts() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QTest::mouseClick(control("disconnectControl"), Qt::LeftButton);
+        QCOMPARE(answer(false), "Do you want to disconnect?");
+        QVERIFY(_shared->messages.online());
+        QCOMPARE(_restarter.restarts, 0);
+
+        QTest::mouseClick(control("disconnectControl"), Qt::LeftButton);
+        QCOMPARE(answer(true), "Do you want to disconnect?");
+        QCOMPARE(_restarter.restarts, 1);
+        QVERIFY(!_shared->messages.online());
+        QTRY_COMPARE(visibleLayout()->objectName(), "waitingLayout");
+        QCOMPARE(_chat->findChild<QLabel *>("connectionNotice")->text(),
+                 "Disconnected, reload to reconnect..");
+        QCOMPARE(_navigator->current(), _chat); // the screen itself stays
+        QVERIFY(_server.waitConnected("ann", false));
+    }
+
+    void leavingAsksFirst() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        _navigator->back();
+        QCOMPARE(answer(false), "Do you want to disconnect?");
+        QCOMPARE(_navigator->current(), _chat);
+        QVERIFY(_shared->messages.online());
+
+        _navigator->back();
+        QCOMPARE(answer(true), "Do you want to disconnect?");
+        QTRY_COMPARE(_navigator->depth(), 1);
+        QCOMPARE(_restarter.restarts, 1);
+        QVERIFY(!_shared->socket.hasSocket());
+        QVERIFY(_server.waitConnected("ann", false));
+    }
+
+    void settingsControlPushesTheSettings() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        const int depth = _navigator->depth();
+        QTest::mouseClick(control("settingsControl"), Qt::LeftButton);
+        QCOMPARE(_navigator->depth(), depth + 1);
+        QCOMPARE(QString(_navigator->current()->metaObject()->className()),
+                 "chatdesk::Settingspage");
+    }
+};
+
+QTEST_MAIN(TestChat)
+#include "tst_chat.moc"

@@ -1,6 +1,8 @@
 #include "Alerter.h"
 #include "Chat.h"
+#include "Content.h"
 #include "DevServer.h"
+#include "Footer.h"
 #include "ImageCache.h"
 #include "Navigator.h"
 #include "Restarter.h"
@@ -10,10 +12,12 @@
 #include "StdoutCapture.h"
 #include "UrlLauncher.h"
 #include "User.h"
+#include "UserActions.h"
 #include "WakeLock.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -224,6 +228,43 @@ private Q_SLOTS:
         QCOMPARE(_restarter.restarts, 1);
         QVERIFY(!_shared->socket.hasSocket());
         QVERIFY(_server.waitConnected("ann", false));
+    }
+
+    // Typed in the input bar, through the server and back, at the bottom edge of the content pane.
+    void aMessageFromTheFooterComesBackAtTheBottom() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        auto *field = _window->findChild<Footer *>()->field();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, "round trip");
+        QTest::keyClick(field, Qt::Key_Return);
+        const Messages &pool = _shared->messages;
+        QTRY_VERIFY_WITH_TIMEOUT(pool.get("main").size() == 2, 10000);
+        QCOMPARE(std::get<ChatuMsgs>(pool.get("main").front()).msg(), "round trip");
+        auto *content = _window->findChild<Content *>();
+        QTRY_VERIFY(!content->entryRect(0).isNull());
+        QCOMPARE(content->scrollOffset(), 0);
+        QVERIFY(content->entryRect(0).bottom() >= content->viewport()->height() - 30);
+        QVERIFY(content->entryRect(1).bottom() <= content->entryRect(0).top());
+    }
+
+    void chosenUserOpensTheActionsOnTheScreen() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QVERIFY(_server
+                    .control({{"cmd", "emit"},
+                              {"to", "ann"},
+                              {"event", "incomingprivatedata"},
+                              {"payload", QJsonObject{{"public", QJsonObject{{"uid", "u-bob"},
+                                                                             {"nickname", "bob"},
+                                                                             {"fullavatar", ""},
+                                                                             {"isreg", false},
+                                                                             {"is_vip", false},
+                                                                             {"quote", ""}}}}}})
+                    .value("ok")
+                    .toBool());
+        QTRY_VERIFY(_window->findChild<UserActions *>() != nullptr);
+        QTRY_VERIFY(_window->findChild<UserActions *>()->isVisible());
     }
 
     void settingsControlPushesTheSettings() {

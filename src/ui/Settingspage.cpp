@@ -1,5 +1,6 @@
 #include "Settingspage.h"
 
+#include "Divider.h"
 #include "Navigator.h"
 #include "SettingsIcons.h"
 #include "Setup.h"
@@ -43,18 +44,6 @@ QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
-}
-
-QFrame *divider() {
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(dividerHeight);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(dividerColor));
-    line->setPalette(palette);
-    return line;
 }
 
 // A list row: a picture at its start, a title, and whatever stands at its end. The whole row is
@@ -108,12 +97,12 @@ Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->setSpacing(0);
 
     _audio = addSwitchRow(column, QStringLiteral("audioRow"));
-    column->addWidget(divider());
+    column->addWidget(divider(dividerHeight, dividerColor));
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
-    column->addWidget(divider());
+    column->addWidget(divider(dividerHeight, dividerColor));
     if (User::isreg()) {
         column->addWidget(profilePictureRow());
-        column->addWidget(divider());
+        column->addWidget(divider(dividerHeight, dividerColor));
     }
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
     pick->setObjectName(QStringLiteral("pickLabel"));

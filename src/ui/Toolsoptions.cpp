@@ -1,5 +1,6 @@
 #include "Toolsoptions.h"
 
+#include "Divider.h"
 #include "SettingsIcons.h"
 #include "SharedState.h"
 #include "User.h"
@@ -46,18 +47,6 @@ QLabel *icon(const QPixmap &picture) {
     icon->setPixmap(picture);
     icon->setFixedSize(SettingsIcons::side, SettingsIcons::side);
     return icon;
-}
-
-QFrame *divider() {
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(dividerHeight);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(Toolsoptions::dividerColor));
-    line->setPalette(palette);
-    return line;
 }
 
 // The address as shown: text as it is, other values in their JSON form; none when the server
@@ -125,7 +114,7 @@ void Toolsoptions::addOptions() {
 
 void Toolsoptions::addRow(const QString &text, std::function<void()> onTap) {
     if (_rows->count() > 0)
-        _rows->addWidget(divider());
+        _rows->addWidget(divider(dividerHeight, Toolsoptions::dividerColor));
     auto *row = new QPushButton;
     row->setObjectName(QStringLiteral("option"));
     row->setAccessibleName(text);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QRgb>
+
+class QFrame;
+
+namespace chatdesk {
+
+// A horizontal rule between list rows: a line of the colour, centred in a band of the height.
+QFrame *divider(int height, QRgb color);
+
+} // namespace chatdesk

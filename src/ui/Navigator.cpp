@@ -35,14 +35,14 @@ QIcon backArrow(const QColor &color) {
     return QIcon(pixmap);
 }
 
-QWidget *makeBar(const TitleBar &spec, Navigator *navigator) {
+QWidget *makeBar(const TitleBar &look, Navigator *navigator) {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("titleBar"));
     bar->setFixedHeight(barHeight);
     bar->setAutoFillBackground(true);
     QPalette palette = bar->palette();
-    const QColor foreground = foregroundOn(spec.color);
-    palette.setColor(QPalette::Window, spec.color);
+    const QColor foreground = foregroundOn(look.color);
+    palette.setColor(QPalette::Window, look.color);
     palette.setColor(QPalette::WindowText, foreground);
     palette.setColor(QPalette::ButtonText, foreground);
     bar->setPalette(palette);
@@ -58,24 +58,24 @@ QWidget *makeBar(const TitleBar &spec, Navigator *navigator) {
     QObject::connect(back, &QToolButton::clicked, navigator, &Navigator::back);
     layout->addWidget(back);
 
-    if (spec.titleWidget) {
-        layout->addWidget(spec.titleWidget, 1,
-                          spec.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (look.titleWidget) {
+        layout->addWidget(look.titleWidget, 1,
+                          look.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     } else {
         auto *title = new QLabel;
         title->setObjectName(QStringLiteral("title"));
         // Titles carry nicknames from the server.
         title->setTextFormat(Qt::PlainText);
-        title->setText(spec.title);
+        title->setText(look.title);
         QFont font = title->font();
         font.setPixelSize(titleFontSize);
         font.setWeight(QFont::Medium);
         title->setFont(font);
-        title->setAlignment(spec.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        title->setAlignment(look.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         layout->addWidget(title, 1);
     }
-    if (spec.actions)
-        layout->addWidget(spec.actions);
+    if (look.actions)
+        layout->addWidget(look.actions);
     return bar;
 }
 } // namespace

@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "RecordingLauncher.h"
+
 using namespace chatdesk;
 
 namespace {
@@ -48,23 +50,6 @@ ChatuMsgs link(const QString &url) {
     return ChatuMsgs(QString(), QStringLiteral("ann"), url, QStringLiteral("10:00"),
                      QStringLiteral("red"), true);
 }
-
-// Answers as told and remembers what it was asked.
-class RecordingLauncher : public UrlLauncher {
-public:
-    bool answer = true;
-    QList<QUrl> asked;
-    QList<QUrl> launched;
-
-    bool canLaunch(const QUrl &url) override {
-        asked.append(url);
-        return answer;
-    }
-    bool launch(const QUrl &url) override {
-        launched.append(url);
-        return true;
-    }
-};
 
 // The pane in a window of its own, over a pool whose room in focus is "lobby".
 struct Pane {
@@ -342,7 +327,7 @@ void TestContent::linkTap() {
     QFETCH(QString, url);
     QFETCH(bool, opens);
     Pane pane;
-    pane.launcher.answer = opens;
+    pane.launcher.can = opens;
     pane.add(link(url));
     QSignalSpy shown(&pane.snackbars, &SnackbarHost::noticeShown);
 

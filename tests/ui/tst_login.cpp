@@ -1,6 +1,7 @@
 #include "CannedHttpServer.h"
 #include "Login.h"
 #include "LoginRequest.h"
+#include "RecordingLauncher.h"
 #include "Setup.h"
 #include "SnackbarHost.h"
 #include "StdoutCapture.h"
@@ -22,27 +23,6 @@
 using namespace chatdesk;
 
 namespace {
-// Answers as the test says and notes what it was asked, and what had been printed by the time
-// a link was opened.
-class RecordingLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl &url) override {
-        asked << url;
-        return can;
-    }
-    bool launch(const QUrl &url) override {
-        launched << url;
-        if (capture)
-            printedBeforeLaunch = capture->text();
-        return true;
-    }
-
-    bool can = true;
-    QList<QUrl> asked;
-    QList<QUrl> launched;
-    const StdoutCapture *capture = nullptr;
-    QString printedBeforeLaunch;
-};
 
 struct Notice {
     QString text;
@@ -322,15 +302,16 @@ private slots:
         const QString line = printed ? url + "\n" : QString();
 
         QString written;
+        QString printedBeforeLaunch;
         {
             StdoutCapture capture;
-            _launcher->capture = &capture;
+            _launcher->onLaunch = [&] { printedBeforeLaunch = capture.text(); };
             click();
             written = capture.text();
-            _launcher->capture = nullptr;
+            _launcher->onLaunch = nullptr;
         }
         QCOMPARE(written, line);
-        QCOMPARE(_launcher->printedBeforeLaunch, line);
+        QCOMPARE(printedBeforeLaunch, line);
         QCOMPARE(_launcher->asked, QList<QUrl>{QUrl(url)});
         QCOMPARE(_launcher->launched, QList<QUrl>{QUrl(url)});
         QVERIFY(_notices.isEmpty());

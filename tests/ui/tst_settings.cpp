@@ -20,25 +20,11 @@
 
 #include <memory>
 
+#include "RecordingLauncher.h"
+
 using namespace chatdesk;
 
 namespace {
-
-class RecordingLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl &url) override {
-        asked << url;
-        return can;
-    }
-    bool launch(const QUrl &url) override {
-        launched << url;
-        return true;
-    }
-
-    bool can = true;
-    QList<QUrl> asked;
-    QList<QUrl> launched;
-};
 
 // The colour a drawn icon is painted in: that of its first fully opaque pixel.
 QColor iconColour(const QLabel *icon) {

@@ -22,21 +22,11 @@
 
 #include "RecordingLauncher.h"
 
+#include "IconColour.h"
+
 using namespace chatdesk;
 
 namespace {
-
-// The colour a drawn icon is painted in: that of its first fully opaque pixel.
-QColor iconColour(const QLabel *icon) {
-    const QImage image = icon->pixmap().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).alpha() == 255)
-                return image.pixelColor(x, y);
-        }
-    }
-    return {};
-}
 
 void signInAsGuest() {
     User::reset();

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include "IconColour.h"
+
 using namespace chatdesk;
 
 namespace {
@@ -73,17 +75,6 @@ QPushButton *option(const UserActions *dialog, const QString &label) {
             return row;
     }
     return nullptr;
-}
-
-QColor iconColour(const QLabel *icon) {
-    const QImage image = icon->pixmap().toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y).alpha() == 255)
-                return image.pixelColor(x, y);
-        }
-    }
-    return {};
 }
 
 } // namespace

@@ -232,6 +232,9 @@ describe('devserver', () => {
       const b = track(await join(server.base, 'Bravo'));
       const seenByB = [];
       b.socket.on('clientsMsgs', (m) => seenByB.push(m));
+      const helloAtB = new Promise((resolve) => {
+        b.socket.on('clientsMsgs', (m) => { if (m.msg === 'hello <b>all</b>') resolve(m); });
+      });
       const typingAtB = next(b.socket, 'istyping');
       let typingEchoed = false;
       a.socket.on('istyping', () => { typingEchoed = true; });
@@ -247,7 +250,10 @@ describe('devserver', () => {
 
       assert.deepEqual(await typingAtB, { chanid: 'main', username: 'Alpha' });
       assert.equal(typingEchoed, false);
-      const [hello] = seenByB;
+      // Messages reach B in the order A sent them, so anything malformed that got
+      // through would stand before the greeting.
+      const hello = await helloAtB;
+      assert.equal(seenByB[0], hello);
       assert.match(hello.time, /^\d\d:\d\d$/);
       assert.deepEqual(hello, {
         chanid: 'main', msg: 'hello <b>all</b>', time: hello.time,

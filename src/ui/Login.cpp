@@ -33,6 +33,8 @@ const QColor paleGreen(0xFFE8F5E9);
 const QColor paleRed(0xFFFFCDD2);
 const QString appVersion = QStringLiteral("2.0.2<beta>");
 constexpr int margin = 16;
+// On a wide window the form keeps a readable width and stands in the middle.
+constexpr int columnWidth = 560;
 constexpr int messagePixelSize = 12;
 
 // Lengths in UTF-16 code units, of the text as typed (blanks count).
@@ -139,6 +141,8 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     _scroll->setFocusPolicy(Qt::NoFocus);
 
     auto *column = new QWidget;
+    column->setMaximumWidth(columnWidth);
+    _scroll->setAlignment(Qt::AlignHCenter);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(margin, 0, margin, 0);
     layout->setSpacing(0);

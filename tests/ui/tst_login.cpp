@@ -360,6 +360,17 @@ private slots:
         QTRY_VERIFY(column->height() > before);
         QTRY_COMPARE(scroll->value(), scroll->maximum());
         QCOMPARE(terms->visibleRegion().boundingRect(), terms->rect());
+
+        // A wide window keeps the fields to a readable width, in the middle.
+        _login->resize(1400, 900);
+        QLineEdit *nickname = edit("username");
+        const auto fieldOnScreen = [&] {
+            return QRect(nickname->mapTo(_login.get(), QPoint(0, 0)), nickname->size());
+        };
+        // The scroll bar of the short window goes away on a later turn of the event loop.
+        QTRY_VERIFY(qAbs(fieldOnScreen().center().x() - _login->width() / 2) <= 1);
+        QVERIFY(fieldOnScreen().width() > 300);
+        QVERIFY(fieldOnScreen().width() < 700);
     }
 
 private:

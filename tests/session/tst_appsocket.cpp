@@ -340,11 +340,12 @@ private Q_SLOTS:
     void attemptTimeoutThenOnline() {
         QVERIFY(_server.control({{"cmd", "hang-next"}}).value("ok").toBool());
         InitOptions options;
-        options.connectTimeoutMs = 500;
         User::reset();
         _ctx = std::make_unique<TestContext>();
         QStringList notices;
-        connect(&_ctx->state.features, &StateFeatures::changed, this,
+        // The recording ends with this test: the disconnect in cleanup() changes the notice too.
+        QObject recording;
+        connect(&_ctx->state.features, &StateFeatures::changed, &recording,
                 [&] { notices << _ctx->state.features.notice(); });
         options.url = _server.url().toString();
         options.authToken = _server.issueToken("ann");

@@ -363,7 +363,7 @@ void TestContent::mediaTapAsksForPage() {
     pane.add(Youtubeplayer(QString(), QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("di"),
                            QStringLiteral("10:03")));
     QList<ChatEntry> requested;
-    connect(pane.content, &Content::mediaRequested, this,
+    connect(pane.content, &Content::mediaRequested, pane.content,
             [&](const ChatEntry &entry) { requested.append(entry); });
 
     for (int index = 3; index >= 0; --index)

@@ -10,7 +10,6 @@
 #include "UrlLauncher.h"
 #include "User.h"
 
-#include <QBuffer>
 #include <QJsonObject>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -397,11 +396,7 @@ void TestContent::avatarLoadsOrFallsBack() {
     ImageServer server;
     QImage red(64, 64, QImage::Format_ARGB32);
     red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    server.serve("/red.png", {200, "image/png", png, {}, false});
+    server.serve("/red.png", {200, "image/png", ImageServer::png(red), {}, false});
 
     Pane pane;
     QSignalSpy resolved(&pane.images, &ImageCache::resolved);

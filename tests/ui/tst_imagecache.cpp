@@ -1,7 +1,6 @@
 #include "ImageCache.h"
 #include "ImageServer.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,11 +13,7 @@ namespace {
 QByteArray png(QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ImageServer::png(image);
 }
 
 quint32 crc32(const QByteArray &bytes) {

@@ -4,7 +4,6 @@
 #include "Navigator.h"
 #include "Profile.h"
 
-#include <QBuffer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -19,11 +18,7 @@ namespace {
 QByteArray redPng() {
     QImage image(64, 64, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return ImageServer::png(image);
 }
 
 bool near(const QColor &a, const QColor &b) {

@@ -4,17 +4,15 @@
 #include "Content.h"
 #include "DesktopUrlLauncher.h"
 #include "ImageCache.h"
+#include "ImageServer.h"
 #include "SharedState.h"
 #include "SnackbarHost.h"
 #include "User.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -32,31 +30,7 @@ QByteArray samplePicture() {
     gradient.setColorAt(1, QColor(0x6A1B9A));
     painter.fillRect(image.rect(), gradient);
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-// Answers "/ok.png" with the sample picture and everything else with 404; "/slow.png" never.
-void serve(QTcpServer &server, const QByteArray &picture) {
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, picture] {
-        while (QTcpSocket *socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, picture] {
-                const QByteArray request = socket->readAll();
-                if (request.contains("/slow.png"))
-                    return;
-                const bool ok = request.startsWith("GET /ok.png ");
-                const QByteArray body = ok ? picture : QByteArray("missing");
-                socket->write((ok ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                  : "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n") +
-                              QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-        }
-    });
+    return ImageServer::png(image);
 }
 
 } // namespace
@@ -69,13 +43,12 @@ int main(int argc, char **argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
 
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    serve(server, samplePicture());
-    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
-    const QString ok = base + QStringLiteral("ok.png");
-    const QString missing = base + QStringLiteral("missing.png");
-    const QString slow = base + QStringLiteral("slow.png");
+    ImageServer server;
+    server.serve(QStringLiteral("/ok.png"), {200, "image/png", samplePicture(), {}, false});
+    server.serve(QStringLiteral("/slow.png"), {200, "image/png", QByteArray(), 1000, true});
+    const QString ok = server.url(QStringLiteral("/ok.png")).toString();
+    const QString missing = server.url(QStringLiteral("/missing.png")).toString();
+    const QString slow = server.url(QStringLiteral("/slow.png")).toString();
 
     User::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},

@@ -2,6 +2,7 @@
 // administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
 // folder named on the command line. The pictures come from a tiny local server.
 #include "ImageCache.h"
+#include "ImageServer.h"
 #include "Navigator.h"
 #include "Profile.h"
 #include "Settingspage.h"
@@ -13,15 +14,12 @@
 #include "UserActions.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,25 +48,7 @@ QByteArray samplePortrait() {
     painter.drawEllipse(QPointF(128, 100), 48, 48);
     painter.drawEllipse(QPointF(128, 260), 96, 90);
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-void serve(QTcpServer &server, const QByteArray &picture) {
-    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, picture] {
-        while (QTcpSocket *socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, picture] {
-                socket->readAll();
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                              QByteArray::number(picture.size()) + "\r\nConnection: close\r\n\r\n" +
-                              picture);
-                socket->disconnectFromHost();
-            });
-        }
-    });
+    return ImageServer::png(image);
 }
 
 void signIn(bool isreg, bool admin, bool staff) {
@@ -102,11 +82,9 @@ int main(int argc, char **argv) {
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
 
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    serve(server, samplePortrait());
-    const QString portrait =
-        QStringLiteral("http://127.0.0.1:%1/bob-full.png").arg(server.serverPort());
+    ImageServer server;
+    server.serve(QStringLiteral("/bob-full.png"), {200, "image/png", samplePortrait(), {}, false});
+    const QString portrait = server.url(QStringLiteral("/bob-full.png")).toString();
 
     QTemporaryDir disk;
     ImageCache images(disk.path());

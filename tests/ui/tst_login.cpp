@@ -232,9 +232,7 @@ private slots:
         QFETCH(QString, token);
         _site.setResponse(response);
         QSignalSpy signedIn(_login.get(), &Login::signedIn);
-        edit("username")->setText("member");
-        edit("password")->setText("memberpass");
-        button("submit")->click();
+        submitAsMember();
 
         QTRY_COMPARE(_notices.size(), 1);
         QCOMPARE(_notices.first().text, notice);
@@ -269,9 +267,7 @@ private slots:
         QFETCH(QString, reasonMentions);
         _site.setResponse(response);
         QSignalSpy signedIn(_login.get(), &Login::signedIn);
-        edit("username")->setText("member");
-        edit("password")->setText("memberpass");
-        button("submit")->click();
+        submitAsMember();
 
         QTRY_COMPARE(_notices.size(), 1);
         QVERIFY2(_notices.first().text.contains(reasonMentions), qPrintable(_notices.first().text));
@@ -374,25 +370,20 @@ private slots:
     }
 
 private:
-    QLineEdit *edit(const QString &name) {
-        auto *found = _login->findChild<QLineEdit *>(name);
+    // The screen's widget of that type and name; every test relies on it being there.
+    template <typename Widget> Widget *child(const QString &name) {
+        auto *found = _login->findChild<Widget *>(name);
         Q_ASSERT(found);
         return found;
     }
-    QLabel *label(const QString &name) {
-        auto *found = _login->findChild<QLabel *>(name);
-        Q_ASSERT(found);
-        return found;
-    }
-    QPushButton *button(const QString &name) {
-        auto *found = _login->findChild<QPushButton *>(name);
-        Q_ASSERT(found);
-        return found;
-    }
-    QCheckBox *checkBox(const QString &name) {
-        auto *found = _login->findChild<QCheckBox *>(name);
-        Q_ASSERT(found);
-        return found;
+    QLineEdit *edit(const QString &name) { return child<QLineEdit>(name); }
+    QLabel *label(const QString &name) { return child<QLabel>(name); }
+    QPushButton *button(const QString &name) { return child<QPushButton>(name); }
+    QCheckBox *checkBox(const QString &name) { return child<QCheckBox>(name); }
+    void submitAsMember() {
+        edit("username")->setText("member");
+        edit("password")->setText("memberpass");
+        button("submit")->click();
     }
 
     CannedHttpServer _site;

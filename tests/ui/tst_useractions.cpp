@@ -1,3 +1,4 @@
+#include "ActionRows.h"
 #include "ImageCache.h"
 #include "Navigator.h"
 #include "Profile.h"
@@ -67,14 +68,6 @@ QStringList labels(const UserActions *dialog) {
     QStringList labels = parts(dialog);
     labels.removeAll("-");
     return labels;
-}
-
-QPushButton *option(const UserActions *dialog, const QString &label) {
-    for (auto *row : dialog->options()->findChildren<QPushButton *>("option")) {
-        if (row->findChild<QLabel *>("label")->text() == label)
-            return row;
-    }
-    return nullptr;
 }
 
 } // namespace

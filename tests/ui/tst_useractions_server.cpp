@@ -1,3 +1,4 @@
+#include "ActionRows.h"
 #include "DevServer.h"
 #include "ImageCache.h"
 #include "Navigator.h"
@@ -46,14 +47,6 @@ QStringList labels(const UserActions *dialog) {
             labels << label->text();
     }
     return labels;
-}
-
-QPushButton *option(const UserActions *dialog, const QString &label) {
-    for (auto *row : dialog->options()->findChildren<QPushButton *>("option")) {
-        if (row->findChild<QLabel *>("label")->text() == label)
-            return row;
-    }
-    return nullptr;
 }
 
 } // namespace

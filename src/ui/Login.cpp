@@ -186,6 +186,8 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
                                          "QPushButton:pressed { background: #BDBDBD; }")
                               .arg(rgba(black54))
                               .arg(Setup::loginsubmitfontsize));
+    // Enter presses the button when the keyboard has reached it, as in a dialog.
+    submit->setAutoDefault(true);
     connect(submit, &QPushButton::clicked, this, &Login::submit);
     layout->addWidget(submit, 0, Qt::AlignHCenter);
     connect(_controllerusername, &QLineEdit::returnPressed, this, &Login::submit);

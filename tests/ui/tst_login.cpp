@@ -133,6 +133,7 @@ private slots:
     void theFormGoesOutTrimmedHoweverItIsSubmitted_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Submit") << "submit";
+        QTest::newRow("Enter on Submit, reached with the keyboard") << "submit key";
         QTest::newRow("Enter in the nickname") << "username";
         QTest::newRow("Enter in the password") << "password";
     }
@@ -141,10 +142,14 @@ private slots:
         QTest::keyClicks(edit("username"), " Ann Lee ");
         QTest::keyClicks(edit("password"), "  p@ss word ");
         QSignalSpy served(&_site, &CannedHttpServer::requestReceived);
-        if (how == "submit")
+        if (how == "submit") {
             button("submit")->click();
-        else
+        } else if (how == "submit key") {
+            button("submit")->setFocus();
+            QTest::keyClick(button("submit"), Qt::Key_Return);
+        } else {
             QTest::keyClick(edit(how), Qt::Key_Return);
+        }
         QVERIFY(served.wait());
         QCOMPARE(_site.requestLine, "POST /wp-json/app/v1/authorization HTTP/1.1");
         QCOMPARE(_site.requestBody, "lang=en&formisset=true&pass-required=true&username=Ann+Lee"

@@ -5,12 +5,12 @@
 #include "Footer.h"
 #include "ImageCache.h"
 #include "Navigator.h"
+#include "RecordingLauncher.h"
 #include "Restarter.h"
 #include "Setup.h"
 #include "SharedState.h"
 #include "SnackbarHost.h"
 #include "StdoutCapture.h"
-#include "UrlLauncher.h"
 #include "User.h"
 #include "UserActions.h"
 #include "WakeLock.h"
@@ -45,12 +45,6 @@ public:
     void restart() override { ++restarts; }
 };
 
-class NoLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl &) override { return false; }
-    bool launch(const QUrl &) override { return false; }
-};
-
 } // namespace
 
 // The chat screen on a real navigator, against the local chat site; the default chat server
@@ -62,7 +56,7 @@ class TestChat : public QObject {
     std::unique_ptr<SharedState> _shared;
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<ImageCache> _images;
-    NoLauncher _launcher;
+    RecordingLauncher _launcher;
     TestWakeLock _wakeLock;
     TestRestarter _restarter;
     Navigator *_navigator = nullptr;

@@ -1,7 +1,6 @@
 'use strict';
 
 const { EventEmitter } = require('events');
-const parser = require('socket.io-parser');
 const { sameNickname } = require('./members');
 
 const CHANNEL = 'ZEB';
@@ -25,9 +24,11 @@ function clockTime(date = new Date()) {
 //
 // Events: 'joined' (user), 'left' (user), 'received' (log entry, test mode only).
 class Chat extends EventEmitter {
-  constructor(io, { tokens, testMode = false }) {
+  // `engine` is one of engines.js: the Socket.IO server whose namespace "/" carries the chat.
+  constructor(engine, { tokens, testMode = false }) {
     super();
-    this.io = io;
+    this.engine = engine;
+    this.io = engine.namespace;
     this.tokens = tokens;
     this.testMode = testMode;
     this.baseUrl = '';
@@ -40,8 +41,8 @@ class Chat extends EventEmitter {
     this._timers = new Set();
     this._ensureLobby();
 
-    io.use((socket, next) => this._admit(socket, next));
-    io.on('connection', (socket) => this._onConnection(socket));
+    this.io.use((socket, next) => this._admit(socket, next));
+    this.io.on('connection', (socket) => this._onConnection(socket));
   }
 
   close() {
@@ -306,35 +307,20 @@ class Chat extends EventEmitter {
 
   // --- test hooks ------------------------------------------------------------------------
 
-  // Sends one event packet as the encoder would, also for names that Socket.IO keeps for itself
-  // on the server side ("error", "disconnect", ...).
+  // Sends one event packet as the encoder would, reserved names like "error" included.
   sendEvent(user, event, args) {
-    user.socket.packet({ type: parser.EVENT, data: [event, ...args] });
+    this.engine.sendEvent(user.socket, event, args);
   }
 
-  // Stops answering pings. The server's own liveness timer is held too, so that the client is the
-  // one to notice the silence.
+  // Stops or restarts answering the client's pings; false where the engine cannot.
   setPingsMuted(user, muted) {
-    const conn = user.socket.conn;
-    const proto = Object.getPrototypeOf(conn);
+    if (!this.engine.setPingsMuted(user.socket, muted)) return false;
     user.pingsMuted = muted;
-    if (muted) {
-      conn.sendPacket = function sendPacketButPong(type, ...rest) {
-        if (type !== 'pong') proto.sendPacket.call(this, type, ...rest);
-      };
-      conn.setPingTimeout = function holdPingTimeout() {
-        clearTimeout(this.pingTimeoutTimer);
-      };
-    } else {
-      delete conn.sendPacket;
-      delete conn.setPingTimeout;
-    }
-    conn.setPingTimeout();
+    return true;
   }
 
   webSocketOf(user) {
-    const transport = user.socket.conn.transport;
-    return transport && transport.name === 'websocket' ? transport.socket : null;
+    return this.engine.webSocketOf(user.socket);
   }
 
   state() {

@@ -159,7 +159,10 @@ class Control {
   }
 
   _mutePings(body, muted) {
-    this._chat.setPingsMuted(this._client(body), muted);
+    const user = this._client(body);
+    if (!this._chat.setPingsMuted(user, muted)) {
+      throw new ControlError(409, `${user.nickname} is not an Engine.IO 3 connection`);
+    }
     return {};
   }
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env node
 'use strict';
 
-// chatdesk's local chat site: the login endpoint, the Socket.IO 2 chat server at /chatapp, the
-// media files and, in test mode, the control API, all on one loopback port.
+// chatdesk's local chat site: the login endpoint, the Socket.IO chat server at /chatapp (socket.io
+// 2, or 4 with Engine.IO 3 clients allowed), the media files and, in test mode, the control API,
+// all on one loopback port.
 
 const fs = require('fs');
 const http = require('http');
-const socketIo = require('socket.io');
 const { Chat } = require('./chat');
+const { ENGINES, createEngine } = require('./engines');
 const { Demo } = require('./demo');
 const { Control, CONTROL_PATH } = require('./control');
 const { LOGIN_PATH, TokenStore, handleLogin } = require('./login');
@@ -15,13 +16,13 @@ const { MEDIA_DIR, MEDIA_PREFIX, serveMedia } = require('./media');
 const { RESIDENTS } = require('./members');
 
 const USAGE = `usage: node server.js [--port N] [--host 127.0.0.1] [--mode demo|quiet] [--test]
-                      [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]`;
+                      [--engine v2|v4] [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]`;
 
 const CHAT_PATH = '/chatapp';
 
 function parseArgs(argv) {
   const options = {
-    port: 8790, host: '127.0.0.1', mode: 'demo', test: false,
+    port: 8790, host: '127.0.0.1', mode: 'demo', test: false, engine: 'v2',
     pingInterval: 25000, pingTimeout: 20000, tokenTtl: 3600,
   };
   const numeric = { '--port': 'port', '--ping-interval': 'pingInterval', '--ping-timeout': 'pingTimeout', '--token-ttl': 'tokenTtl' };
@@ -38,6 +39,9 @@ function parseArgs(argv) {
       i++;
     } else if (arg === '--mode' && (value === 'demo' || value === 'quiet')) {
       options.mode = value;
+      i++;
+    } else if (arg === '--engine' && ENGINES.includes(value)) {
+      options.engine = value;
       i++;
     } else if (arg === '--host' && value !== undefined) {
       options.host = value;
@@ -65,14 +69,10 @@ function startServer(options) {
 
   // Socket.IO takes over the request listeners and hands on whatever is not below /chatapp/.
   const server = http.createServer((req, res) => route(req, res));
-  const io = socketIo(server, {
-    path: CHAT_PATH,
-    serveClient: false,
-    pingInterval: options.pingInterval,
-    pingTimeout: options.pingTimeout,
-    cookie: false,
+  const engine = createEngine(options.engine, server, {
+    path: CHAT_PATH, pingInterval: options.pingInterval, pingTimeout: options.pingTimeout,
   });
-  const chat = new Chat(io.of('/'), { tokens, testMode: options.test });
+  const chat = new Chat(engine, { tokens, testMode: options.test });
   const control = options.test ? new Control({ chat, tokens, site }) : null;
 
   function route(req, res) {
@@ -124,7 +124,7 @@ function startServer(options) {
     if (demo) demo.stop();
     chat.close();
     for (const socket of heldSockets) socket.destroy();
-    io.close();
+    engine.close();
     server.close();
   };
 

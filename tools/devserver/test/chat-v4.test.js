@@ -1,0 +1,3 @@
+'use strict';
+
+require('./chat-suite').chatSuite('v4');

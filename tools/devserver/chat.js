@@ -268,8 +268,10 @@ class Chat extends EventEmitter {
       if (target.kind === 'resident') this.emit('private-room', target, user, chanid);
     });
 
+    // The client sends the padlock as it showed before the user pressed it: {"locked": true}
+    // means it was locked and is now open.
     on('lockprivateroom', (p) => {
-      if (isObject(p) && typeof p.locked === 'boolean') user.locked = p.locked;
+      if (isObject(p) && typeof p.locked === 'boolean') user.locked = !p.locked;
     });
 
     on('font_color', (p) => {

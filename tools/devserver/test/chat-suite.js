@@ -211,15 +211,33 @@ function chatSuite(engine) {
         assert.deepEqual(await roomAtB, { channel: 'Carol', chanid: atA.chanid });
         await roundTrip(b.socket, atA.chanid);
 
-        b.socket.emit('lockprivateroom', { locked: true });
-        await roundTrip(b.socket);
-        let opened = false;
-        a.socket.on('onPrivateRoom', () => { opened = true; });
-        a.socket.emit('pvroomrequest', { uid: b.uid, chanid: 'main' });
-        await roundTrip(a.socket);
-        assert.equal(opened, false);
-        const state = await control(server.base, { cmd: 'state' });
-        assert.equal(state.users.find((u) => u.nickname === 'Dave').locked, true);
+        // Carol asks again; null when no room opened.
+        const requestRoom = async () => {
+          let opened = null;
+          const onRoom = (room) => { opened = room; };
+          a.socket.on('onPrivateRoom', onRoom);
+          a.socket.emit('pvroomrequest', { uid: b.uid, chanid: 'main' });
+          await roundTrip(a.socket);
+          a.socket.off('onPrivateRoom', onRoom);
+          return opened;
+        };
+        const daveLocked = async () =>
+          (await control(server.base, { cmd: 'state' })).users.find((u) => u.nickname === 'Dave').locked;
+        const press = async (payload) => {
+          b.socket.emit('lockprivateroom', payload);
+          await roundTrip(b.socket);
+        };
+
+        // The client sends the padlock as it showed before the press: an open one locks.
+        await press({ locked: false });
+        assert.equal(await daveLocked(), true);
+        assert.equal(await requestRoom(), null);
+        for (const junk of [{ locked: 'false' }, { locked: 0 }, {}, null, 'false']) await press(junk);
+        assert.equal(await daveLocked(), true, 'a payload without a boolean changes nothing');
+
+        await press({ locked: true });
+        assert.equal(await daveLocked(), false);
+        assert.equal((await requestRoom())?.channel, 'Dave');
       });
 
       test('kick and ban work for staff only; a ban outlives the connection', async () => {

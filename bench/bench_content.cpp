@@ -1,12 +1,12 @@
 // The content pane must cost the same whatever the room in focus holds: adding an entry and
 // repainting, and painting a full view, in a room of 100 entries against one of 100,000,
 // measured side by side in one run; and how long bringing a room of 100,000 into focus takes.
-#include "Content.h"
+#include "ContentPane.h"
 #include "DesktopUrlLauncher.h"
 #include "ImageCache.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
-#include "User.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,15 +30,15 @@ ChatEntry sampleEntry(int i) {
     const QString time = QStringLiteral("10:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
     switch (i % 10) {
     case 3:
-        return Pictureplaceholder(QString(), QStringLiteral("bob"),
-                                  QStringLiteral("http://x/p.png"), time);
+        return PictureEntry(QString(), QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
+                            time);
     case 7:
-        return ChatuMsgs(QString(), QStringLiteral("cy"), QStringLiteral("https://example.com/"),
-                         time, QString(), true);
+        return TextMessage(QString(), QStringLiteral("cy"), QStringLiteral("https://example.com/"),
+                           time, QString(), true);
     default:
-        return ChatuMsgs(QString(), QStringLiteral("ann"),
-                         QStringLiteral("message ").repeated(1 + (i * 7) % 25), time,
-                         QStringLiteral("red"));
+        return TextMessage(QString(), QStringLiteral("ann"),
+                           QStringLiteral("message ").repeated(1 + (i * 7) % 25), time,
+                           QStringLiteral("red"));
     }
 }
 
@@ -50,13 +50,13 @@ struct Pane {
     DesktopUrlLauncher launcher;
     QWidget window;
     SnackbarHost snackbars{&window};
-    Content *content;
+    ContentPane *content;
 
     explicit Pane(int entries) {
-        shared.messages.onRoom(room);
+        shared.pool.ensureRoom(room);
         for (int i = 0; i < entries; ++i)
-            shared.messages.update(room, sampleEntry(i));
-        content = new Content(shared, images, launcher, snackbars, &window);
+            shared.pool.update(room, sampleEntry(i));
+        content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(600, 700);
         content->setGeometry(window.rect());
         window.show();
@@ -114,7 +114,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    User::setData(QJsonObject{
+    SignedInUser::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u"},
@@ -142,7 +142,7 @@ int main(int argc, char **argv) {
             for (Pane *pane : order) {
                 auto &samples = pane == &small ? appendSmall : appendLarge;
                 samples.push_back(batch(calls, [pane](int i) {
-                    pane->shared.messages.update(room, sampleEntry(i));
+                    pane->shared.pool.update(room, sampleEntry(i));
                     pane->paint();
                 }));
             }
@@ -154,8 +154,8 @@ int main(int argc, char **argv) {
 
         // Bringing a room into focus lays out nothing beyond the view, but every entry of it is
         // looked at once for the scroll range.
-        Messages &pool = large.shared.messages;
-        pool.onRoom(QStringLiteral("other"));
+        MessagePool &pool = large.shared.pool;
+        pool.ensureRoom(QStringLiteral("other"));
         for (int i = 0; i < 100; ++i)
             pool.update(QStringLiteral("other"), sampleEntry(i));
         for (int r = 0; r < rounds; ++r) {

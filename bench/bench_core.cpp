@@ -1,9 +1,9 @@
 // Adding an entry must cost the same whatever the room already holds, and a text entry must cost
 // little beyond its strings. Prints both, measured side by side in one run.
+#include "AppConfig.h"
 #include "ChatEntry.h"
-#include "Messages.h"
-#include "Setup.h"
-#include "User.h"
+#include "MessagePool.h"
+#include "SignedInUser.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -17,18 +17,18 @@ using namespace chatdesk;
 
 namespace {
 
-const ChatuMsgs sample(QStringLiteral("http://127.0.0.1/a.png"), QStringLiteral("ann"),
-                       QStringLiteral("hello there"), QStringLiteral("10:00"),
-                       QStringLiteral("red"));
+const TextMessage sample(QStringLiteral("http://127.0.0.1/a.png"), QStringLiteral("ann"),
+                         QStringLiteral("hello there"), QStringLiteral("10:00"),
+                         QStringLiteral("red"));
 
-void fill(Messages &pool, const QString &room, int count) {
-    pool.onRoom(room);
+void fill(MessagePool &pool, const QString &room, int count) {
+    pool.ensureRoom(room);
     for (int i = 0; i < count; ++i)
         pool.update(room, sample);
 }
 
 // Nanoseconds per update for a batch of updates into the room.
-double batch(Messages &pool, const QString &room, int updates) {
+double batch(MessagePool &pool, const QString &room, int updates) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < updates; ++i)
@@ -44,24 +44,24 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main() {
-    User::setData(QJsonObject{{"public", QJsonObject{{"nickname", "ann"},
-                                                     {"connected", true},
-                                                     {"uid", "u"},
-                                                     {"isreg", false},
-                                                     {"avatar", ""},
-                                                     {"chanid", "small"},
-                                                     {"channel", "Lobby"}}},
-                              {"private", QJsonObject{{"isAdmin", false},
-                                                      {"isamod", false},
-                                                      {"isaspy", false},
-                                                      {"isstaff", false}}}});
+    SignedInUser::setData(QJsonObject{{"public", QJsonObject{{"nickname", "ann"},
+                                                             {"connected", true},
+                                                             {"uid", "u"},
+                                                             {"isreg", false},
+                                                             {"avatar", ""},
+                                                             {"chanid", "small"},
+                                                             {"channel", "Lobby"}}},
+                                      {"private", QJsonObject{{"isAdmin", false},
+                                                              {"isamod", false},
+                                                              {"isaspy", false},
+                                                              {"isstaff", false}}}});
 
     // Each measurement is a fresh pair of rooms so that both grow by the same amount; batches
     // alternate between them so that machine noise falls on both alike.
     constexpr int rounds = 31;
     constexpr int updates = 2000;
     std::vector<double> small, large;
-    Messages pool;
+    MessagePool pool;
     fill(pool, QStringLiteral("small"), 100);
     fill(pool, QStringLiteral("large"), 1'000'000);
     for (int r = 0; r < rounds; ++r) {
@@ -69,15 +69,15 @@ int main() {
         large.push_back(batch(pool, QStringLiteral("large"), updates));
     }
     const double s = median(small), l = median(large);
-    std::printf("Messages::update, room of 100 entries:       %8.1f ns\n", s);
-    std::printf("Messages::update, room of 1,000,000 entries: %8.1f ns\n", l);
+    std::printf("MessagePool::update, room of 100 entries:       %8.1f ns\n", s);
+    std::printf("MessagePool::update, room of 1,000,000 entries: %8.1f ns\n", l);
     std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", l / s);
 
     // Entries share their strings with the sample, so what the heap grows by is the entry itself
     // plus the room's own bookkeeping.
     constexpr int count = 1'000'000;
-    Messages memoryPool;
-    memoryPool.onRoom(QStringLiteral("m"));
+    MessagePool memoryPool;
+    memoryPool.ensureRoom(QStringLiteral("m"));
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < count; ++i)
         memoryPool.update(QStringLiteral("m"), sample);

@@ -1,10 +1,10 @@
 // How fast chat messages flow from the server into the message pool, side by side with Node's
 // socket.io-client receiving the same stream from the same server in the same run.
+#include "AppConfig.h"
 #include "DevServer.h"
 #include "SessionContext.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the local chat site did not start\n");
         return 1;
     }
-    Setup(server.url().toString(), server.url().toString());
+    AppConfig(server.url().toString(), server.url().toString());
 
     // chatdesk: time from the first message in the pool to the last.
     BenchContext ctx;
@@ -80,26 +80,26 @@ int main(int argc, char **argv) {
     options.authToken = server.issueToken(QStringLiteral("native"));
     ctx.state.socket.init(options);
     ctx.state.socket.events(ctx);
-    if (!QTest::qWaitFor([&] { return ctx.state.messages.online(); }, 10000))
+    if (!QTest::qWaitFor([&] { return ctx.state.pool.online(); }, 10000))
         return 1;
     // Measured from the first message in the pool to the last, in wall-clock and in CPU time.
-    const size_t base = ctx.state.messages.get(QStringLiteral("main")).size();
+    const size_t base = ctx.state.pool.entries(QStringLiteral("main")).size();
     QElapsedTimer clock;
     double cpuStart = 0;
     QEventLoop untilAllArrived;
-    QObject::connect(&ctx.state.messages, &Messages::changed, [&] {
+    QObject::connect(&ctx.state.pool, &MessagePool::changed, [&] {
         if (!clock.isValid()) {
             clock.start();
             cpuStart = cpuSeconds();
         }
-        if (ctx.state.messages.get(QStringLiteral("main")).size() >= base + messages)
+        if (ctx.state.pool.entries(QStringLiteral("main")).size() >= base + messages)
             untilAllArrived.quit();
     });
     QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
     // The flood command answers when the server has written the last frame; the messages are
     // then still on their way.
     flood(server, QStringLiteral("native"));
-    if (ctx.state.messages.get(QStringLiteral("main")).size() < base + messages &&
+    if (ctx.state.pool.entries(QStringLiteral("main")).size() < base + messages &&
         untilAllArrived.exec() != 0)
         return 1;
     const double nativeMs = double(clock.nsecsElapsed()) / 1e6;

@@ -12,13 +12,22 @@ function(chatdesk_rerun_moc_on_new_files target files)
   endif()
 endfunction()
 
-# One static library per source folder, from the sources found in it.
+# One static library per source folder, from the sources found in it and in the subfolders
+# named with FOLDERS (the interface's screens); each folder is on the include path.
 function(chatdesk_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "LIBS;FOLDERS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  endforeach()
+  set(sources "")
+  foreach(folder ${folders})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
   add_library(${target} STATIC ${sources})
   chatdesk_rerun_moc_on_new_files(${target} "${sources}")
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${folders})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 

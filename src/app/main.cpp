@@ -1,5 +1,5 @@
-#include "Home.h"
-#include "Setup.h"
+#include "AppConfig.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,8 +13,9 @@ int main(int, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral("2.0.2"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
 
-    chatdesk::Setup setup(QStringLiteral(CHATDESK_SITE_URL), QStringLiteral(CHATDESK_SERVER_URL));
-    chatdesk::Home home;
+    chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
+                              QStringLiteral(CHATDESK_SERVER_URL));
+    chatdesk::MainWindow home;
     home.show();
     return QApplication::exec();
 }

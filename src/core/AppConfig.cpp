@@ -1,15 +1,15 @@
-#include "Setup.h"
+#include "AppConfig.h"
 
 #include <stdexcept>
 
 namespace chatdesk {
 
-Setup::Setup(const QString &siteUrl, const QString &serverUrl) {
+AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl) {
     // The site URL is where the password goes; letting it change during a run would send it
     // somewhere other than where the user signed in.
     if (_siteUrl)
         throw std::logic_error("the configuration is applied once per run");
-    _defaultchannel = QStringLiteral("ZEB");
+    _defaultChannel = QStringLiteral("ZEB");
     _siteUrl = siteUrl;
     _serverUrl = serverUrl;
 }
@@ -20,33 +20,33 @@ static const QString &required(const std::optional<QString> &value) {
     return *value;
 }
 
-QString Setup::getdefaultchannel() {
-    return required(_defaultchannel);
+QString AppConfig::defaultChannel() {
+    return required(_defaultChannel);
 }
-QString Setup::getsiteURL() {
+QString AppConfig::siteUrl() {
     return required(_siteUrl);
 }
-QString Setup::defaultServerUrl() {
+QString AppConfig::defaultServerUrl() {
     return required(_serverUrl);
 }
-bool Setup::isApplied() {
+bool AppConfig::isApplied() {
     return _siteUrl.has_value();
 }
 
-QString Setup::join(const QString &page) {
-    return getsiteURL() + QLatin1Char('/') + page;
+QString AppConfig::join(const QString &page) {
+    return siteUrl() + QLatin1Char('/') + page;
 }
-QString Setup::gettermsURL() {
-    return join(_termsUrl);
+QString AppConfig::termsUrl() {
+    return join(_termsPath);
 }
-QString Setup::getregURL() {
-    return join(_regUrl);
+QString AppConfig::registrationUrl() {
+    return join(_registrationPath);
 }
-QString Setup::getauthURL() {
-    return join(_authUrl);
+QString AppConfig::authorizationUrl() {
+    return join(_authorizationPath);
 }
 
-const QList<QPair<QString, quint32>> &Setup::textColors() {
+const QList<QPair<QString, quint32>> &AppConfig::textColors() {
     static const QList<QPair<QString, quint32>> colors{
         {QStringLiteral("black"), 0xFF000000}, {QStringLiteral("pink"), 0xFFE91E63},
         {QStringLiteral("blue"), 0xFF2196F3},  {QStringLiteral("green"), 0xFF4CAF50},
@@ -55,7 +55,7 @@ const QList<QPair<QString, quint32>> &Setup::textColors() {
     return colors;
 }
 
-std::optional<quint32> Setup::textColor(const QString &name) {
+std::optional<quint32> AppConfig::textColor(const QString &name) {
     for (const auto &[colorName, argb] : textColors()) {
         if (colorName == name)
             return argb;

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "AudioPlaceHolder.h"
-#include "ChatuMsgs.h"
-#include "Pictureplaceholder.h"
+#include "AudioClipEntry.h"
+#include "PictureEntry.h"
 #include "ServerNotice.h"
-#include "VideoclipPlaceHolder.h"
-#include "Youtubeplayer.h"
+#include "TextMessage.h"
+#include "VideoClipEntry.h"
+#include "YouTubeEntry.h"
 
 #include <deque>
 #include <variant>
 
 namespace chatdesk {
 
-using ChatEntry = std::variant<ChatuMsgs, ServerNotice, Pictureplaceholder, AudioPlaceHolder,
-                               VideoclipPlaceHolder, Youtubeplayer>;
+using ChatEntry = std::variant<TextMessage, ServerNotice, PictureEntry, AudioClipEntry,
+                               VideoClipEntry, YouTubeEntry>;
 
 // A room's entries, newest first.
 using RoomEntries = std::deque<ChatEntry>;

@@ -1,10 +1,10 @@
-#include "StateFeatures.h"
+#include "ChatStatus.h"
 
 #include <QHash>
 
 namespace chatdesk {
 
-void StateFeatures::setnoticeconnections(const QString &code) {
+void ChatStatus::setNoticeFromCode(const QString &code) {
     static const QHash<QString, QString> notices{
         {QStringLiteral("disconnected"), QStringLiteral("Disconnected, reload to reconnect..")},
         {QStringLiteral("Authentication-error"),
@@ -24,13 +24,13 @@ void StateFeatures::setnoticeconnections(const QString &code) {
     Q_EMIT changed();
 }
 
-void StateFeatures::changepvlock() {
-    _pvlock = !_pvlock;
+void ChatStatus::togglePrivateRoomsLock() {
+    _privateRoomsLocked = !_privateRoomsLocked;
     Q_EMIT changed();
 }
 
-void StateFeatures::changewakelock() {
-    _keepawake = !_keepawake;
+void ChatStatus::toggleKeepAwake() {
+    _keepAwake = !_keepAwake;
     Q_EMIT changed();
 }
 

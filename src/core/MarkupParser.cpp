@@ -1,8 +1,8 @@
-#include "Parser.h"
+#include "MarkupParser.h"
 
 namespace chatdesk {
 
-QVariant ParserAnswer::operator[](const QString &key) const {
+QVariant MarkupMatch::operator[](const QString &key) const {
     if (key == flagKey)
         return flag;
     if (key == valueKey)
@@ -25,17 +25,17 @@ static QRegularExpression tagPattern(const QString &tag) {
 
 // Every message gets a parser of its own, but compiling five patterns per message would cost
 // more than reading the message: the parsers share one compiled copy of each.
-Parser::Parser() {
+MarkupParser::MarkupParser() {
     static const QRegularExpression youtube = tagPattern(QStringLiteral("youtube"));
     static const QRegularExpression pic = tagPattern(QStringLiteral("pic"));
     static const QRegularExpression hp = tagPattern(QStringLiteral("hp"));
     static const QRegularExpression audio = tagPattern(QStringLiteral("audio"));
     static const QRegularExpression video = tagPattern(QStringLiteral("video"));
-    youtubepattern = youtube;
-    picpattern = pic;
-    hppattern = hp;
-    audiopattern = audio;
-    videopattern = video;
+    _youTubePattern = youtube;
+    _picturePattern = pic;
+    _hyperlinkPattern = hp;
+    _audioClipPattern = audio;
+    _videoClipPattern = video;
 }
 
 // PCRE refuses a subject with unpaired surrogates, which JSON text can carry. Each one is
@@ -54,9 +54,9 @@ static QString matchableText(const QString &text) {
     return copy;
 }
 
-ParserAnswer Parser::lastMatch(const QRegularExpression &pattern, const QString &text,
-                               const QString &flagKey, const QString &valueKey) {
-    ParserAnswer answer{flagKey, false, valueKey, std::nullopt};
+MarkupMatch MarkupParser::lastMatch(const QRegularExpression &pattern, const QString &text,
+                                    const QString &flagKey, const QString &valueKey) {
+    MarkupMatch answer{flagKey, false, valueKey, std::nullopt};
     // Most messages carry no markup at all; they need no pattern.
     if (!text.contains(QLatin1Char('[')))
         return answer;
@@ -69,21 +69,21 @@ ParserAnswer Parser::lastMatch(const QRegularExpression &pattern, const QString 
     return answer;
 }
 
-ParserAnswer Parser::isyoutube(const QString &text) const {
-    return lastMatch(youtubepattern, text, QStringLiteral("isyoutube"), QStringLiteral("match"));
+MarkupMatch MarkupParser::findYouTube(const QString &text) const {
+    return lastMatch(_youTubePattern, text, QStringLiteral("isyoutube"), QStringLiteral("match"));
 }
-ParserAnswer Parser::ispicture(const QString &text) const {
-    return lastMatch(picpattern, text, QStringLiteral("isapic"), QStringLiteral("url"));
+MarkupMatch MarkupParser::findPicture(const QString &text) const {
+    return lastMatch(_picturePattern, text, QStringLiteral("isapic"), QStringLiteral("url"));
 }
-ParserAnswer Parser::ishyperlink(const QString &text) const {
-    return lastMatch(hppattern, text, QStringLiteral("ishyperlink"), QStringLiteral("url"));
+MarkupMatch MarkupParser::findHyperlink(const QString &text) const {
+    return lastMatch(_hyperlinkPattern, text, QStringLiteral("ishyperlink"), QStringLiteral("url"));
 }
-ParserAnswer Parser::isaudioclip(const QString &text) const {
-    return lastMatch(audiopattern, text, QStringLiteral("isaudioclip"),
+MarkupMatch MarkupParser::findAudioClip(const QString &text) const {
+    return lastMatch(_audioClipPattern, text, QStringLiteral("isaudioclip"),
                      QStringLiteral("audioclipURL"));
 }
-ParserAnswer Parser::isvideoclip(const QString &text) const {
-    return lastMatch(videopattern, text, QStringLiteral("isavideoclip"),
+MarkupMatch MarkupParser::findVideoClip(const QString &text) const {
+    return lastMatch(_videoClipPattern, text, QStringLiteral("isavideoclip"),
                      QStringLiteral("videoclipURL"));
 }
 

@@ -10,7 +10,7 @@ namespace chatdesk {
 
 // One answer of the markup parser: a flag under its key, and the text between the tags of the
 // last match under the value key (none when there was no match).
-struct ParserAnswer {
+struct MarkupMatch {
     QString flagKey;
     bool flag = false;
     QString valueKey;
@@ -25,25 +25,25 @@ struct ParserAnswer {
 // Tag names match in any letter case; a tag's content is at least one character, ends at the
 // first closing tag and never spans a line break; when a tag occurs several times, the last one
 // wins.
-class Parser {
+class MarkupParser {
 public:
-    Parser();
+    MarkupParser();
 
-    ParserAnswer isyoutube(const QString &text) const;
-    ParserAnswer ispicture(const QString &text) const;
-    ParserAnswer ishyperlink(const QString &text) const;
-    ParserAnswer isaudioclip(const QString &text) const;
-    ParserAnswer isvideoclip(const QString &text) const;
+    MarkupMatch findYouTube(const QString &text) const;
+    MarkupMatch findPicture(const QString &text) const;
+    MarkupMatch findHyperlink(const QString &text) const;
+    MarkupMatch findAudioClip(const QString &text) const;
+    MarkupMatch findVideoClip(const QString &text) const;
 
 private:
-    static ParserAnswer lastMatch(const QRegularExpression &pattern, const QString &text,
-                                  const QString &flagKey, const QString &valueKey);
+    static MarkupMatch lastMatch(const QRegularExpression &pattern, const QString &text,
+                                 const QString &flagKey, const QString &valueKey);
 
-    QRegularExpression youtubepattern;
-    QRegularExpression picpattern;
-    QRegularExpression hppattern;
-    QRegularExpression audiopattern;
-    QRegularExpression videopattern;
+    QRegularExpression _youTubePattern;
+    QRegularExpression _picturePattern;
+    QRegularExpression _hyperlinkPattern;
+    QRegularExpression _audioClipPattern;
+    QRegularExpression _videoClipPattern;
 };
 
 } // namespace chatdesk

@@ -1,69 +1,70 @@
-#include "Messages.h"
+#include "MessagePool.h"
 
-#include "User.h"
+#include "SignedInUser.h"
 
 namespace chatdesk {
 
-void Messages::update(const QString &chanid, ChatEntry entry) {
-    const auto room = _rooms.find(chanid);
+void MessagePool::update(const QString &roomId, ChatEntry entry) {
+    const auto room = _rooms.find(roomId);
     if (room == _rooms.end())
         return;
     room->second.push_front(std::move(entry));
     Q_EMIT changed();
 }
 
-bool Messages::roomExist(const QString &chanid) const {
-    return _rooms.contains(chanid);
+bool MessagePool::hasRoom(const QString &roomId) const {
+    return _rooms.contains(roomId);
 }
 
-bool Messages::onRoom(const QString &chanid) {
-    return _rooms.try_emplace(chanid).second;
+bool MessagePool::ensureRoom(const QString &roomId) {
+    return _rooms.try_emplace(roomId).second;
 }
 
-const RoomEntries &Messages::get(const QString &chanid) const {
+const RoomEntries &MessagePool::entries(const QString &roomId) const {
     static const RoomEntries none;
-    const auto room = _rooms.find(chanid);
+    const auto room = _rooms.find(roomId);
     return room == _rooms.end() ? none : room->second;
 }
 
-void Messages::roomCreate(const QString &name, const QString &chanid) {
-    onRoom(chanid);
-    update(chanid, ServerNotice(User::nickname(), QStringLiteral("connected"), QString(), name));
-    addTab(Tabs(chanid, name));
+void MessagePool::createRoom(const QString &name, const QString &roomId) {
+    ensureRoom(roomId);
+    update(roomId,
+           ServerNotice(SignedInUser::nickname(), QStringLiteral("connected"), QString(), name));
+    addTab(RoomTab(roomId, name));
 }
 
-void Messages::changeRoom(const QString &chanid, const QString &) {
-    User::setChanid(chanid);
+void MessagePool::changeRoom(const QString &roomId, const QString &) {
+    SignedInUser::setCurrentRoomId(roomId);
     Q_EMIT changed();
 }
 
-void Messages::changeTodefaultRoom() {
-    User::setChanid(User::defaultchanid());
-    onRoom(User::defaultchanid());
+void MessagePool::changeToDefaultRoom() {
+    SignedInUser::setCurrentRoomId(SignedInUser::defaultRoomId());
+    ensureRoom(SignedInUser::defaultRoomId());
     Q_EMIT changed();
 }
 
-void Messages::removeRoom(const QString &chanid) {
-    if (!_rooms.contains(chanid) || chanid == User::defaultchanid())
+void MessagePool::removeRoom(const QString &roomId) {
+    if (!_rooms.contains(roomId) || roomId == SignedInUser::defaultRoomId())
         return;
-    _rooms.erase(chanid);
-    _tabs.removeIf([&](const Tabs &tab) { return tab.id() == chanid; });
+    _rooms.erase(roomId);
+    _tabs.removeIf([&](const RoomTab &tab) { return tab.id() == roomId; });
     Q_EMIT changed();
 }
 
-void Messages::addTab(const Tabs &tab) {
+void MessagePool::addTab(const RoomTab &tab) {
     _tabs.append(tab);
     Q_EMIT changed();
 }
 
-void Messages::addUserinlist(const Usernode &user) {
+void MessagePool::addUser(const PresentUser &user) {
     _users.append(user);
     Q_EMIT changed();
 }
 
-void Messages::removeUserinlist(const QString &uid) {
+void MessagePool::removeUser(const QString &uid) {
     for (qsizetype i = 0; i < _users.size();) {
-        if (_users.at(i).getuid() == uid) {
+        if (_users.at(i).uid() == uid) {
             _users.removeAt(i);
             Q_EMIT changed();
         } else {
@@ -72,13 +73,13 @@ void Messages::removeUserinlist(const QString &uid) {
     }
 }
 
-void Messages::clear() {
-    emptyTabs();
+void MessagePool::clear() {
+    clearTabs();
     _rooms.clear();
     _users.clear();
 }
 
-void Messages::seton(bool online) {
+void MessagePool::setOnline(bool online) {
     _online = online;
     Q_EMIT changed();
 }

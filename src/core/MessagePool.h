@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ChatEntry.h"
-#include "Tabs.h"
-#include "Usernode.h"
+#include "PresentUser.h"
+#include "RoomTab.h"
 
 #include <QList>
 #include <QObject>
@@ -14,51 +14,52 @@ namespace chatdesk {
 
 // The chat in memory: the rooms with their entries, their tabs, the users present, the users
 // ignored, and whether the chat is online. Views watch `changed` and re-read what they show.
-class Messages : public QObject {
+class MessagePool : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
     // Puts the entry at the front (newest end) of an existing room; an unknown room is left
     // alone, since no caller adds to a room it has not checked.
-    void update(const QString &chanid, ChatEntry entry);
-    bool roomExist(const QString &chanid) const;
-    bool onRoom(const QString &chanid);
+    void update(const QString &roomId, ChatEntry entry);
+    bool hasRoom(const QString &roomId) const;
+    // Makes the room when it is missing; true when it was made.
+    bool ensureRoom(const QString &roomId);
     // The room's entries, newest first; an unknown room reads as empty.
-    const RoomEntries &get(const QString &chanid) const;
+    const RoomEntries &entries(const QString &roomId) const;
     int roomCount() const { return static_cast<int>(_rooms.size()); }
 
-    void roomCreate(const QString &name, const QString &chanid);
-    void changeRoom(const QString &chanid, const QString &name);
-    void changeTodefaultRoom();
-    void removeRoom(const QString &chanid);
+    void createRoom(const QString &name, const QString &roomId);
+    void changeRoom(const QString &roomId, const QString &name);
+    void changeToDefaultRoom();
+    void removeRoom(const QString &roomId);
 
-    void addTab(const Tabs &tab);
-    void emptyTabs() { _tabs.clear(); }
-    QList<Tabs> &tabs() { return _tabs; }
-    const QList<Tabs> &tabs() const { return _tabs; }
+    void addTab(const RoomTab &tab);
+    void clearTabs() { _tabs.clear(); }
+    QList<RoomTab> &tabs() { return _tabs; }
+    const QList<RoomTab> &tabs() const { return _tabs; }
 
-    void addUserinlist(const Usernode &user);
-    void removeUserinlist(const QString &uid);
-    const QList<Usernode> &users() const { return _users; }
+    void addUser(const PresentUser &user);
+    void removeUser(const QString &uid);
+    const QList<PresentUser> &users() const { return _users; }
 
     void clear();
-    void seton(bool online);
+    void setOnline(bool online);
     bool online() const { return _online; }
 
-    bool isUserIgnored(const QString &uid) const { return _ignorelist.contains(uid); }
-    void uninIgnore(const QString &uid) { _ignorelist.removeOne(uid); }
+    bool isUserIgnored(const QString &uid) const { return _ignoreList.contains(uid); }
+    void unignore(const QString &uid) { _ignoreList.removeOne(uid); }
     // Appending here does not notify: nothing on screen shows the list itself.
-    QStringList &ignorelist() { return _ignorelist; }
+    QStringList &ignoreList() { return _ignoreList; }
 
 Q_SIGNALS:
     void changed();
 
 private:
     std::unordered_map<QString, RoomEntries> _rooms;
-    QList<Usernode> _users;
-    QList<Tabs> _tabs;
-    QStringList _ignorelist;
+    QList<PresentUser> _users;
+    QList<RoomTab> _tabs;
+    QStringList _ignoreList;
     bool _online = false;
 };
 

@@ -4,21 +4,21 @@
 
 namespace chatdesk {
 
-class Pictureplaceholder {
+class PictureEntry {
 public:
-    Pictureplaceholder(QString avatar, QString nickname, QString picurl, QString time)
-        : _avatar(std::move(avatar)), _nickname(std::move(nickname)), _picurl(std::move(picurl)),
-          _time(std::move(time)) {}
+    PictureEntry(QString avatar, QString nickname, QString pictureUrl, QString time)
+        : _avatar(std::move(avatar)), _nickname(std::move(nickname)),
+          _pictureUrl(std::move(pictureUrl)), _time(std::move(time)) {}
 
     const QString &avatar() const { return _avatar; }
     const QString &nickname() const { return _nickname; }
-    const QString &picurl() const { return _picurl; }
+    const QString &pictureUrl() const { return _pictureUrl; }
     const QString &time() const { return _time; }
 
 private:
     QString _avatar;
     QString _nickname;
-    QString _picurl;
+    QString _pictureUrl;
     QString _time;
 };
 

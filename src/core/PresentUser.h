@@ -6,23 +6,23 @@
 namespace chatdesk {
 
 // One user present, as first received; later changes on the server are not followed.
-class Usernode {
+class PresentUser {
 public:
     // Reads the user record; throws PayloadError at the first missing or mistyped key.
-    explicit Usernode(const QJsonValue &record);
+    explicit PresentUser(const QJsonValue &record);
 
-    const QString &getuid() const { return _uid; }
-    const QString &user() const { return _user; }
+    const QString &uid() const { return _uid; }
+    const QString &nickname() const { return _nickname; }
     const QString &avatar() const { return _avatar; }
     const QString &quote() const { return _quote; }
-    bool isVip() const { return _is_vip; }
+    bool isVip() const { return _isVip; }
 
 private:
-    QString _user;
+    QString _nickname;
     QString _uid;
     QString _avatar;
     QString _quote;
-    bool _is_vip = false;
+    bool _isVip = false;
 };
 
 } // namespace chatdesk

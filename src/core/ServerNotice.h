@@ -10,20 +10,20 @@ namespace chatdesk {
 class ServerNotice {
 public:
     ServerNotice(QString nickname, QString flag, QString avatar,
-                 std::optional<QString> channame = std::nullopt)
+                 std::optional<QString> roomName = std::nullopt)
         : _nickname(std::move(nickname)), _flag(std::move(flag)), _avatar(std::move(avatar)),
-          _channame(std::move(channame)) {}
+          _roomName(std::move(roomName)) {}
 
     const QString &nickname() const { return _nickname; }
     const QString &flag() const { return _flag; }
     const QString &avatar() const { return _avatar; }
-    const std::optional<QString> &channame() const { return _channame; }
+    const std::optional<QString> &roomName() const { return _roomName; }
 
 private:
     QString _nickname;
     QString _flag;
     QString _avatar;
-    std::optional<QString> _channame;
+    std::optional<QString> _roomName;
 };
 
 } // namespace chatdesk

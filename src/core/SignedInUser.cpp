@@ -1,4 +1,4 @@
-#include "User.h"
+#include "SignedInUser.h"
 
 #include "Payload.h"
 
@@ -13,50 +13,50 @@ static const QString &required(const std::optional<QString> &field, const char *
     return *field;
 }
 
-void User::setData(const QJsonValue &payload) {
+void SignedInUser::setData(const QJsonValue &payload) {
     const Payload record(payload);
     const Payload pub = record.object("public");
     _nickname = pub.text("nickname");
     _connected = pub.boolean("connected");
     _uid = pub.text("uid");
-    _isreg = pub.boolean("isreg");
+    _isRegistered = pub.boolean("isreg");
     _avatar = pub.text("avatar");
     const Payload rights = record.object("private");
-    _isadmin = rights.boolean("isAdmin");
+    _isAdmin = rights.boolean("isAdmin");
     rights.boolean("isamod");
     rights.boolean("isaspy");
-    _isstaff = rights.boolean("isstaff");
-    setChanid(pub.text("chanid"));
+    _isStaff = rights.boolean("isstaff");
+    setCurrentRoomId(pub.text("chanid"));
     pub.text("channel");
 }
 
-void User::setChanid(const QString &id) {
-    _chanid = id;
-    if (_defaultchanid.isEmpty())
-        _defaultchanid = id;
+void SignedInUser::setCurrentRoomId(const QString &id) {
+    _roomId = id;
+    if (_defaultRoomId.isEmpty())
+        _defaultRoomId = id;
 }
 
-QString User::getCurrentChanid() {
-    return required(_chanid, "room in focus");
+QString SignedInUser::currentRoomId() {
+    return required(_roomId, "room in focus");
 }
-QString User::uid() {
+QString SignedInUser::uid() {
     return required(_uid, "uid");
 }
-QString User::nickname() {
+QString SignedInUser::nickname() {
     return required(_nickname, "nickname");
 }
-QString User::getavatar() {
+QString SignedInUser::avatar() {
     return required(_avatar, "avatar");
 }
 
-void User::reset() {
+void SignedInUser::reset() {
     _nickname.reset();
     _uid.reset();
     _avatar.reset();
-    _connected = _isreg = _isadmin = _isstaff = false;
-    _chanid.reset();
-    _defaultchanid.clear();
-    textnotifications = playsoundnotifications = true;
+    _connected = _isRegistered = _isAdmin = _isStaff = false;
+    _roomId.reset();
+    _defaultRoomId.clear();
+    textNotifications = soundNotifications = true;
 }
 
 } // namespace chatdesk

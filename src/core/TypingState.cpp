@@ -1,15 +1,15 @@
-#include "Typingstate.h"
+#include "TypingState.h"
 
 #include <stdexcept>
 
 namespace chatdesk {
 
-void Typingstate::setistyping(bool typing) {
-    _istyping = typing;
+void TypingState::setTyping(bool typing) {
+    _isTyping = typing;
     Q_EMIT changed();
 }
 
-QString Typingstate::username() const {
+QString TypingState::username() const {
     if (!_username)
         throw std::logic_error("nobody has been named as typing yet");
     return *_username;

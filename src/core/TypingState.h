@@ -9,14 +9,14 @@ namespace chatdesk {
 
 // Who is typing in the room in focus. Handlers set the flag (which notifies) before the name,
 // so a view must read the name after the handler is done, not inside the notification.
-class Typingstate : public QObject {
+class TypingState : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    void setistyping(bool typing);
-    void setusername(const QString &name) { _username = name; }
-    bool istyping() const { return _istyping; }
+    void setTyping(bool typing);
+    void setUsername(const QString &name) { _username = name; }
+    bool isTyping() const { return _isTyping; }
     // Throws before the first typing event has named anybody.
     QString username() const;
 
@@ -24,7 +24,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool _istyping = false;
+    bool _isTyping = false;
     std::optional<QString> _username;
 };
 

@@ -4,22 +4,22 @@
 
 namespace chatdesk {
 
-class VideoclipPlaceHolder {
+class VideoClipEntry {
 public:
-    VideoclipPlaceHolder(QString avatar, QString nickname, QString time, QString videoURL)
+    VideoClipEntry(QString avatar, QString nickname, QString time, QString videoUrl)
         : _avatar(std::move(avatar)), _nickname(std::move(nickname)), _time(std::move(time)),
-          _videoURL(std::move(videoURL)) {}
+          _videoUrl(std::move(videoUrl)) {}
 
     const QString &avatar() const { return _avatar; }
     const QString &nickname() const { return _nickname; }
     const QString &time() const { return _time; }
-    const QString &videoURL() const { return _videoURL; }
+    const QString &videoUrl() const { return _videoUrl; }
 
 private:
     QString _avatar;
     QString _nickname;
     QString _time;
-    QString _videoURL;
+    QString _videoUrl;
 };
 
 } // namespace chatdesk

@@ -179,8 +179,8 @@ void LoginRequest::finish() {
     deleteLater();
 }
 
-LoginRequest *sendPostLoad(QNetworkAccessManager &network, const FormFields &fields,
-                           const QString &url, QObject *context, LoginRequest::Callback callback) {
+LoginRequest *postLogin(QNetworkAccessManager &network, const FormFields &fields,
+                        const QString &url, QObject *context, LoginRequest::Callback callback) {
     auto *request = new LoginRequest(std::move(callback), context);
     const QUrl target(url, QUrl::StrictMode);
     const QString scheme = target.scheme();

@@ -36,8 +36,8 @@ signals:
     void finished();
 
 private:
-    friend LoginRequest *sendPostLoad(QNetworkAccessManager &, const FormFields &, const QString &,
-                                      QObject *, Callback);
+    friend LoginRequest *postLogin(QNetworkAccessManager &, const FormFields &, const QString &,
+                                   QObject *, Callback);
 
     LoginRequest(Callback callback, QObject *context);
     void post(QNetworkAccessManager &network, const QUrl &url, const QByteArray &body);
@@ -53,7 +53,7 @@ private:
 // Posts the fields as an HTML form to `url` and hands the JSON object of the reply to `callback`
 // on a later turn of the event loop, never from inside this call. The callback runs only while
 // `context` lives.
-LoginRequest *sendPostLoad(QNetworkAccessManager &network, const FormFields &fields,
-                           const QString &url, QObject *context, LoginRequest::Callback callback);
+LoginRequest *postLogin(QNetworkAccessManager &network, const FormFields &fields,
+                        const QString &url, QObject *context, LoginRequest::Callback callback);
 
 } // namespace chatdesk

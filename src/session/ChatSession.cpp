@@ -1,11 +1,11 @@
-#include "AppSocket.h"
+#include "ChatSession.h"
 
-#include "Parser.h"
+#include "AppConfig.h"
+#include "MarkupParser.h"
 #include "Payload.h"
 #include "SessionContext.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,11 +17,11 @@ Q_LOGGING_CATEGORY(lcSession, "chatdesk.session", QtInfoMsg)
 
 namespace chatdesk {
 
-AppSocket::~AppSocket() {
+ChatSession::~ChatSession() {
     delete _socket.data();
 }
 
-SocketIoClient &AppSocket::init(const InitOptions &options) {
+SocketIoClient &ChatSession::init(const InitOptions &options) {
     if (_socket) {
         // A socket left over from an earlier chat screen must not feed this session.
         _socket->offAll();
@@ -29,9 +29,9 @@ SocketIoClient &AppSocket::init(const InitOptions &options) {
         _socket->deleteLater();
     }
     SocketIoOptions io;
-    io.serverUrl = QUrl(options.url.value_or(Setup::defaultServerUrl()));
+    io.serverUrl = QUrl(options.url.value_or(AppConfig::defaultServerUrl()));
     io.extraHeaders = {
-        {QByteArrayLiteral("channel"), Setup::getdefaultchannel().toUtf8()},
+        {QByteArrayLiteral("channel"), AppConfig::defaultChannel().toUtf8()},
         {QByteArrayLiteral("Authorization"), options.authToken.toUtf8()},
         {QByteArrayLiteral("winappv"), QByteArrayLiteral("000")},
     };
@@ -41,19 +41,19 @@ SocketIoClient &AppSocket::init(const InitOptions &options) {
     return *_socket;
 }
 
-SocketIoClient &AppSocket::getSocket() const {
+SocketIoClient &ChatSession::getSocket() const {
     if (!_socket)
         throw std::logic_error("the chat connection has not been opened");
     return *_socket;
 }
 
-SessionContext &AppSocket::context() const {
+SessionContext &ChatSession::context() const {
     if (!_context)
         throw std::logic_error("the chat connection has no screen to report to");
     return *_context;
 }
 
-void AppSocket::disconnect() {
+void ChatSession::disconnect() {
     if (!_socket)
         return;
     SocketIoClient *socket = _socket;
@@ -66,7 +66,7 @@ void AppSocket::disconnect() {
 
 // A payload the server got wrong ends its handler where it went wrong; what the handler did
 // before stays, and the connection carries on with the next event.
-void AppSocket::handle(const QString &event, std::function<void(const QJsonValue &)> handler) {
+void ChatSession::handle(const QString &event, std::function<void(const QJsonValue &)> handler) {
     getSocket().on(event, [event, handler = std::move(handler)](const QJsonValue &payload) {
         try {
             handler(payload);
@@ -76,18 +76,18 @@ void AppSocket::handle(const QString &event, std::function<void(const QJsonValue
     });
 }
 
-void AppSocket::events(SessionContext &context) {
+void ChatSession::events(SessionContext &context) {
     _context = &context;
     SharedState &shared = context.shared();
-    Messages &pool = shared.messages;
-    StateFeatures &features = shared.features;
-    TabsState &tabsState = shared.tabsState;
-    Typingstate &typing = shared.typingstate;
+    MessagePool &pool = shared.pool;
+    ChatStatus &status = shared.status;
+    RoomTabsTick &roomTabsTick = shared.roomTabsTick;
+    TypingState &typing = shared.typingState;
 
     auto joinOrLeaveNotice = [&pool](const Payload &p) {
-        if (!User::textnotifications || !pool.roomExist(User::defaultchanid()))
+        if (!SignedInUser::textNotifications || !pool.hasRoom(SignedInUser::defaultRoomId()))
             return;
-        pool.update(User::defaultchanid(),
+        pool.update(SignedInUser::defaultRoomId(),
                     ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
     };
 
@@ -95,74 +95,74 @@ void AppSocket::events(SessionContext &context) {
     handle(QStringLiteral("onPrivateRoom"), [&pool](const QJsonValue &payload) {
         const Payload p(payload);
         const QString name = p.text("channel");
-        pool.roomCreate(name, p.text("chanid"));
+        pool.createRoom(name, p.text("chanid"));
     });
     handle(QStringLiteral("clientsMsgs"), [this](const QJsonValue &p) { onClientsMsgs(p); });
     handle(QStringLiteral("user_joined"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
-        pool.addUserinlist(Usernode(payload));
+        pool.addUser(PresentUser(payload));
         joinOrLeaveNotice(Payload(payload));
     });
     // The name is read before the flag is raised: a typing line raised without a name would
     // have nobody to show.
     handle(QStringLiteral("istyping"), [&typing](const QJsonValue &payload) {
         const Payload p(payload);
-        if (p.text("chanid") != User::getCurrentChanid())
+        if (p.text("chanid") != SignedInUser::currentRoomId())
             return;
         const QString name = p.text("username");
-        typing.setistyping(true);
-        typing.setusername(name);
+        typing.setTyping(true);
+        typing.setUsername(name);
     });
     handle(QStringLiteral("isnottyping"), [&typing](const QJsonValue &payload) {
-        if (Payload(payload).text("chanid") != User::getCurrentChanid())
+        if (Payload(payload).text("chanid") != SignedInUser::currentRoomId())
             return;
-        typing.setistyping(false);
-        typing.setusername(QString());
+        typing.setTyping(false);
+        typing.setUsername(QString());
     });
     handle(QStringLiteral("user_left"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
         const Payload p(payload);
-        pool.removeUserinlist(p.text("uid"));
+        pool.removeUser(p.text("uid"));
         joinOrLeaveNotice(p);
     });
-    handle(QStringLiteral("private"), [&pool, &tabsState](const QJsonValue &payload) {
-        User::setData(payload);
+    handle(QStringLiteral("private"), [&pool, &roomTabsTick](const QJsonValue &payload) {
+        SignedInUser::setData(payload);
         const QString channel = Payload(payload).object("public").text("channel");
-        pool.roomCreate(channel, User::getCurrentChanid());
-        tabsState.focustab();
-        pool.seton(true);
+        pool.createRoom(channel, SignedInUser::currentRoomId());
+        roomTabsTick.moveFocus();
+        pool.setOnline(true);
     });
     handle(QStringLiteral("connected_users"), [&pool](const QJsonValue &payload) {
         for (const QJsonValue &record : Payload(payload).array())
-            pool.addUserinlist(Usernode(record));
+            pool.addUser(PresentUser(record));
     });
-    handle(QStringLiteral("error"), [&features](const QJsonValue &payload) {
-        features.setnoticeconnections(Payload(payload).text());
+    handle(QStringLiteral("error"), [&status](const QJsonValue &payload) {
+        status.setNoticeFromCode(Payload(payload).text());
     });
-    handle(QStringLiteral("disconnect"), [&pool, &features](const QJsonValue &) {
-        pool.seton(false);
+    handle(QStringLiteral("disconnect"), [&pool, &status](const QJsonValue &) {
+        pool.setOnline(false);
         pool.clear();
-        features.setnoticeconnections(QStringLiteral("disconnected"));
+        status.setNoticeFromCode(QStringLiteral("disconnected"));
     });
-    handle(QStringLiteral("connect_timeout"), [&features](const QJsonValue &) {
-        features.setnoticeconnections(QStringLiteral("connecttimeout"));
+    handle(QStringLiteral("connect_timeout"), [&status](const QJsonValue &) {
+        status.setNoticeFromCode(QStringLiteral("connecttimeout"));
     });
-    handle(QStringLiteral("connect_error"), [&features](const QJsonValue &) {
-        features.setnoticeconnections(QStringLiteral("connerror"));
+    handle(QStringLiteral("connect_error"), [&status](const QJsonValue &) {
+        status.setNoticeFromCode(QStringLiteral("connerror"));
     });
 }
 
-void AppSocket::onClientsMsgs(const QJsonValue &payload) {
+void ChatSession::onClientsMsgs(const QJsonValue &payload) {
     SharedState &shared = context().shared();
-    Messages &pool = shared.messages;
+    MessagePool &pool = shared.pool;
     const Payload p(payload);
 
-    const QString chanid = p.text("chanid");
-    if (chanid.isEmpty() || !pool.roomExist(chanid))
+    const QString roomId = p.text("chanid");
+    if (roomId.isEmpty() || !pool.hasRoom(roomId))
         return;
-    if (chanid != User::getCurrentChanid()) {
-        for (Tabs &tab : pool.tabs()) {
-            if (tab.id() == chanid) {
+    if (roomId != SignedInUser::currentRoomId()) {
+        for (RoomTab &tab : pool.tabs()) {
+            if (tab.id() == roomId) {
                 tab.raiseUnread();
-                shared.tabsState.notify();
+                shared.roomTabsTick.notify();
             }
         }
     }
@@ -174,36 +174,37 @@ void AppSocket::onClientsMsgs(const QJsonValue &payload) {
     const QString time = p.text("time");
     const QString avatar = user.text("avatar");
     const QString nickname = user.text("nickname");
-    const Parser parser;
+    const MarkupParser parser;
     // The order of the questions decides what a message with several kinds of tags becomes.
-    if (const auto video = parser.isvideoclip(msg); video.flag) {
-        pool.update(chanid, VideoclipPlaceHolder(avatar, nickname, time, *video.value));
-    } else if (const auto youtube = parser.isyoutube(msg); youtube.flag) {
-        pool.update(chanid, Youtubeplayer(avatar, *youtube.value, nickname, time));
-    } else if (const auto picture = parser.ispicture(msg); picture.flag) {
-        pool.update(chanid, Pictureplaceholder(avatar, nickname, *picture.value, time));
-    } else if (const auto link = parser.ishyperlink(msg); link.flag) {
-        pool.update(chanid,
-                    ChatuMsgs(avatar, nickname, *link.value, time, user.text("font_color"), true));
-    } else if (const auto audio = parser.isaudioclip(msg); audio.flag) {
-        pool.update(chanid, AudioPlaceHolder(*audio.value, avatar, nickname, time));
+    if (const auto video = parser.findVideoClip(msg); video.flag) {
+        pool.update(roomId, VideoClipEntry(avatar, nickname, time, *video.value));
+    } else if (const auto youtube = parser.findYouTube(msg); youtube.flag) {
+        pool.update(roomId, YouTubeEntry(avatar, *youtube.value, nickname, time));
+    } else if (const auto picture = parser.findPicture(msg); picture.flag) {
+        pool.update(roomId, PictureEntry(avatar, nickname, *picture.value, time));
+    } else if (const auto link = parser.findHyperlink(msg); link.flag) {
+        pool.update(roomId, TextMessage(avatar, nickname, *link.value, time,
+                                        user.text("font_color"), true));
+    } else if (const auto audio = parser.findAudioClip(msg); audio.flag) {
+        pool.update(roomId, AudioClipEntry(*audio.value, avatar, nickname, time));
     } else {
-        pool.update(chanid, ChatuMsgs(avatar, nickname, msg, time, user.text("font_color")));
+        pool.update(roomId, TextMessage(avatar, nickname, msg, time, user.text("font_color")));
     }
 }
 
-void AppSocket::sendMessage() {
+void ChatSession::sendMessage() {
     TextEditingController &input = context().shared().input;
     const QString text = input.text().trimmed();
-    if (!text.isEmpty() && User::connected()) {
-        getSocket().emitEvent(QStringLiteral("message"),
-                              JsonFields{{QStringLiteral("msg"), text},
-                                         {QStringLiteral("chanid"), User::getCurrentChanid()}});
+    if (!text.isEmpty() && SignedInUser::connected()) {
+        getSocket().emitEvent(
+            QStringLiteral("message"),
+            JsonFields{{QStringLiteral("msg"), text},
+                       {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
     }
     input.clear();
 }
 
-void AppSocket::options(const QJsonValue &payload) {
+void ChatSession::options(const QJsonValue &payload) {
     // The dialog is built from these keys; a record without them opens nothing rather than a
     // dialog with holes in it.
     const Payload chosen = Payload(payload).object("public");

@@ -13,7 +13,7 @@ namespace chatdesk {
 
 class SessionContext;
 
-// The named arguments of AppSocket::init.
+// The named arguments of ChatSession::init.
 struct InitOptions {
     std::optional<QString> url;
     QString authToken;
@@ -25,12 +25,12 @@ struct InitOptions {
 
 // The client's one connection to the chat server and the handlers that turn its events into
 // chat state.
-class AppSocket {
+class ChatSession {
 public:
-    AppSocket() = default;
-    AppSocket(const AppSocket &) = delete;
-    AppSocket &operator=(const AppSocket &) = delete;
-    ~AppSocket();
+    ChatSession() = default;
+    ChatSession(const ChatSession &) = delete;
+    ChatSession &operator=(const ChatSession &) = delete;
+    ~ChatSession();
 
     // Makes a new socket (the connection starts at once) and returns it. The default address is
     // the compiled-in chat server; the token travels unchanged in "Authorization".

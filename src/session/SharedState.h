@@ -1,21 +1,21 @@
 #pragma once
 
-#include "AppSocket.h"
-#include "Messages.h"
-#include "StateFeatures.h"
-#include "TabsState.h"
+#include "ChatSession.h"
+#include "ChatStatus.h"
+#include "MessagePool.h"
+#include "RoomTabsTick.h"
 #include "TextEditingController.h"
-#include "Typingstate.h"
+#include "TypingState.h"
 
 namespace chatdesk {
 
 // The objects every screen works on, made once by the root view and lent to the screens.
 struct SharedState {
-    Messages messages;
-    Typingstate typingstate;
-    TabsState tabsState;
-    StateFeatures features;
-    AppSocket socket;
+    MessagePool pool;
+    TypingState typingState;
+    RoomTabsTick roomTabsTick;
+    ChatStatus status;
+    ChatSession socket;
     TextEditingController input;
 };
 

@@ -1,7 +1,7 @@
-#include "Home.h"
+#include "MainWindow.h"
 
-#include "Chat.h"
-#include "Login.h"
+#include "ChatScreen.h"
+#include "LoginScreen.h"
 #include "Navigator.h"
 #include "SnackbarHost.h"
 
@@ -9,25 +9,26 @@
 
 namespace chatdesk {
 
-Home::Home(QWidget *parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *login = new Login(_launcher);
+    auto *login = new LoginScreen(_launcher);
     _navigator = new Navigator(login);
     layout->addWidget(_navigator);
     _snackbars = new SnackbarHost(this);
-    connect(login, &Login::signedIn, this, &Home::pushChat);
+    connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     resize(1100, 760);
 }
 
 // The screens hold references to the shared objects: they go first.
-Home::~Home() {
+MainWindow::~MainWindow() {
     delete _navigator;
     delete _snackbars;
 }
 
-void Home::pushChat(const QString &token) {
-    auto *chat = new Chat(token, _shared, {_images, _launcher, *_snackbars, _wakeLock, _restarter});
+void MainWindow::pushChatScreen(const QString &token) {
+    auto *chat =
+        new ChatScreen(token, _shared, {_images, _launcher, *_snackbars, _wakeLock, _restarter});
     _navigator->push(chat, chat->appBar(), chat->leaveGuard());
 }
 

@@ -15,17 +15,17 @@ class SnackbarHost;
 
 // The program's one window: the objects every screen works on, made once for the run, and the
 // stack of screens with the login screen at the bottom.
-class Home : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Home(QWidget *parent = nullptr);
-    ~Home() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     SharedState &shared() { return _shared; }
     Navigator &navigator() { return *_navigator; }
 
 private:
-    void pushChat(const QString &token);
+    void pushChatScreen(const QString &token);
 
     SharedState _shared;
     ImageCache _images;

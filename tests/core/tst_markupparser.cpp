@@ -1,13 +1,13 @@
-#include "Parser.h"
+#include "MarkupParser.h"
 
 #include <QTest>
 
 using namespace chatdesk;
 
-using Question = ParserAnswer (Parser::*)(const QString &) const;
+using Question = MarkupMatch (MarkupParser::*)(const QString &) const;
 Q_DECLARE_METATYPE(Question)
 
-class TestParser : public QObject {
+class TestMarkupParser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void answers_data() {
@@ -16,8 +16,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("flag");
         QTest::addColumn<QVariant>("value");
         const QVariant none;
-        const Question pic = &Parser::ispicture;
-        const Question video = &Parser::isvideoclip;
+        const Question pic = &MarkupParser::findPicture;
+        const Question video = &MarkupParser::findVideoClip;
 
         QTest::newRow("no tags") << pic << "hello there" << false << none;
         QTest::newRow("picture") << pic << "[pic]a.png[/pic]" << true << QVariant("a.png");
@@ -49,12 +49,12 @@ private Q_SLOTS:
             << video << "[pic][video]v[/video][/pic]" << true << QVariant("v");
         QTest::newRow("dotted capital I is not i")
             << pic << QString("[P") + QChar(0x130) + "C]a[/pic]" << false << none;
-        QTest::newRow("youtube") << Question(&Parser::isyoutube) << "[youtube]abc[/youtube]" << true
-                                 << QVariant("abc");
-        QTest::newRow("hyperlink")
-            << Question(&Parser::ishyperlink) << "[HP]x.org[/hp]" << true << QVariant("x.org");
-        QTest::newRow("audio") << Question(&Parser::isaudioclip) << "[audio]a.mp3[/AUDIO]" << true
-                               << QVariant("a.mp3");
+        QTest::newRow("youtube") << Question(&MarkupParser::findYouTube) << "[youtube]abc[/youtube]"
+                                 << true << QVariant("abc");
+        QTest::newRow("hyperlink") << Question(&MarkupParser::findHyperlink) << "[HP]x.org[/hp]"
+                                   << true << QVariant("x.org");
+        QTest::newRow("audio") << Question(&MarkupParser::findAudioClip) << "[audio]a.mp3[/AUDIO]"
+                               << true << QVariant("a.mp3");
         QTest::newRow("video") << video << "see [video]v.mp4[/video]" << true << QVariant("v.mp4");
         QTest::newRow("astral content")
             << pic << QString("[pic]") + QString::fromUcs4(U"\U0001F600") + "[/pic]" << true
@@ -68,8 +68,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, flag);
         QFETCH(QVariant, value);
-        const Parser parser;
-        const ParserAnswer answer = (parser.*question)(text);
+        const MarkupParser parser;
+        const MarkupMatch answer = (parser.*question)(text);
         QCOMPARE(answer.flag, flag);
         QCOMPARE(answer[answer.flagKey], QVariant(flag));
         QCOMPARE(answer[answer.valueKey], value);
@@ -82,27 +82,27 @@ private Q_SLOTS:
         QTest::addColumn<Question>("question");
         QTest::addColumn<QString>("flagKey");
         QTest::addColumn<QString>("valueKey");
-        QTest::newRow("youtube") << Question(&Parser::isyoutube) << "isyoutube"
+        QTest::newRow("youtube") << Question(&MarkupParser::findYouTube) << "isyoutube"
                                  << "match";
-        QTest::newRow("picture") << Question(&Parser::ispicture) << "isapic"
+        QTest::newRow("picture") << Question(&MarkupParser::findPicture) << "isapic"
                                  << "url";
-        QTest::newRow("hyperlink") << Question(&Parser::ishyperlink) << "ishyperlink"
+        QTest::newRow("hyperlink") << Question(&MarkupParser::findHyperlink) << "ishyperlink"
                                    << "url";
-        QTest::newRow("audio") << Question(&Parser::isaudioclip) << "isaudioclip"
+        QTest::newRow("audio") << Question(&MarkupParser::findAudioClip) << "isaudioclip"
                                << "audioclipURL";
-        QTest::newRow("video") << Question(&Parser::isvideoclip) << "isavideoclip"
+        QTest::newRow("video") << Question(&MarkupParser::findVideoClip) << "isavideoclip"
                                << "videoclipURL";
     }
     void keys() {
         QFETCH(Question, question);
         QFETCH(QString, flagKey);
         QFETCH(QString, valueKey);
-        const ParserAnswer answer = (Parser().*question)("plain");
+        const MarkupMatch answer = (MarkupParser().*question)("plain");
         QCOMPARE(answer.flagKey, flagKey);
         QCOMPARE(answer.valueKey, valueKey);
         QVERIFY(!answer["other"].isValid());
     }
 };
 
-QTEST_GUILESS_MAIN(TestParser)
-#include "tst_parser.moc"
+QTEST_GUILESS_MAIN(TestMarkupParser)
+#include "tst_markupparser.moc"

@@ -1,6 +1,6 @@
 #include "Greeting.h"
-#include "Messages.h"
-#include "User.h"
+#include "MessagePool.h"
+#include "SignedInUser.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,85 +14,85 @@ QJsonObject userRecord(const QString &uid, const QString &nickname = QStringLite
         {"nickname", nickname}, {"uid", uid}, {"avatar", "a"}, {"quote", "q"}, {"is_vip", false}};
 }
 
-ChatuMsgs text(const QString &msg) {
-    return ChatuMsgs("av", "bob", msg, "10:00", "");
+TextMessage text(const QString &msg) {
+    return TextMessage("av", "bob", msg, "10:00", "");
 }
 
-QString msgAt(const Messages &pool, const QString &room, size_t index) {
-    return std::get<ChatuMsgs>(pool.get(room).at(index)).msg();
+QString msgAt(const MessagePool &pool, const QString &room, size_t index) {
+    return std::get<TextMessage>(pool.entries(room).at(index)).text();
 }
 
-QStringList tabIds(const Messages &pool) {
+QStringList tabIds(const MessagePool &pool) {
     QStringList ids;
-    for (const Tabs &tab : pool.tabs())
+    for (const RoomTab &tab : pool.tabs())
         ids << tab.id();
     return ids;
 }
 
 } // namespace
 
-class TestMessages : public QObject {
+class TestMessagePool : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        User::reset();
-        User::setData(greeting("main"));
+        SignedInUser::reset();
+        SignedInUser::setData(greeting("main"));
     }
 
     void startsEmptyAndOffline() {
-        Messages pool;
+        MessagePool pool;
         QCOMPARE(pool.roomCount(), 0);
         QVERIFY(pool.tabs().isEmpty());
         QVERIFY(pool.users().isEmpty());
-        QVERIFY(pool.ignorelist().isEmpty());
+        QVERIFY(pool.ignoreList().isEmpty());
         QVERIFY(!pool.online());
-        QVERIFY(pool.get("nowhere").empty());
+        QVERIFY(pool.entries("nowhere").empty());
     }
 
     void roomCreateAddsWelcomeAndTabAndNotifiesTwice() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
-        pool.roomCreate("Lobby", "main");
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
+        pool.createRoom("Lobby", "main");
         QCOMPARE(spy.count(), 2);
-        QVERIFY(pool.roomExist("main"));
-        QCOMPARE(pool.get("main").size(), 1u);
-        const auto &welcome = std::get<ServerNotice>(pool.get("main").front());
+        QVERIFY(pool.hasRoom("main"));
+        QCOMPARE(pool.entries("main").size(), 1u);
+        const auto &welcome = std::get<ServerNotice>(pool.entries("main").front());
         QCOMPARE(welcome.nickname(), "ann");
         QCOMPARE(welcome.flag(), "connected");
         QCOMPARE(welcome.avatar(), "");
-        QCOMPARE(welcome.channame(), std::optional<QString>("Lobby"));
+        QCOMPARE(welcome.roomName(), std::optional<QString>("Lobby"));
         QCOMPARE(tabIds(pool), QStringList{"main"});
         QCOMPARE(pool.tabs().first().roomName(), "Lobby");
         QCOMPARE(pool.tabs().first().unreadCount(), 0);
     }
 
     void updatePutsNewestFirstAndWelcomeLast() {
-        Messages pool;
-        pool.roomCreate("Lobby", "main");
-        QSignalSpy spy(&pool, &Messages::changed);
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
+        QSignalSpy spy(&pool, &MessagePool::changed);
         pool.update("main", text("one"));
         pool.update("main", text("two"));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(msgAt(pool, "main", 0), "two");
         QCOMPARE(msgAt(pool, "main", 1), "one");
-        QVERIFY(std::holds_alternative<ServerNotice>(pool.get("main").back()));
+        QVERIFY(std::holds_alternative<ServerNotice>(pool.entries("main").back()));
     }
 
     void updateOfAnUnknownRoomChangesNothing() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
         pool.update("nowhere", text("lost"));
-        QVERIFY(!pool.roomExist("nowhere"));
+        QVERIFY(!pool.hasRoom("nowhere"));
         QCOMPARE(spy.count(), 0);
     }
 
     void secondCreateOfARoomKeepsEntriesAndAddsASecondTab() {
-        Messages pool;
-        pool.roomCreate("Lobby", "main");
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
         pool.update("main", text("hi"));
-        pool.roomCreate("Lobby", "main");
-        QCOMPARE(pool.get("main").size(), 3u);
-        QVERIFY(std::holds_alternative<ServerNotice>(pool.get("main").front()));
+        pool.createRoom("Lobby", "main");
+        QCOMPARE(pool.entries("main").size(), 3u);
+        QVERIFY(std::holds_alternative<ServerNotice>(pool.entries("main").front()));
         QCOMPARE(msgAt(pool, "main", 1), "hi");
         QCOMPARE(tabIds(pool), QStringList({"main", "main"}));
         pool.tabs()[0].raiseUnread();
@@ -100,13 +100,13 @@ private Q_SLOTS:
         QCOMPARE(pool.tabs()[1].unreadCount(), 0);
     }
 
-    void onRoom() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
-        QVERIFY(pool.onRoom("x"));
+    void ensureRoom() {
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
+        QVERIFY(pool.ensureRoom("x"));
         pool.update("x", text("kept"));
-        QVERIFY(!pool.onRoom("x"));
-        QCOMPARE(pool.get("x").size(), 1u);
+        QVERIFY(!pool.ensureRoom("x"));
+        QCOMPARE(pool.entries("x").size(), 1u);
         QCOMPARE(spy.count(), 1); // only the update
     }
 
@@ -123,62 +123,62 @@ private Q_SLOTS:
         QFETCH(QString, room);
         QFETCH(QStringList, tabsAfter);
         QFETCH(int, notifications);
-        Messages pool;
-        pool.roomCreate("Lobby", "main");
-        pool.roomCreate("Pv", "pv");
-        pool.roomCreate("Other", "other");
-        pool.roomCreate("Pv", "pv");
-        QSignalSpy spy(&pool, &Messages::changed);
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("Pv", "pv");
+        pool.createRoom("Other", "other");
+        pool.createRoom("Pv", "pv");
+        QSignalSpy spy(&pool, &MessagePool::changed);
         pool.removeRoom(room);
         QCOMPARE(tabIds(pool), tabsAfter);
         QCOMPARE(spy.count(), notifications);
-        QCOMPARE(pool.roomExist(room), room == "main");
+        QCOMPARE(pool.hasRoom(room), room == "main");
     }
 
     void changingRooms() {
-        Messages pool;
-        pool.roomCreate("Lobby", "main");
-        QSignalSpy spy(&pool, &Messages::changed);
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
+        QSignalSpy spy(&pool, &MessagePool::changed);
         pool.changeRoom("pv", "ignored name");
-        QCOMPARE(User::getCurrentChanid(), "pv");
-        QCOMPARE(User::defaultchanid(), "main");
+        QCOMPARE(SignedInUser::currentRoomId(), "pv");
+        QCOMPARE(SignedInUser::defaultRoomId(), "main");
         pool.clear();
-        pool.changeTodefaultRoom();
-        QCOMPARE(User::getCurrentChanid(), "main");
-        QVERIFY(pool.roomExist("main"));
-        QVERIFY(pool.get("main").empty());
+        pool.changeToDefaultRoom();
+        QCOMPARE(SignedInUser::currentRoomId(), "main");
+        QVERIFY(pool.hasRoom("main"));
+        QVERIFY(pool.entries("main").empty());
         QCOMPARE(spy.count(), 2);
     }
 
     void userList() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
-        pool.addUserinlist(Usernode(userRecord("u1", "a")));
-        pool.addUserinlist(Usernode(userRecord("u2", "b")));
-        pool.addUserinlist(Usernode(userRecord("u2", "b again")));
-        pool.addUserinlist(Usernode(userRecord("u3", "c")));
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
+        pool.addUser(PresentUser(userRecord("u1", "a")));
+        pool.addUser(PresentUser(userRecord("u2", "b")));
+        pool.addUser(PresentUser(userRecord("u2", "b again")));
+        pool.addUser(PresentUser(userRecord("u3", "c")));
         QCOMPARE(spy.count(), 4);
 
         spy.clear();
-        pool.removeUserinlist("u2");
+        pool.removeUser("u2");
         QCOMPARE(spy.count(), 2); // one per removal
         QCOMPARE(pool.users().size(), 2);
-        QCOMPARE(pool.users().at(0).getuid(), "u1");
-        QCOMPARE(pool.users().at(1).getuid(), "u3");
+        QCOMPARE(pool.users().at(0).uid(), "u1");
+        QCOMPARE(pool.users().at(1).uid(), "u3");
 
         spy.clear();
-        pool.removeUserinlist("nobody");
+        pool.removeUser("nobody");
         QCOMPARE(spy.count(), 0);
         QCOMPARE(pool.users().size(), 2);
     }
 
     void clearKeepsIgnoreListAndOnlineFlag() {
-        Messages pool;
-        pool.roomCreate("Lobby", "main");
-        pool.addUserinlist(Usernode(userRecord("u1")));
-        pool.ignorelist().append("u9");
-        pool.seton(true);
-        QSignalSpy spy(&pool, &Messages::changed);
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
+        pool.addUser(PresentUser(userRecord("u1")));
+        pool.ignoreList().append("u9");
+        pool.setOnline(true);
+        QSignalSpy spy(&pool, &MessagePool::changed);
         pool.clear();
         QCOMPARE(spy.count(), 0);
         QCOMPARE(pool.roomCount(), 0);
@@ -189,28 +189,28 @@ private Q_SLOTS:
     }
 
     void ignoreList() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
-        pool.ignorelist().append("u1");
-        pool.ignorelist().append("u1");
-        pool.uninIgnore("u1");
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
+        pool.ignoreList().append("u1");
+        pool.ignoreList().append("u1");
+        pool.unignore("u1");
         QVERIFY(pool.isUserIgnored("u1"));
-        pool.uninIgnore("u1");
+        pool.unignore("u1");
         QVERIFY(!pool.isUserIgnored("u1"));
-        pool.uninIgnore("u1");
+        pool.unignore("u1");
         QCOMPARE(spy.count(), 0);
     }
 
     void onlineFlagNotifies() {
-        Messages pool;
-        QSignalSpy spy(&pool, &Messages::changed);
-        pool.seton(true);
+        MessagePool pool;
+        QSignalSpy spy(&pool, &MessagePool::changed);
+        pool.setOnline(true);
         QVERIFY(pool.online());
-        pool.seton(false);
+        pool.setOnline(false);
         QVERIFY(!pool.online());
         QCOMPARE(spy.count(), 2);
     }
 };
 
-QTEST_GUILESS_MAIN(TestMessages)
-#include "tst_messages.moc"
+QTEST_GUILESS_MAIN(TestMessagePool)
+#include "tst_messagepool.moc"

@@ -1,6 +1,6 @@
 #include "ChatEntry.h"
 #include "Payload.h"
-#include "Usernode.h"
+#include "PresentUser.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -20,19 +20,19 @@ QJsonObject record() {
 class TestPayload : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void usernodeReadsTheFiveKeysAndIgnoresOthers() {
+    void presentUserReadsTheFiveKeysAndIgnoresOthers() {
         QJsonObject r = record();
         r["flag"] = "join";
         r["extra"] = QJsonArray{1, 2};
-        const Usernode user(r);
-        QCOMPARE(user.user(), "bob");
-        QCOMPARE(user.getuid(), "u2");
+        const PresentUser user(r);
+        QCOMPARE(user.nickname(), "bob");
+        QCOMPARE(user.uid(), "u2");
         QCOMPARE(user.avatar(), "http://x/b.png");
         QCOMPARE(user.quote(), "hi all");
         QVERIFY(user.isVip());
     }
 
-    void usernodeRejectsABadRecord_data() {
+    void presentUserRejectsABadRecord_data() {
         QTest::addColumn<QJsonValue>("payload");
         QTest::addColumn<QString>("failingKey");
         auto with = [](const QString &key, const QJsonValue &value) {
@@ -53,11 +53,11 @@ private Q_SLOTS:
         QTest::newRow("null record") << QJsonValue(QJsonValue::Null) << "nickname";
         QTest::newRow("text record") << QJsonValue("bob") << "nickname";
     }
-    void usernodeRejectsABadRecord() {
+    void presentUserRejectsABadRecord() {
         QFETCH(QJsonValue, payload);
         QFETCH(QString, failingKey);
         try {
-            Usernode user(payload);
+            PresentUser user(payload);
             QFAIL("a bad user record made an entry");
         } catch (const PayloadError &e) {
             QCOMPARE(e.key(), failingKey);
@@ -83,35 +83,35 @@ private Q_SLOTS:
 
     // The kinds take their values in different orders; a swapped pair would show a URL as a time.
     void entriesKeepTheirConstructionOrder() {
-        const ChatuMsgs text("av", "ann", "hello", "10:01", "red");
+        const TextMessage text("av", "ann", "hello", "10:01", "red");
         QCOMPARE(text.avatar(), "av");
         QCOMPARE(text.nickname(), "ann");
-        QCOMPARE(text.msg(), "hello");
+        QCOMPARE(text.text(), "hello");
         QCOMPARE(text.time(), "10:01");
         QCOMPARE(text.fontColor(), "red");
-        QVERIFY(!text.ishyperlink());
-        QVERIFY(ChatuMsgs("av", "ann", "x.org", "t", "", true).ishyperlink());
+        QVERIFY(!text.isHyperlink());
+        QVERIFY(TextMessage("av", "ann", "x.org", "t", "", true).isHyperlink());
 
-        const Pictureplaceholder pic("av", "ann", "p.png", "10:02");
-        QCOMPARE(pic.picurl(), "p.png");
+        const PictureEntry pic("av", "ann", "p.png", "10:02");
+        QCOMPARE(pic.pictureUrl(), "p.png");
         QCOMPARE(pic.time(), "10:02");
-        const AudioPlaceHolder audio("a.mp3", "av", "ann", "10:03");
-        QCOMPARE(audio.audioURL(), "a.mp3");
+        const AudioClipEntry audio("a.mp3", "av", "ann", "10:03");
+        QCOMPARE(audio.audioUrl(), "a.mp3");
         QCOMPARE(audio.avatar(), "av");
         QCOMPARE(audio.nickname(), "ann");
         QCOMPARE(audio.time(), "10:03");
-        const VideoclipPlaceHolder video("av", "ann", "10:04", "v.mp4");
+        const VideoClipEntry video("av", "ann", "10:04", "v.mp4");
         QCOMPARE(video.time(), "10:04");
-        QCOMPARE(video.videoURL(), "v.mp4");
-        const Youtubeplayer yt("av", "abc", "ann", "10:05");
+        QCOMPARE(video.videoUrl(), "v.mp4");
+        const YouTubeEntry yt("av", "abc", "ann", "10:05");
         QCOMPARE(yt.avatar(), "av");
-        QCOMPARE(yt.youtubeid(), "abc");
+        QCOMPARE(yt.youTubeId(), "abc");
         QCOMPARE(yt.nickname(), "ann");
         QCOMPARE(yt.time(), "10:05");
         const ServerNotice join("bob", "join", "b.png");
         QCOMPARE(join.flag(), "join");
         QCOMPARE(join.avatar(), "b.png");
-        QVERIFY(!join.channame());
+        QVERIFY(!join.roomName());
     }
 };
 

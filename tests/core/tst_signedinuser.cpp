@@ -1,48 +1,48 @@
 #include "Greeting.h"
 #include "Payload.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QTest>
 
 using namespace chatdesk;
 
-class TestUser : public QObject {
+class TestSignedInUser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { User::reset(); }
+    void init() { SignedInUser::reset(); }
 
     void beforeTheGreeting() {
-        QVERIFY(!User::connected());
-        QVERIFY(!User::isreg());
-        QVERIFY(!User::isadmin());
-        QVERIFY(!User::isstaff());
-        QCOMPARE(User::defaultchanid(), "");
-        QVERIFY(User::textnotifications);
-        QVERIFY(User::playsoundnotifications);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, User::nickname());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, User::getCurrentChanid());
+        QVERIFY(!SignedInUser::connected());
+        QVERIFY(!SignedInUser::isRegistered());
+        QVERIFY(!SignedInUser::isAdmin());
+        QVERIFY(!SignedInUser::isStaff());
+        QCOMPARE(SignedInUser::defaultRoomId(), "");
+        QVERIFY(SignedInUser::textNotifications);
+        QVERIFY(SignedInUser::soundNotifications);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::nickname());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::currentRoomId());
     }
 
     void greetingFillsTheRecord() {
-        User::setData(greeting("r1"));
-        QCOMPARE(User::nickname(), "ann");
-        QCOMPARE(User::uid(), "u-ann");
-        QCOMPARE(User::getavatar(), "http://127.0.0.1/a.png");
-        QVERIFY(User::connected());
-        QVERIFY(User::isreg());
-        QVERIFY(User::isadmin());
-        QVERIFY(User::isstaff());
-        QCOMPARE(User::getCurrentChanid(), "r1");
-        QCOMPARE(User::defaultchanid(), "r1");
+        SignedInUser::setData(greeting("r1"));
+        QCOMPARE(SignedInUser::nickname(), "ann");
+        QCOMPARE(SignedInUser::uid(), "u-ann");
+        QCOMPARE(SignedInUser::avatar(), "http://127.0.0.1/a.png");
+        QVERIFY(SignedInUser::connected());
+        QVERIFY(SignedInUser::isRegistered());
+        QVERIFY(SignedInUser::isAdmin());
+        QVERIFY(SignedInUser::isStaff());
+        QCOMPARE(SignedInUser::currentRoomId(), "r1");
+        QCOMPARE(SignedInUser::defaultRoomId(), "r1");
     }
 
     void theFirstRoomStaysTheDefault() {
-        User::setData(greeting("r1"));
-        User::setChanid("r2");
-        User::setData(greeting("r3", "bob"));
-        QCOMPARE(User::getCurrentChanid(), "r3");
-        QCOMPARE(User::defaultchanid(), "r1");
-        QCOMPARE(User::nickname(), "bob");
+        SignedInUser::setData(greeting("r1"));
+        SignedInUser::setCurrentRoomId("r2");
+        SignedInUser::setData(greeting("r3", "bob"));
+        QCOMPARE(SignedInUser::currentRoomId(), "r3");
+        QCOMPARE(SignedInUser::defaultRoomId(), "r1");
+        QCOMPARE(SignedInUser::nickname(), "bob");
     }
 
     // A bad key stops the record there: what came before is set, what comes after is not.
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("bad");
         QTest::addColumn<bool>("uidSet");
         QTest::addColumn<bool>("adminSet");
-        QTest::addColumn<bool>("chanidSet");
+        QTest::addColumn<bool>("roomIdSet");
 
         QTest::newRow("isreg as text") << "public"
                                        << "isreg" << QJsonValue("true") << true << false << false;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, bad);
         QFETCH(bool, uidSet);
         QFETCH(bool, adminSet);
-        QFETCH(bool, chanidSet);
+        QFETCH(bool, roomIdSet);
 
         QJsonObject payload = greeting("r1");
         QJsonObject part = payload[section].toObject();
@@ -90,19 +90,19 @@ private Q_SLOTS:
         payload[section] = part;
 
         try {
-            User::setData(payload);
+            SignedInUser::setData(payload);
             QFAIL("a bad greeting was accepted");
         } catch (const PayloadError &e) {
             QCOMPARE(e.key(), key);
         }
-        QCOMPARE(User::nickname(), "ann");
-        QVERIFY(User::connected());
-        QCOMPARE(User::hasGreeting(), chanidSet);
+        QCOMPARE(SignedInUser::nickname(), "ann");
+        QVERIFY(SignedInUser::connected());
+        QCOMPARE(SignedInUser::hasGreeting(), roomIdSet);
         if (uidSet)
-            QCOMPARE(User::uid(), "u-ann");
+            QCOMPARE(SignedInUser::uid(), "u-ann");
         else
-            QVERIFY_THROWS_EXCEPTION(std::logic_error, User::uid());
-        QCOMPARE(User::isadmin(), adminSet);
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::uid());
+        QCOMPARE(SignedInUser::isAdmin(), adminSet);
     }
 
     void greetingThatIsNotAnObject_data() {
@@ -114,11 +114,11 @@ private Q_SLOTS:
     }
     void greetingThatIsNotAnObject() {
         QFETCH(QJsonValue, payload);
-        QVERIFY_THROWS_EXCEPTION(PayloadError, User::setData(payload));
-        QVERIFY(!User::hasGreeting());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, User::nickname());
+        QVERIFY_THROWS_EXCEPTION(PayloadError, SignedInUser::setData(payload));
+        QVERIFY(!SignedInUser::hasGreeting());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::nickname());
     }
 };
 
-QTEST_GUILESS_MAIN(TestUser)
-#include "tst_user.moc"
+QTEST_GUILESS_MAIN(TestSignedInUser)
+#include "tst_signedinuser.moc"

@@ -1,6 +1,6 @@
-#include "StateFeatures.h"
-#include "TabsState.h"
-#include "Typingstate.h"
+#include "ChatStatus.h"
+#include "RoomTabsTick.h"
+#include "TypingState.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,10 +11,10 @@ class TestState : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startingValues() {
-        StateFeatures features;
-        QVERIFY(features.pvlock());
-        QVERIFY(features.keepawake());
-        QCOMPARE(features.notice(), "Connecting...");
+        ChatStatus status;
+        QVERIFY(status.privateRoomsLocked());
+        QVERIFY(status.keepAwake());
+        QCOMPARE(status.notice(), "Connecting...");
     }
 
     void noticeFromCode_data() {
@@ -44,62 +44,62 @@ private Q_SLOTS:
     void noticeFromCode() {
         QFETCH(QString, code);
         QFETCH(QString, notice);
-        StateFeatures features;
-        QSignalSpy spy(&features, &StateFeatures::changed);
-        features.setnoticeconnections(code);
-        QCOMPARE(features.notice(), notice);
+        ChatStatus status;
+        QSignalSpy spy(&status, &ChatStatus::changed);
+        status.setNoticeFromCode(code);
+        QCOMPARE(status.notice(), notice);
         QCOMPARE(spy.count(), 1);
     }
 
     void unknownCodeKeepsTheLatestNotice() {
-        StateFeatures features;
-        features.setnoticeconnections("connerror");
-        features.setnoticeconnections("connecttimeout");
-        features.setnoticeconnections("transport close");
-        QCOMPARE(features.notice(), "Giving up!, won't try to reconnect.");
+        ChatStatus status;
+        status.setNoticeFromCode("connerror");
+        status.setNoticeFromCode("connecttimeout");
+        status.setNoticeFromCode("transport close");
+        QCOMPARE(status.notice(), "Giving up!, won't try to reconnect.");
     }
 
     void flagsFlipAndNotify() {
-        StateFeatures features;
-        QSignalSpy spy(&features, &StateFeatures::changed);
-        features.changepvlock();
-        QVERIFY(!features.pvlock());
-        features.changepvlock();
-        QVERIFY(features.pvlock());
-        features.changewakelock();
-        QVERIFY(!features.keepawake());
-        QVERIFY(features.pvlock());
+        ChatStatus status;
+        QSignalSpy spy(&status, &ChatStatus::changed);
+        status.togglePrivateRoomsLock();
+        QVERIFY(!status.privateRoomsLocked());
+        status.togglePrivateRoomsLock();
+        QVERIFY(status.privateRoomsLocked());
+        status.toggleKeepAwake();
+        QVERIFY(!status.keepAwake());
+        QVERIFY(status.privateRoomsLocked());
         QCOMPARE(spy.count(), 3);
     }
 
     void focusTick() {
-        TabsState tabs;
-        QSignalSpy spy(&tabs, &TabsState::changed);
-        QVERIFY(!tabs.isfocusing());
-        tabs.focustab();
-        QVERIFY(tabs.isfocusing());
-        tabs.focustab();
-        QVERIFY(!tabs.isfocusing());
+        RoomTabsTick tabs;
+        QSignalSpy spy(&tabs, &RoomTabsTick::changed);
+        QVERIFY(!tabs.focusPhase());
+        tabs.moveFocus();
+        QVERIFY(tabs.focusPhase());
+        tabs.moveFocus();
+        QVERIFY(!tabs.focusPhase());
         tabs.notify();
-        QVERIFY(!tabs.isfocusing());
+        QVERIFY(!tabs.focusPhase());
         QCOMPARE(spy.count(), 3);
     }
 
     void typing() {
-        Typingstate typing;
-        QSignalSpy spy(&typing, &Typingstate::changed);
-        QVERIFY(!typing.istyping());
+        TypingState typing;
+        QSignalSpy spy(&typing, &TypingState::changed);
+        QVERIFY(!typing.isTyping());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, typing.username());
 
-        typing.setistyping(true);
-        typing.setusername("ann");
+        typing.setTyping(true);
+        typing.setUsername("ann");
         QCOMPARE(spy.count(), 1); // naming alone never redraws
-        QVERIFY(typing.istyping());
+        QVERIFY(typing.isTyping());
         QCOMPARE(typing.username(), "ann");
 
-        typing.setistyping(false);
-        typing.setusername("");
-        QVERIFY(!typing.istyping());
+        typing.setTyping(false);
+        typing.setUsername("");
+        QVERIFY(!typing.isTyping());
         QCOMPARE(typing.username(), "");
         QCOMPARE(spy.count(), 2);
     }

@@ -1,6 +1,6 @@
+#include "AppConfig.h"
 #include "SessionHarness.h"
-#include "Setup.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,9 +20,9 @@ QJsonObject sentBy(const QString &uid = QStringLiteral("u-bob"), const QString &
             {"font_color", color}};
 }
 
-QJsonObject chatMessage(const QString &chanid, const QString &msg,
+QJsonObject chatMessage(const QString &roomId, const QString &msg,
                         const QJsonObject &user = sentBy()) {
-    return {{"chanid", chanid}, {"msg", msg}, {"time", "12:34"}, {"user", user}};
+    return {{"chanid", roomId}, {"msg", msg}, {"time", "12:34"}, {"user", user}};
 }
 
 QJsonObject userRecord(const QString &uid, const QString &nickname) {
@@ -33,23 +33,23 @@ QJsonObject userRecord(const QString &uid, const QString &nickname) {
             {"is_vip", false}};
 }
 
-const ChatEntry &newest(const Messages &pool, const QString &room) {
-    return pool.get(room).front();
+const ChatEntry &newest(const MessagePool &pool, const QString &room) {
+    return pool.entries(room).front();
 }
 
 } // namespace
 
-class TestAppSocket : public QObject {
+class TestChatSession : public QObject {
     Q_OBJECT
 
     DevServer _server;
     std::unique_ptr<TestContext> _ctx;
 
-    Messages &pool() { return _ctx->state.messages; }
+    MessagePool &pool() { return _ctx->state.pool; }
 
     // Signs in as `nickname` and waits for the greeting.
     bool open(const QString &nickname = QStringLiteral("ann"), InitOptions options = {}) {
-        User::reset();
+        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         options.url = _server.url().toString();
         options.authToken = _server.issueToken(nickname);
@@ -71,17 +71,17 @@ class TestAppSocket : public QObject {
     // A message the server relays from ann herself proves that everything sent before it has
     // been handled.
     bool roundTrip(const QString &text) {
-        const size_t before = pool().get("main").size();
+        const size_t before = pool().entries("main").size();
         _ctx->state.input.setValue({text, 0, 0});
         _ctx->state.socket.sendMessage();
-        return QTest::qWaitFor([&] { return pool().get("main").size() > before; }, 10000) &&
-               std::get<ChatuMsgs>(newest(pool(), "main")).msg() == text;
+        return QTest::qWaitFor([&] { return pool().entries("main").size() > before; }, 10000) &&
+               std::get<TextMessage>(newest(pool(), "main")).text() == text;
     }
 
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_server.start());
-        Setup(_server.url().toString(), _server.url().toString());
+        AppConfig(_server.url().toString(), _server.url().toString());
     }
 
     void cleanup() {
@@ -93,17 +93,17 @@ private Q_SLOTS:
 
     void greetingOpensTheDefaultRoom() {
         QVERIFY(open());
-        QCOMPARE(User::nickname(), "ann");
-        QCOMPARE(User::getCurrentChanid(), "main");
-        QCOMPARE(User::defaultchanid(), "main");
+        QCOMPARE(SignedInUser::nickname(), "ann");
+        QCOMPARE(SignedInUser::currentRoomId(), "main");
+        QCOMPARE(SignedInUser::defaultRoomId(), "main");
         QCOMPARE(pool().tabs().size(), 1);
         QCOMPARE(pool().tabs().first().roomName(), "Lobby");
         const auto &welcome = std::get<ServerNotice>(newest(pool(), "main"));
         QCOMPARE(welcome.flag(), "connected");
-        QCOMPARE(welcome.channame(), std::optional<QString>("Lobby"));
-        QVERIFY(_ctx->state.tabsState.isfocusing());
+        QCOMPARE(welcome.roomName(), std::optional<QString>("Lobby"));
+        QVERIFY(_ctx->state.roomTabsTick.focusPhase());
         QTRY_VERIFY(!pool().users().isEmpty());
-        QCOMPARE(pool().users().first().user(), "ann");
+        QCOMPARE(pool().users().first().nickname(), "ann");
     }
 
     void headersReachTheServer() {
@@ -112,16 +112,16 @@ private Q_SLOTS:
         QVERIFY2(QJsonDocument(state).toJson().contains("\"ann\""),
                  "the server admitted ann by her token");
         // A wrong channel is refused by the server with its own code.
-        User::reset();
+        SignedInUser::reset();
         TestContext other;
         InitOptions options;
         options.url = _server.url().toString();
         options.random = shortBackoff;
         other.state.socket.init(options); // no token: refused
         other.state.socket.events(other);
-        QTRY_COMPARE_WITH_TIMEOUT(other.state.features.notice(),
+        QTRY_COMPARE_WITH_TIMEOUT(other.state.status.notice(),
                                   "Fatal : Unknown Authentication error, inform webmaster!", 10000);
-        QVERIFY(!other.state.messages.online());
+        QVERIFY(!other.state.pool.online());
         other.state.socket.disconnect();
     }
 
@@ -146,30 +146,30 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QVERIFY(open());
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("main", msg, sentBy("u-bob", "red"))));
-        QTRY_COMPARE(pool().get("main").size(), 2u);
+        QTRY_COMPARE(pool().entries("main").size(), 2u);
         const ChatEntry &entry = newest(pool(), "main");
         QCOMPARE(int(entry.index()), kind);
         const QString got = std::visit(
             [](const auto &e) -> QString {
                 using T = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<T, ChatuMsgs>)
-                    return e.msg();
-                else if constexpr (std::is_same_v<T, Pictureplaceholder>)
-                    return e.picurl();
-                else if constexpr (std::is_same_v<T, AudioPlaceHolder>)
-                    return e.audioURL();
-                else if constexpr (std::is_same_v<T, VideoclipPlaceHolder>)
-                    return e.videoURL();
-                else if constexpr (std::is_same_v<T, Youtubeplayer>)
-                    return e.youtubeid();
+                if constexpr (std::is_same_v<T, TextMessage>)
+                    return e.text();
+                else if constexpr (std::is_same_v<T, PictureEntry>)
+                    return e.pictureUrl();
+                else if constexpr (std::is_same_v<T, AudioClipEntry>)
+                    return e.audioUrl();
+                else if constexpr (std::is_same_v<T, VideoClipEntry>)
+                    return e.videoUrl();
+                else if constexpr (std::is_same_v<T, YouTubeEntry>)
+                    return e.youTubeId();
                 else
                     return QString();
             },
             entry);
         QCOMPARE(got, value);
-        if (const auto *text = std::get_if<ChatuMsgs>(&entry)) {
+        if (const auto *text = std::get_if<TextMessage>(&entry)) {
             QCOMPARE(text->fontColor(), "red");
-            QCOMPARE(text->ishyperlink(), msg.contains("[hp]"));
+            QCOMPARE(text->isHyperlink(), msg.contains("[hp]"));
             QCOMPARE(text->nickname(), "bob");
             QCOMPARE(text->time(), "12:34");
         }
@@ -177,31 +177,31 @@ private Q_SLOTS:
 
     void roomsCountersAndIgnoredUsers() {
         QVERIFY(open());
-        QSignalSpy tabTicks(&_ctx->state.tabsState, &TabsState::changed);
+        QSignalSpy tabTicks(&_ctx->state.roomTabsTick, &RoomTabsTick::changed);
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
         QTRY_COMPARE(pool().tabs().size(), 2);
-        QCOMPARE(User::getCurrentChanid(), "main");
+        QCOMPARE(SignedInUser::currentRoomId(), "main");
 
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "one")));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "two")));
-        pool().ignorelist().append("u-eve");
+        pool().ignoreList().append("u-eve");
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "ignored", sentBy("u-eve"))));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("", "no room")));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("unknown", "unknown room")));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("main", "in focus")));
-        QTRY_COMPARE(pool().get("main").size(), 2u);
+        QTRY_COMPARE(pool().entries("main").size(), 2u);
 
         QCOMPARE(pool().tabs().at(1).unreadCount(), 3); // the ignored message counts too
         QCOMPARE(pool().tabs().at(0).unreadCount(), 0);
-        QCOMPARE(pool().get("pv1").size(), 3u); // welcome + two
+        QCOMPARE(pool().entries("pv1").size(), 3u); // welcome + two
         QCOMPARE(tabTicks.count(), 3);
-        QVERIFY(!pool().roomExist("unknown"));
+        QVERIFY(!pool().hasRoom("unknown"));
     }
 
     void joinAndLeaveNoticesGoToTheDefaultRoom() {
         QVERIFY(open());
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
-        QTRY_VERIFY(pool().roomExist("pv1"));
+        QTRY_VERIFY(pool().hasRoom("pv1"));
         pool().changeRoom("pv1", "bob");
         const qsizetype users = pool().users().size();
 
@@ -212,29 +212,29 @@ private Q_SLOTS:
         const auto &join = std::get<ServerNotice>(newest(pool(), "main"));
         QCOMPARE(join.flag(), "join");
         QCOMPARE(join.nickname(), "bob");
-        QCOMPARE(pool().get("pv1").size(), 1u);
+        QCOMPARE(pool().entries("pv1").size(), 1u);
 
-        User::textnotifications = false;
+        SignedInUser::textNotifications = false;
         QVERIFY(emitToAnn(
             "user_left",
             QJsonObject{{"uid", "u-bob"}, {"nickname", "bob"}, {"flag", "left"}, {"avatar", ""}}));
         QTRY_COMPARE(pool().users().size(), users);
-        QCOMPARE(pool().get("main").size(), 2u); // no leave notice with notices off
-        User::textnotifications = true;
+        QCOMPARE(pool().entries("main").size(), 2u); // no leave notice with notices off
+        SignedInUser::textNotifications = true;
     }
 
     void typingOnlyForTheRoomInFocus() {
         QVERIFY(open());
-        Typingstate &typing = _ctx->state.typingstate;
+        TypingState &typing = _ctx->state.typingState;
         QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "elsewhere"}, {"username", "bob"}}));
         QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "main"}, {"username", "carl"}}));
-        QTRY_VERIFY(typing.istyping());
+        QTRY_VERIFY(typing.isTyping());
         QCOMPARE(typing.username(), "carl");
         QVERIFY(emitToAnn("isnottyping", QJsonObject{{"chanid", "elsewhere"}}));
         QVERIFY(roundTrip("sync"));
-        QVERIFY(typing.istyping());
+        QVERIFY(typing.isTyping());
         QVERIFY(emitToAnn("isnottyping", QJsonObject{{"chanid", "main"}}));
-        QTRY_VERIFY(!typing.istyping());
+        QTRY_VERIFY(!typing.isTyping());
         QCOMPARE(typing.username(), "");
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(_ctx->state.input.text(), "");
         // Room in focus, not the default room.
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv9"}}));
-        QTRY_VERIFY(pool().roomExist("pv9"));
+        QTRY_VERIFY(pool().hasRoom("pv9"));
         pool().changeRoom("pv9", "bob");
         _ctx->state.input.setValue({"to pv", 5, 5});
         _ctx->state.socket.sendMessage();
@@ -271,7 +271,7 @@ private Q_SLOTS:
             "private":{"isAdmin":false,"isamod":false,"isaspy":false,"isstaff":false}})")
                 .object();
         QVERIFY(emitToAnn("private", greeting));
-        QTRY_VERIFY(!User::connected());
+        QTRY_VERIFY(!SignedInUser::connected());
         _server.control({{"cmd", "clear-received"}});
         _ctx->state.input.setValue({"hello", 5, 5});
         _ctx->state.socket.sendMessage();
@@ -314,11 +314,11 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, notice);
         QVERIFY(open());
-        QSignalSpy spy(&_ctx->state.features, &StateFeatures::changed);
+        QSignalSpy spy(&_ctx->state.status, &ChatStatus::changed);
         QVERIFY(
             _server.control({{"cmd", how}, {"to", "ann"}, {"code", code}}).value("ok").toBool());
         QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
-        QCOMPARE(_ctx->state.features.notice(), notice);
+        QCOMPARE(_ctx->state.status.notice(), notice);
         QVERIFY(pool().online());
     }
 
@@ -331,7 +331,7 @@ private Q_SLOTS:
         InitOptions options;
         options.connectTimeoutMs = 300;
         QVERIFY(!open("ann", options));
-        QCOMPARE(_ctx->state.features.notice(),
+        QCOMPARE(_ctx->state.status.notice(),
                  "Can't connect nickname already in use, pick a different one.");
     }
 
@@ -340,13 +340,13 @@ private Q_SLOTS:
     void attemptTimeoutThenOnline() {
         QVERIFY(_server.control({{"cmd", "hang-next"}}).value("ok").toBool());
         InitOptions options;
-        User::reset();
+        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         QStringList notices;
         // The recording ends with this test: the disconnect in cleanup() changes the notice too.
         QObject recording;
-        connect(&_ctx->state.features, &StateFeatures::changed, &recording,
-                [&] { notices << _ctx->state.features.notice(); });
+        connect(&_ctx->state.status, &ChatStatus::changed, &recording,
+                [&] { notices << _ctx->state.status.notice(); });
         options.url = _server.url().toString();
         options.authToken = _server.issueToken("ann");
         options.random = shortBackoff;
@@ -363,7 +363,7 @@ private Q_SLOTS:
     void reconnectsAfterTheServerRestarts() {
         InitOptions options;
         const QString token = _server.issueToken("ann");
-        User::reset();
+        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         options.url = _server.url().toString();
         options.authToken = token;
@@ -371,23 +371,23 @@ private Q_SLOTS:
         _ctx->state.socket.init(options);
         _ctx->state.socket.events(*_ctx);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
-        pool().ignorelist().append("u-eve");
+        pool().ignoreList().append("u-eve");
 
         const quint16 port = _server.port();
         _server.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 10000);
-        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
         QCOMPARE(pool().roomCount(), 0);
 
         QVERIFY(_server.start(port));
         QCOMPARE(_server.issueToken("ann", {{"token", token}}), token);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 15000);
         QCOMPARE(pool().tabs().size(), 1);
-        QCOMPARE(pool().get("main").size(), 1u);
+        QCOMPARE(pool().entries("main").size(), 1u);
         QVERIFY(std::holds_alternative<ServerNotice>(newest(pool(), "main")));
         QVERIFY(pool().isUserIgnored("u-eve"));
         QVERIFY(roundTrip("back again"));
-        QCOMPARE(pool().get("main").size(), 2u); // one handler per event, not two
+        QCOMPARE(pool().entries("main").size(), 2u); // one handler per event, not two
     }
 
     // A server that stops answering pings is found out by the client's own timer; the client
@@ -395,7 +395,7 @@ private Q_SLOTS:
     void deadServerIsDetectedAndLeft() {
         DevServer fast({"--ping-interval", "300", "--ping-timeout", "300"});
         QVERIFY(fast.start());
-        User::reset();
+        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         InitOptions options;
         options.url = fast.url().toString();
@@ -426,16 +426,16 @@ private Q_SLOTS:
 
     void disconnectClearsAllButTheIgnoreList() {
         QVERIFY(open());
-        pool().ignorelist().append("u-eve");
+        pool().ignoreList().append("u-eve");
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
-        QTRY_VERIFY(pool().roomExist("pv1"));
+        QTRY_VERIFY(pool().hasRoom("pv1"));
         _ctx->state.socket.disconnect();
         QVERIFY(!pool().online());
         QCOMPARE(pool().roomCount(), 0);
         QVERIFY(pool().tabs().isEmpty());
         QVERIFY(pool().users().isEmpty());
         QVERIFY(pool().isUserIgnored("u-eve"));
-        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
         QVERIFY(!_ctx->state.socket.hasSocket());
         QVERIFY(_server.waitConnected("ann", false));
     }
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(_server.control({{"cmd", "disconnect"}, {"to", "ann"}}).value("ok").toBool());
         QTRY_VERIFY(!pool().online());
-        QCOMPARE(_ctx->state.features.notice(), "Disconnected, reload to reconnect..");
+        QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
         // No attempt follows a disconnect by the server.
         QVERIFY(!_server.waitConnected("ann", true));
     }
@@ -520,20 +520,21 @@ private Q_SLOTS:
         QTRY_COMPARE(pool().tabs().size(), 2);
         QTRY_VERIFY(!pool().users().isEmpty());
         const qsizetype users = pool().users().size();
-        const size_t entries = pool().get("main").size() + pool().get("pv1").size();
-        const QString notice = _ctx->state.features.notice();
+        const size_t entries = pool().entries("main").size() + pool().entries("pv1").size();
+        const QString notice = _ctx->state.status.notice();
 
         QVERIFY(emitToAnn(event, payload));
         QVERIFY(roundTrip("still here"));
 
         QCOMPARE(pool().users().size(), users + usersAdded);
-        QCOMPARE(pool().get("main").size() + pool().get("pv1").size(), entries + entriesAdded + 1);
+        QCOMPARE(pool().entries("main").size() + pool().entries("pv1").size(),
+                 entries + entriesAdded + 1);
         QCOMPARE(pool().tabs().at(1).unreadCount(), unreadRaised);
         QCOMPARE(pool().tabs().size(), 2 + tabsAdded);
-        QCOMPARE(_ctx->state.features.notice(), notice);
-        QVERIFY(!_ctx->state.typingstate.istyping());
+        QCOMPARE(_ctx->state.status.notice(), notice);
+        QVERIFY(!_ctx->state.typingState.isTyping());
         QVERIFY(_ctx->openedUserActions.isEmpty());
-        QCOMPARE(User::nickname(), "ann");
+        QCOMPARE(SignedInUser::nickname(), "ann");
     }
 
     void malformedFramesAreDropped() {
@@ -548,5 +549,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppSocket)
-#include "tst_appsocket.moc"
+QTEST_GUILESS_MAIN(TestChatSession)
+#include "tst_chatsession.moc"

@@ -1,13 +1,13 @@
 // Fills a pool with sample entries of every kind and writes the content pane, as it would show
 // them, to the PNG named on the command line. Avatars come from a tiny local server: one loads,
 // one is refused (the default picture shows), one never answers (the progress ring shows).
-#include "Content.h"
+#include "ContentPane.h"
 #include "DesktopUrlLauncher.h"
 #include "ImageCache.h"
 #include "ImageServer.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
-#include "User.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -50,7 +50,7 @@ int main(int argc, char **argv) {
     const QString missing = server.url(QStringLiteral("/missing.png")).toString();
     const QString slow = server.url(QStringLiteral("/slow.png")).toString();
 
-    User::setData(QJsonObject{
+    SignedInUser::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
@@ -62,29 +62,29 @@ int main(int argc, char **argv) {
          QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
     });
     SharedState shared;
-    Messages &pool = shared.messages;
-    pool.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    MessagePool &pool = shared.pool;
+    pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     const QString room = QStringLiteral("lobby");
     pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), ok));
-    pool.update(room, ChatuMsgs(ok, QStringLiteral("bob"), QStringLiteral("hello everyone"),
-                                QStringLiteral("10:01"), QString()));
-    pool.update(room, ChatuMsgs(missing, QStringLiteral("cy"),
-                                QStringLiteral("red text that is long enough to wrap over more "
-                                               "than one line of the pane"),
-                                QStringLiteral("10:02"), QStringLiteral("red")));
-    pool.update(room, ChatuMsgs(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
-                                QStringLiteral("10:03"), QStringLiteral("purple")));
-    pool.update(room, ChatuMsgs(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
-                                QStringLiteral("10:04"), QStringLiteral("red"), true));
+    pool.update(room, TextMessage(ok, QStringLiteral("bob"), QStringLiteral("hello everyone"),
+                                  QStringLiteral("10:01"), QString()));
+    pool.update(room, TextMessage(missing, QStringLiteral("cy"),
+                                  QStringLiteral("red text that is long enough to wrap over more "
+                                                 "than one line of the pane"),
+                                  QStringLiteral("10:02"), QStringLiteral("red")));
+    pool.update(room, TextMessage(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
+                                  QStringLiteral("10:03"), QStringLiteral("purple")));
     pool.update(room,
-                Pictureplaceholder(ok, QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
+                TextMessage(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
+                            QStringLiteral("10:04"), QStringLiteral("red"), true));
+    pool.update(room, PictureEntry(ok, QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
                                    QStringLiteral("10:05")));
-    pool.update(room, AudioPlaceHolder(QStringLiteral("http://x/a.mp3"), missing,
-                                       QStringLiteral("cy"), QStringLiteral("10:06")));
-    pool.update(room, VideoclipPlaceHolder(ok, QStringLiteral("di"), QStringLiteral("10:07"),
-                                           QStringLiteral("http://x/v.mp4")));
-    pool.update(room, Youtubeplayer(ok, QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("ed"),
-                                    QStringLiteral("10:08")));
+    pool.update(room, AudioClipEntry(QStringLiteral("http://x/a.mp3"), missing,
+                                     QStringLiteral("cy"), QStringLiteral("10:06")));
+    pool.update(room, VideoClipEntry(ok, QStringLiteral("di"), QStringLiteral("10:07"),
+                                     QStringLiteral("http://x/v.mp4")));
+    pool.update(room, YouTubeEntry(ok, QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("ed"),
+                                   QStringLiteral("10:08")));
     pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("left"), missing));
     pool.update(room, ServerNotice(QStringLiteral("x"), QStringLiteral("conError"), QString()));
 
@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     DesktopUrlLauncher launcher;
     QWidget window;
     SnackbarHost snackbars(&window);
-    auto *content = new Content(shared, images, launcher, snackbars, &window);
+    auto *content = new ContentPane(shared, images, launcher, snackbars, &window);
     window.resize(440, 1150);
     content->setGeometry(window.rect());
     window.show();

@@ -1,17 +1,17 @@
 // Writes the settings page (for a guest and for a member), the actions on a user as an
 // administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
 // folder named on the command line. The pictures come from a tiny local server.
+#include "AppConfig.h"
 #include "ImageCache.h"
 #include "ImageServer.h"
 #include "Navigator.h"
-#include "Profile.h"
-#include "Settingspage.h"
-#include "Setup.h"
+#include "ProfileCard.h"
+#include "SettingsPage.h"
 #include "SharedState.h"
-#include "Toolsoptions.h"
+#include "SignedInUser.h"
 #include "UrlLauncher.h"
-#include "User.h"
-#include "UserActions.h"
+#include "UserActionList.h"
+#include "UserActionsDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,13 +51,13 @@ QByteArray samplePortrait() {
     return ImageServer::png(image);
 }
 
-void signIn(bool isreg, bool admin, bool staff) {
-    User::reset();
-    User::setData(QJsonObject{
+void signIn(bool isRegistered, bool admin, bool staff) {
+    SignedInUser::reset();
+    SignedInUser::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
-                               {"isreg", isreg},
+                               {"isreg", isRegistered},
                                {"avatar", ""},
                                {"chanid", "main"},
                                {"channel", "Lobby"}}},
@@ -96,9 +96,9 @@ int main(int argc, char **argv) {
     auto *home = new QLabel(QStringLiteral("the chat"));
     home->setAlignment(Qt::AlignCenter);
     home->setAutoFillBackground(true);
-    QPalette homeColours = home->palette();
-    homeColours.setColor(QPalette::Window, QColor::fromRgba(Setup::colorcontentpages));
-    home->setPalette(homeColours);
+    QPalette homeColors = home->palette();
+    homeColors.setColor(QPalette::Window, QColor::fromRgba(AppConfig::contentPageColor));
+    home->setPalette(homeColors);
     auto *navigator = new Navigator(home);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,13 +107,13 @@ int main(int argc, char **argv) {
 
     bool ok = true;
     signIn(false, false, false);
-    Settingspage::push(*navigator, shared, launcher);
+    SettingsPage::push(*navigator, shared, launcher);
     ok &= save(window, folder.filePath(QStringLiteral("settings-guest.png")));
     navigator->pop();
 
     signIn(true, false, false);
-    User::playsoundnotifications = false;
-    Settingspage::push(*navigator, shared, launcher);
+    SignedInUser::soundNotifications = false;
+    SettingsPage::push(*navigator, shared, launcher);
     ok &= save(window, folder.filePath(QStringLiteral("settings-member.png")));
     navigator->pop();
 
@@ -122,7 +122,7 @@ int main(int argc, char **argv) {
                           {"fullavatar", portrait}, {"isreg", true},
                           {"is_vip", true},         {"quote", "Out walking the dog, back soon."},
                           {"ip", "203.0.113.7"}};
-    UserActions *actions = UserActions::open(home, shared, images, bob);
+    UserActionsDialog *actions = UserActionsDialog::open(home, shared, images, bob);
     QObject::connect(&images, &ImageCache::resolved, &app, [&](const QString &) {
         QTimer::singleShot(100, &app, [&] {
             ok &= save(window, folder.filePath(QStringLiteral("useractions-admin.png")));

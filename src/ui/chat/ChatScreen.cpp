@@ -1,19 +1,19 @@
-#include "Chat.h"
+#include "ChatScreen.h"
 
-#include "Alerter.h"
 #include "AppBarIcons.h"
-#include "Content.h"
+#include "AppConfig.h"
+#include "ContentPane.h"
 #include "Diagnostics.h"
-#include "Footer.h"
+#include "InputBar.h"
 #include "ProgressRing.h"
+#include "QuestionDialog.h"
 #include "Restarter.h"
 #include "RoomTabs.h"
-#include "Settingspage.h"
-#include "Setup.h"
+#include "SettingsPage.h"
 #include "SharedState.h"
-#include "Typingcontainer.h"
-#include "UserActions.h"
-#include "UserlistContainer.h"
+#include "TypingLine.h"
+#include "UserActionsDialog.h"
+#include "UserListPane.h"
 #include "WakeLock.h"
 
 #include <QBoxLayout>
@@ -59,8 +59,9 @@ QLabel *logo() {
 
 } // namespace
 
-Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWidget *parent)
-    : QWidget(parent), _siteURL(Setup::getsiteURL()), _token(token), _shared(shared),
+ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices services,
+                       QWidget *parent)
+    : QWidget(parent), _siteUrl(AppConfig::siteUrl()), _token(token), _shared(shared),
       _services(services) {
     diagnosticLine(QStringLiteral("reload"));
     _layouts = new QStackedLayout(this);
@@ -93,10 +94,10 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     column->addWidget(new RoomTabs(shared));
     auto *band = new QHBoxLayout;
     band->setSpacing(0);
-    auto *users = new UserlistContainer(shared, services.images);
+    auto *users = new UserListPane(shared, services.images);
     users->setFixedWidth(300);
     band->addWidget(users);
-    _content = new Content(shared, services.images, services.launcher, services.snackbars);
+    _content = new ContentPane(shared, services.images, services.launcher, services.snackbars);
     band->addWidget(_content, 1);
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
@@ -104,8 +105,8 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     auto *bottomColumn = new QVBoxLayout(bottom);
     bottomColumn->setContentsMargins(0, 0, 0, 0);
     bottomColumn->setSpacing(0);
-    bottomColumn->addWidget(new Typingcontainer(shared.typingstate));
-    auto *footer = new Footer(shared);
+    bottomColumn->addWidget(new TypingLine(shared.typingState));
+    auto *footer = new InputBar(shared);
     _input = footer->field();
     bottomColumn->addWidget(footer, 1);
     column->addWidget(bottom);
@@ -115,50 +116,51 @@ Chat::Chat(const QString &token, SharedState &shared, ChatServices services, QWi
     auto *row = new QHBoxLayout(_actions);
     row->setContentsMargins(0, 0, 0, 0);
     _lock = appBarButton(QStringLiteral("lockControl"), QString(), _actions);
-    connect(_lock, &QToolButton::clicked, this, &Chat::pressLock);
+    connect(_lock, &QToolButton::clicked, this, &ChatScreen::pressLock);
     _stayConnected = appBarButton(
         QStringLiteral("stayConnectedControl"),
         QStringLiteral(
             "If you disable this option, app will disconnect when you are not focusing it."),
         _actions);
-    connect(_stayConnected, &QToolButton::clicked, this, &Chat::pressStayConnected);
+    connect(_stayConnected, &QToolButton::clicked, this, &ChatScreen::pressStayConnected);
     auto *settings =
         appBarButton(QStringLiteral("settingsControl"), QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor(255, 255, 255, 153)));
     connect(settings, &QToolButton::clicked, this,
-            [this] { Settingspage::push(*Navigator::of(this), _shared, _services.launcher); });
+            [this] { SettingsPage::push(*Navigator::of(this), _shared, _services.launcher); });
     auto *disconnect = appBarButton(QStringLiteral("disconnectControl"),
                                     QStringLiteral("Press to disconnect"), _actions);
     disconnect->setIcon(AppBarIcons::logout(QColor(0xFFF44336)));
-    connect(disconnect, &QToolButton::clicked, this, &Chat::pressDisconnect);
+    connect(disconnect, &QToolButton::clicked, this, &ChatScreen::pressDisconnect);
     for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
         row->addWidget(button);
 
-    connect(&shared.messages, &Messages::changed, this, &Chat::rebuild);
-    connect(&shared.features, &StateFeatures::changed, this, &Chat::rebuild);
+    connect(&shared.pool, &MessagePool::changed, this, &ChatScreen::rebuild);
+    connect(&shared.status, &ChatStatus::changed, this, &ChatScreen::rebuild);
     rebuild();
 }
 
-TitleBar Chat::appBar() {
+TitleBar ChatScreen::appBar() {
     TitleBar bar;
-    bar.color = QColor(Setup::headermaincolor);
+    bar.color = QColor(AppConfig::headerColor);
     bar.titleWidget = logo();
     bar.actions = _actions;
     return bar;
 }
 
-Navigator::LeaveGuard Chat::leaveGuard() {
+Navigator::LeaveGuard ChatScreen::leaveGuard() {
     return [this](Navigator::Leave why, Navigator::Answer answer) {
-        alerter(this, QStringLiteral("Do you want to disconnect?"), [this, why, answer](bool yes) {
-            // A window that closes ends the program anyway: no new one is started.
-            if (yes)
-                endSession(why == Navigator::Leave::Back);
-            answer(yes);
-        });
+        askQuestion(this, QStringLiteral("Do you want to disconnect?"),
+                    [this, why, answer](bool yes) {
+                        // A window that closes ends the program anyway: no new one is started.
+                        if (yes)
+                            endSession(why == Navigator::Leave::Back);
+                        answer(yes);
+                    });
     };
 }
 
-void Chat::showEvent(QShowEvent *event) {
+void ChatScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (!_opened) {
         _opened = true;
@@ -166,20 +168,20 @@ void Chat::showEvent(QShowEvent *event) {
     }
 }
 
-void Chat::openSession() {
+void ChatScreen::openSession() {
     InitOptions options;
     if (!_token.isEmpty()) {
-        options.url = _siteURL;
+        options.url = _siteUrl;
         options.authToken = _token;
     }
     _shared.socket.init(options);
     _shared.socket.events(*this);
 }
 
-void Chat::rebuild() {
-    const bool online = _shared.messages.online();
-    const StateFeatures &features = _shared.features;
-    _notice->setText(features.notice());
+void ChatScreen::rebuild() {
+    const bool online = _shared.pool.online();
+    const ChatStatus &status = _shared.status;
+    _notice->setText(status.notice());
     if (online && _layouts->currentWidget() != _connected) {
         // Each time the chat comes (back) online it opens at the newest entries, ready to type.
         _content->setScrollOffset(0);
@@ -191,61 +193,61 @@ void Chat::rebuild() {
     if (Navigator *navigator = Navigator::of(this))
         navigator->setTitleBarVisible(this, online);
 
-    _lockShown = features.pvlock();
+    _lockShown = status.privateRoomsLocked();
     _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
                               : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
     _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
                                  : QStringLiteral("Lock your private room."));
-    _stayConnected->setIcon(features.keepawake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
-                                                 : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
-    if (online && features.keepawake())
+    _stayConnected->setIcon(status.keepAwake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
+                                               : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
+    if (online && status.keepAwake())
         _services.wakeLock.enable(true);
 }
 
-void Chat::pressLock() {
+void ChatScreen::pressLock() {
     const bool shown = _lockShown;
-    alerter(this,
-            shown ? QStringLiteral("Unlock your private room")
-                  : QStringLiteral("Lock your private room."),
-            [this, shown](bool yes) {
-                if (!yes)
-                    return;
-                _shared.features.changepvlock();
-                if (_shared.socket.hasSocket())
-                    _shared.socket.getSocket().emitEvent(
-                        QStringLiteral("lockprivateroom"),
-                        JsonFields{{QStringLiteral("locked"), shown}});
-            });
+    askQuestion(this,
+                shown ? QStringLiteral("Unlock your private room")
+                      : QStringLiteral("Lock your private room."),
+                [this, shown](bool yes) {
+                    if (!yes)
+                        return;
+                    _shared.status.togglePrivateRoomsLock();
+                    if (_shared.socket.hasSocket())
+                        _shared.socket.getSocket().emitEvent(
+                            QStringLiteral("lockprivateroom"),
+                            JsonFields{{QStringLiteral("locked"), shown}});
+                });
 }
 
-void Chat::pressStayConnected() {
+void ChatScreen::pressStayConnected() {
     const bool on = _services.wakeLock.isOn();
-    alerter(this,
-            on ? QStringLiteral("Do you want app to disconnect itself?")
-               : QStringLiteral("Do you want the app stop disconnecting?"),
-            [this, on](bool yes) {
-                if (!yes)
-                    return;
-                _shared.features.changewakelock();
-                _services.wakeLock.enable(!on);
-            });
+    askQuestion(this,
+                on ? QStringLiteral("Do you want app to disconnect itself?")
+                   : QStringLiteral("Do you want the app stop disconnecting?"),
+                [this, on](bool yes) {
+                    if (!yes)
+                        return;
+                    _shared.status.toggleKeepAwake();
+                    _services.wakeLock.enable(!on);
+                });
 }
 
-void Chat::pressDisconnect() {
-    alerter(this, QStringLiteral("Do you want to disconnect?"), [this](bool yes) {
+void ChatScreen::pressDisconnect() {
+    askQuestion(this, QStringLiteral("Do you want to disconnect?"), [this](bool yes) {
         if (yes)
             endSession(true);
     });
 }
 
-void Chat::endSession(bool restart) {
+void ChatScreen::endSession(bool restart) {
     _shared.socket.disconnect();
     if (restart)
         _services.restarter.restart();
 }
 
-void Chat::openUserActions(const QJsonObject &chosenUser) {
-    UserActions::open(this, _shared, _services.images, chosenUser);
+void ChatScreen::openUserActions(const QJsonObject &chosenUser) {
+    UserActionsDialog::open(this, _shared, _services.images, chosenUser);
 }
 
 } // namespace chatdesk

@@ -14,17 +14,17 @@ class QToolButton;
 
 namespace chatdesk {
 
-class Content;
+class ContentPane;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
 // follows the pool's online flag: the chat itself while online, a black waiting screen with the
 // connection notice otherwise. Leaving it always asks first, since leaving ends the session.
-class Chat : public QWidget, public SessionContext {
+class ChatScreen : public QWidget, public SessionContext {
     Q_OBJECT
 public:
-    Chat(const QString &token, SharedState &shared, ChatServices services,
-         QWidget *parent = nullptr);
+    ChatScreen(const QString &token, SharedState &shared, ChatServices services,
+               QWidget *parent = nullptr);
 
     // The app bar the navigator shows above the screen while it is online.
     TitleBar appBar();
@@ -44,7 +44,7 @@ private:
     void pressDisconnect();
     void endSession(bool restart);
 
-    QString _siteURL;
+    QString _siteUrl;
     QString _token;
     SharedState &_shared;
     ChatServices _services;
@@ -56,7 +56,7 @@ private:
     QWidget *_waiting;
     QLabel *_notice;
     QWidget *_connected;
-    Content *_content;
+    ContentPane *_content;
     QLineEdit *_input;
     QWidget *_actions;
     QToolButton *_lock;

@@ -1,8 +1,8 @@
-#include "Footer.h"
+#include "InputBar.h"
 
-#include "Setup.h"
+#include "AppConfig.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -27,13 +27,13 @@ static QIcon sendIcon() {
 
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        const int side = qRound(Setup::iconfontsize * ratio);
+        const int side = qRound(AppConfig::iconFontSize * ratio);
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(side / 24.0, side / 24.0);
-        painter.fillPath(plane, QColor(Setup::mediaiconmaincolor));
+        painter.fillPath(plane, QColor(AppConfig::mediaIconColor));
         painter.end();
         pixmap.setDevicePixelRatio(ratio);
         icon.addPixmap(pixmap);
@@ -43,27 +43,27 @@ static QIcon sendIcon() {
 
 // Announcements go out on whatever socket the session has when they are due; before the session
 // is open, or before the greeting named the user, there is nobody to announce.
-static void announce(AppSocket &socket, const QString &event, const QString &kind) {
-    if (!socket.hasSocket() || !User::hasGreeting())
+static void announce(ChatSession &socket, const QString &event, const QString &kind) {
+    if (!socket.hasSocket() || !SignedInUser::hasGreeting())
         return;
-    socket.getSocket().emitEvent(event,
-                                 JsonFields{{QStringLiteral("chanid"), User::getCurrentChanid()},
-                                            {QStringLiteral("username"), User::nickname()},
-                                            {QStringLiteral("event"), kind}});
+    socket.getSocket().emitEvent(
+        event, JsonFields{{QStringLiteral("chanid"), SignedInUser::currentRoomId()},
+                          {QStringLiteral("username"), SignedInUser::nickname()},
+                          {QStringLiteral("event"), kind}});
 }
 
-Footer::Footer(SharedState &shared, QWidget *parent)
+InputBar::InputBar(SharedState &shared, QWidget *parent)
     : QWidget(parent), _shared(shared), _field(new QLineEdit(this)), _send(new QToolButton(this)) {
     _field->setFrame(false);
     _field->setTextMargins(20, 0, 0, 0);
     _field->setPlaceholderText(QStringLiteral("Type here.."));
     QPalette palette = _field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(Setup::mediaiconmaincolor));
+    palette.setColor(QPalette::PlaceholderText, QColor(AppConfig::mediaIconColor));
     _field->setPalette(palette);
 
     _send->setAutoRaise(true);
     _send->setIcon(sendIcon());
-    _send->setIconSize(QSize(Setup::iconfontsize, Setup::iconfontsize));
+    _send->setIconSize(QSize(AppConfig::iconFontSize, AppConfig::iconFontSize));
     _send->setToolTip(QStringLiteral("Send Message"));
     // Sending must leave the keyboard in the field, ready for the next message.
     _send->setFocusPolicy(Qt::NoFocus);
@@ -76,27 +76,27 @@ Footer::Footer(SharedState &shared, QWidget *parent)
     showValue(shared.input.value());
     connect(&shared.input, &TextEditingController::changed, this,
             [this] { showValue(_shared.input.value()); });
-    connect(_field, &QLineEdit::textEdited, this, &Footer::onUserEdit);
-    connect(_field, &QLineEdit::cursorPositionChanged, this, &Footer::keepValue);
-    connect(_field, &QLineEdit::selectionChanged, this, &Footer::keepValue);
-    connect(_field, &QLineEdit::returnPressed, this, &Footer::send);
-    connect(_send, &QToolButton::clicked, this, &Footer::send);
-    connect(&shared.messages, &Messages::changed, this, &Footer::startDrawing);
-    connect(&shared.features, &StateFeatures::changed, this, &Footer::startDrawing);
+    connect(_field, &QLineEdit::textEdited, this, &InputBar::onUserEdit);
+    connect(_field, &QLineEdit::cursorPositionChanged, this, &InputBar::keepValue);
+    connect(_field, &QLineEdit::selectionChanged, this, &InputBar::keepValue);
+    connect(_field, &QLineEdit::returnPressed, this, &InputBar::send);
+    connect(_send, &QToolButton::clicked, this, &InputBar::send);
+    connect(&shared.pool, &MessagePool::changed, this, &InputBar::startDrawing);
+    connect(&shared.status, &ChatStatus::changed, this, &InputBar::startDrawing);
 }
 
-void Footer::send() {
+void InputBar::send() {
     if (_shared.socket.hasSocket())
         _shared.socket.sendMessage();
 }
 
-TextEditingValue Footer::fieldValue() const {
+TextEditingValue InputBar::fieldValue() const {
     if (_field->hasSelectedText())
         return {_field->text(), _field->selectionStart(), _field->selectionEnd()};
     return {_field->text(), _field->cursorPosition(), _field->cursorPosition()};
 }
 
-void Footer::showValue(const TextEditingValue &value) {
+void InputBar::showValue(const TextEditingValue &value) {
     // Our own edits come back here; setting them again would turn a selection made backwards.
     if (value == fieldValue())
         return;
@@ -115,12 +115,12 @@ void Footer::showValue(const TextEditingValue &value) {
     _showing = false;
 }
 
-void Footer::keepValue() {
+void InputBar::keepValue() {
     if (!_showing)
         _shared.input.setValue(fieldValue());
 }
 
-void Footer::onUserEdit(const QString &text) {
+void InputBar::onUserEdit(const QString &text) {
     keepValue();
     if (text.trimmed().isEmpty() || _typingAnnounced)
         return;
@@ -128,17 +128,17 @@ void Footer::onUserEdit(const QString &text) {
     _typingAnnounced = true;
     // The stop is announced even when the bar has gone by then, so the timer hangs on the shared
     // state, which outlives every bar.
-    QPointer<Footer> self(this);
+    QPointer<InputBar> self(this);
     const quint64 drawing = _drawing;
-    AppSocket &socket = _shared.socket;
-    QTimer::singleShot(_typingInterval, &_shared.messages, [self, drawing, &socket] {
+    ChatSession &socket = _shared.socket;
+    QTimer::singleShot(_typingInterval, &_shared.pool, [self, drawing, &socket] {
         if (self && self->_drawing == drawing)
             self->_typingAnnounced = false;
         announce(socket, QStringLiteral("stoptyping"), QStringLiteral("notyping"));
     });
 }
 
-void Footer::startDrawing() {
+void InputBar::startDrawing() {
     ++_drawing;
     _typingAnnounced = false;
 }

@@ -12,10 +12,10 @@ struct TextEditingValue;
 
 // The message input bar: the field bound to the shared input text, and the send button. While
 // the user types it tells the server so, at most once per typing interval.
-class Footer : public QWidget {
+class InputBar : public QWidget {
     Q_OBJECT
 public:
-    explicit Footer(SharedState &shared, QWidget *parent = nullptr);
+    explicit InputBar(SharedState &shared, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return _field; }
     QToolButton *sendButton() const { return _send; }

@@ -1,8 +1,8 @@
 #include "RoomTabs.h"
 
-#include "Setup.h"
+#include "AppConfig.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -24,15 +24,15 @@ constexpr qreal badgeRadius = 8;
 const QColor focusedFace(0xFF315D80);
 const QColor idleFace(0, 0, 0, 66);
 const QColor idleLabel(255, 255, 255, 77);
-const QColor badgeColour(0xFFEF5350);
+const QColor badgeColor(0xFFEF5350);
 
 QString roomInFocus() {
-    return User::hasGreeting() ? User::getCurrentChanid() : QString();
+    return SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
 }
 } // namespace
 
 RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
-    : QAbstractScrollArea(parent), _messages(shared.messages), _tabsState(shared.tabsState) {
+    : QAbstractScrollArea(parent), _pool(shared.pool), _roomTabsTick(shared.roomTabsTick) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -45,24 +45,24 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     });
 
     _labelFont = font();
-    _labelFont.setPixelSize(Setup::fontsize);
+    _labelFont.setPixelSize(AppConfig::fontSize);
     _labelFont.setWeight(QFont::Bold);
     _badgeFont = font();
-    _badgeFont.setPixelSize(Setup::specialfontsize);
+    _badgeFont.setPixelSize(AppConfig::smallFontSize);
 
     _holdTimer.setSingleShot(true);
     connect(&_holdTimer, &QTimer::timeout, this, [this] {
-        const QString chanid = _pressedChanid;
+        const QString roomId = _pressedRoomId;
         cancelPress();
-        if (findTab(-1, chanid))
-            closeTab(chanid);
+        if (findTab(-1, roomId))
+            closeTab(roomId);
     });
 
-    connect(&_messages, &Messages::changed, this, [this] {
+    connect(&_pool, &MessagePool::changed, this, [this] {
         updateScrollRange();
         viewport()->update();
     });
-    connect(&_tabsState, &TabsState::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&_roomTabsTick, &RoomTabsTick::changed, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
 }
 
@@ -74,7 +74,7 @@ QList<QRect> RoomTabs::faces() const {
     const QFontMetrics metrics(_labelFont);
     QList<QRect> faces;
     int x = gap;
-    for (const Tabs &tab : _messages.tabs()) {
+    for (const RoomTab &tab : _pool.tabs()) {
         const int width =
             std::max(faceMinWidth, metrics.horizontalAdvance(tab.roomName()) + 2 * facePadding);
         faces.append(QRect(x, faceTop, width, faceHeight));
@@ -92,11 +92,11 @@ QRect RoomTabs::tabRect(int index) const {
 
 QRect RoomTabs::badgeRect(int index) const {
     const QRect face = tabRect(index);
-    return face.isNull() ? QRect() : badgeOn(_messages.tabs().at(index), face);
+    return face.isNull() ? QRect() : badgeOn(_pool.tabs().at(index), face);
 }
 
-QRect RoomTabs::badgeOn(const Tabs &tab, const QRect &face) const {
-    if (tab.id() == User::defaultchanid())
+QRect RoomTabs::badgeOn(const RoomTab &tab, const QRect &face) const {
+    if (tab.id() == SignedInUser::defaultRoomId())
         return {};
     const QFontMetrics metrics(_badgeFont);
     const int width =
@@ -127,17 +127,17 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     const int bottom = std::min(stripHeight, viewport()->height());
-    painter.fillRect(0, 0, viewport()->width(), bottom, QColor(Setup::headermaincolor));
+    painter.fillRect(0, 0, viewport()->width(), bottom, QColor(AppConfig::headerColor));
     painter.fillRect(0, bottom - 1, viewport()->width(), 1, Qt::black);
 
     const QString focus = roomInFocus();
-    const QList<Tabs> &tabs = _messages.tabs();
+    const QList<RoomTab> &tabs = _pool.tabs();
     const QList<QRect> all = faces();
     for (int i = 0; i < tabs.size(); ++i) {
         const QRect face = all.at(i).translated(-horizontalScrollBar()->value(), 0);
         if (!face.intersects(event->rect()))
             continue;
-        const Tabs &tab = tabs.at(i);
+        const RoomTab &tab = tabs.at(i);
         const bool focused = tab.id() == focus;
         painter.fillRect(face, focused ? focusedFace : idleFace);
         if (i == _pressed)
@@ -151,7 +151,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             continue;
         const qreal radius = std::min(badgeRadius, badge.height() / 2.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(badgeColour);
+        painter.setBrush(badgeColor);
         painter.drawRoundedRect(badge, radius, radius);
         painter.setFont(_badgeFont);
         painter.setPen(Qt::white);
@@ -167,7 +167,7 @@ void RoomTabs::mousePressEvent(QMouseEvent *event) {
     if (index < 0)
         return;
     _pressed = index;
-    _pressedChanid = _messages.tabs().at(index).id();
+    _pressedRoomId = _pool.tabs().at(index).id();
     _pressPos = event->position().toPoint();
     _holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
     viewport()->update();
@@ -184,10 +184,10 @@ void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
     if (_pressed < 0 || event->button() != Qt::LeftButton)
         return;
     const int index = _pressed;
-    const QString chanid = _pressedChanid;
+    const QString roomId = _pressedRoomId;
     cancelPress();
     if (tabAt(event->position().toPoint()) == index)
-        tap(index, chanid);
+        tap(index, roomId);
 }
 
 void RoomTabs::wheelEvent(QWheelEvent *event) {
@@ -207,38 +207,38 @@ void RoomTabs::scrollContentsBy(int, int) {
 void RoomTabs::cancelPress() {
     _holdTimer.stop();
     _pressed = -1;
-    _pressedChanid.clear();
+    _pressedRoomId.clear();
     viewport()->update();
 }
 
 // The tab record pressed, looked up again because rooms may have come or gone meanwhile.
-Tabs *RoomTabs::findTab(int index, const QString &chanid) const {
-    QList<Tabs> &tabs = _messages.tabs();
-    if (index >= 0 && index < tabs.size() && tabs[index].id() == chanid)
+RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
+    QList<RoomTab> &tabs = _pool.tabs();
+    if (index >= 0 && index < tabs.size() && tabs[index].id() == roomId)
         return &tabs[index];
-    for (Tabs &tab : tabs) {
-        if (tab.id() == chanid)
+    for (RoomTab &tab : tabs) {
+        if (tab.id() == roomId)
             return &tab;
     }
     return nullptr;
 }
 
-void RoomTabs::tap(int index, const QString &chanid) {
-    if (chanid == roomInFocus())
+void RoomTabs::tap(int index, const QString &roomId) {
+    if (roomId == roomInFocus())
         return;
-    const Tabs *tab = findTab(index, chanid);
+    const RoomTab *tab = findTab(index, roomId);
     if (!tab)
         return;
-    _messages.changeRoom(chanid, tab->roomName());
-    if (Tabs *seen = findTab(index, chanid))
+    _pool.changeRoom(roomId, tab->roomName());
+    if (RoomTab *seen = findTab(index, roomId))
         seen->resetUnread();
-    _tabsState.focustab();
+    _roomTabsTick.moveFocus();
 }
 
-void RoomTabs::closeTab(const QString &chanid) {
-    _messages.changeTodefaultRoom();
-    _messages.removeRoom(chanid);
-    _tabsState.focustab();
+void RoomTabs::closeTab(const QString &roomId) {
+    _pool.changeToDefaultRoom();
+    _pool.removeRoom(roomId);
+    _roomTabsTick.moveFocus();
 }
 
 } // namespace chatdesk

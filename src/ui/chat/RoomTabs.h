@@ -5,9 +5,9 @@
 
 namespace chatdesk {
 
-class Messages;
-class Tabs;
-class TabsState;
+class MessagePool;
+class RoomTab;
+class RoomTabsTick;
 struct SharedState;
 
 // The row of room tabs under the app bar: one tab per tab record of the pool, in the pool's
@@ -39,21 +39,21 @@ protected:
 private:
     // Tab faces in content coordinates (before scrolling), one per record of the pool.
     QList<QRect> faces() const;
-    QRect badgeOn(const Tabs &tab, const QRect &face) const;
+    QRect badgeOn(const RoomTab &tab, const QRect &face) const;
     void updateScrollRange();
     void cancelPress();
-    Tabs *findTab(int index, const QString &chanid) const;
-    void tap(int index, const QString &chanid);
-    void closeTab(const QString &chanid);
+    RoomTab *findTab(int index, const QString &roomId) const;
+    void tap(int index, const QString &roomId);
+    void closeTab(const QString &roomId);
 
-    Messages &_messages;
-    TabsState &_tabsState;
+    MessagePool &_pool;
+    RoomTabsTick &_roomTabsTick;
     QFont _labelFont;
     QFont _badgeFont;
     QTimer _holdTimer;
     // The pressed tab; its room id as well, since the list may change while the press lasts.
     int _pressed = -1;
-    QString _pressedChanid;
+    QString _pressedRoomId;
     QPoint _pressPos;
 };
 

@@ -1,6 +1,6 @@
-#include "Typingcontainer.h"
+#include "TypingLine.h"
 
-#include "Typingstate.h"
+#include "TypingState.h"
 
 #include <QPainter>
 
@@ -8,27 +8,27 @@
 
 namespace chatdesk {
 
-Typingcontainer::Typingcontainer(const Typingstate &typingstate, QWidget *parent)
-    : QWidget(parent), _typingstate(typingstate) {
+TypingLine::TypingLine(const TypingState &typingState, QWidget *parent)
+    : QWidget(parent), _typingState(typingState) {
     setFixedHeight(20);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Painting waits for the next frame, by which time the handler that raised the flag has
     // also set the name.
-    connect(&typingstate, &Typingstate::changed, this, qOverload<>(&QWidget::update));
+    connect(&typingState, &TypingState::changed, this, qOverload<>(&QWidget::update));
 }
 
-QString Typingcontainer::text() const {
-    if (!_typingstate.istyping())
+QString TypingLine::text() const {
+    if (!_typingState.isTyping())
         return QString();
     try {
-        return _typingstate.username() + QStringLiteral(" is typing....");
+        return _typingState.username() + QStringLiteral(" is typing....");
     } catch (const std::logic_error &) {
         // The flag raised without anybody ever named: nothing sensible to show.
         return QString();
     }
 }
 
-void Typingcontainer::paintEvent(QPaintEvent *) {
+void TypingLine::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0xFFF5F8F1));
     const QString line = text();

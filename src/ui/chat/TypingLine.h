@@ -4,13 +4,13 @@
 
 namespace chatdesk {
 
-class Typingstate;
+class TypingState;
 
 // The line above the input bar that tells who is typing in the room in focus.
-class Typingcontainer : public QWidget {
+class TypingLine : public QWidget {
     Q_OBJECT
 public:
-    explicit Typingcontainer(const Typingstate &typingstate, QWidget *parent = nullptr);
+    explicit TypingLine(const TypingState &typingState, QWidget *parent = nullptr);
 
     // What the line shows: "" while nobody is typing.
     QString text() const;
@@ -19,7 +19,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const Typingstate &_typingstate;
+    const TypingState &_typingState;
 };
 
 } // namespace chatdesk

@@ -1,9 +1,9 @@
-#include "Userlist.h"
+#include "UserList.h"
 
+#include "AppConfig.h"
 #include "ImageCache.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,21 +17,21 @@ constexpr int ruleHeight = 16;
 constexpr int pitch = rowHeight + ruleHeight;
 constexpr int padding = 16;
 constexpr int avatarSide = 45;
-const QColor rowColour(0xFF315D80);
-const QColor ruleColour(0, 0, 0, 31);
-const QColor titleColour(255, 255, 255, 153);
-const QColor quoteColour(0xFF03A9F4);
+const QColor rowColor(0xFF315D80);
+const QColor ruleColor(0, 0, 0, 31);
+const QColor titleColor(255, 255, 255, 153);
+const QColor quoteColor(0xFF03A9F4);
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
 } // namespace
 
-Userlist::Userlist(SharedState &shared, ImageCache &images, QWidget *parent)
-    : QAbstractScrollArea(parent), _messages(shared.messages), _socket(shared.socket),
+UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
+    : QAbstractScrollArea(parent), _messages(shared.pool), _socket(shared.socket),
       _avatars(images) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
-    connect(&_messages, &Messages::changed, this, [this] {
+    connect(&_messages, &MessagePool::changed, this, [this] {
         updateScrollRange();
         viewport()->update();
     });
@@ -43,13 +43,13 @@ Userlist::Userlist(SharedState &shared, ImageCache &images, QWidget *parent)
     updateScrollRange();
 }
 
-QRect Userlist::rowRect(int index) const {
+QRect UserList::rowRect(int index) const {
     if (index < 0 || index >= _messages.users().size())
         return {};
     return {0, index * pitch - verticalScrollBar()->value(), viewport()->width(), rowHeight};
 }
 
-int Userlist::rowAt(QPoint pos) const {
+int UserList::rowAt(QPoint pos) const {
     const int y = pos.y() + verticalScrollBar()->value();
     if (y < 0 || pos.x() < 0 || pos.x() >= viewport()->width() || y % pitch >= rowHeight)
         return -1;
@@ -57,7 +57,7 @@ int Userlist::rowAt(QPoint pos) const {
     return index < _messages.users().size() ? index : -1;
 }
 
-void Userlist::updateScrollRange() {
+void UserList::updateScrollRange() {
     const int count = static_cast<int>(_messages.users().size());
     const int contentHeight = count == 0 ? 0 : count * pitch - ruleHeight;
     const int visible = viewport()->height();
@@ -65,11 +65,11 @@ void Userlist::updateScrollRange() {
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - visible));
 }
 
-void Userlist::paintEvent(QPaintEvent *event) {
+void UserList::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, QColor(Setup::headermaincolor));
-    const QList<Usernode> &users = _messages.users();
+    painter.fillRect(area, QColor(AppConfig::headerColor));
+    const QList<PresentUser> &users = _messages.users();
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, (area.top() + offset) / pitch);
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
@@ -82,7 +82,7 @@ void Userlist::paintEvent(QPaintEvent *event) {
         if (i == _pressed)
             painter.fillRect(row, QColor(255, 255, 255, 20));
         if (i + 1 < users.size())
-            painter.fillRect(0, row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColour);
+            painter.fillRect(0, row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColor);
     }
     if (loading && !_spinner.isActive())
         _spinner.start();
@@ -90,9 +90,9 @@ void Userlist::paintEvent(QPaintEvent *event) {
         _spinner.stop();
 }
 
-bool Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &row,
+bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect &row,
                         qreal spinPhase) {
-    painter.fillRect(row, rowColour);
+    painter.fillRect(row, rowColor);
     const bool loading = _avatars.paintEntryAvatar(painter,
                                                    QRect(row.left() + padding,
                                                          row.top() + (rowHeight - avatarSide) / 2,
@@ -109,9 +109,9 @@ bool Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &ro
     painter.drawText(markPlace, Qt::AlignCenter | Qt::TextSingleLine, markText);
 
     QFont title = font();
-    title.setPixelSize(Setup::fontsize);
+    title.setPixelSize(AppConfig::fontSize);
     QFont quote = font();
-    quote.setPixelSize(Setup::specialfontsize);
+    quote.setPixelSize(AppConfig::smallFontSize);
     quote.setItalic(true);
     const QFontMetrics titleMetrics(title);
     const QFontMetrics quoteMetrics(quote);
@@ -120,12 +120,12 @@ bool Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &ro
     const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
 
     painter.setFont(title);
-    painter.setPen(titleColour);
+    painter.setPen(titleColor);
     painter.drawText(QRect(textLeft, textTop, textWidth, titleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     titleMetrics.elidedText(user.user(), Qt::ElideRight, textWidth));
+                     titleMetrics.elidedText(user.nickname(), Qt::ElideRight, textWidth));
     painter.setFont(quote);
-    painter.setPen(quoteColour);
+    painter.setPen(quoteColor);
     painter.drawText(
         QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -133,15 +133,15 @@ bool Userlist::paintRow(QPainter &painter, const Usernode &user, const QRect &ro
     return loading;
 }
 
-void Userlist::mousePressEvent(QMouseEvent *event) {
+void UserList::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     _pressed = rowAt(event->position().toPoint());
-    _pressedUid = _pressed < 0 ? QString() : _messages.users().at(_pressed).getuid();
+    _pressedUid = _pressed < 0 ? QString() : _messages.users().at(_pressed).uid();
     viewport()->update();
 }
 
-void Userlist::mouseReleaseEvent(QMouseEvent *event) {
+void UserList::mouseReleaseEvent(QMouseEvent *event) {
     if (_pressed < 0 || event->button() != Qt::LeftButton)
         return;
     const int index = std::exchange(_pressed, -1);
@@ -151,21 +151,22 @@ void Userlist::mouseReleaseEvent(QMouseEvent *event) {
         openProfile(uid);
 }
 
-void Userlist::resizeEvent(QResizeEvent *event) {
+void UserList::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
 }
 
-void Userlist::scrollContentsBy(int, int) {
+void UserList::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void Userlist::openProfile(const QString &uid) {
-    if (!User::hasGreeting() || uid == User::uid() || !_socket.hasSocket())
+void UserList::openProfile(const QString &uid) {
+    if (!SignedInUser::hasGreeting() || uid == SignedInUser::uid() || !_socket.hasSocket())
         return;
-    _socket.getSocket().emitEvent(QStringLiteral("userprofile"),
-                                  JsonFields{{QStringLiteral("uid"), uid},
-                                             {QStringLiteral("chanid"), User::getCurrentChanid()}});
+    _socket.getSocket().emitEvent(
+        QStringLiteral("userprofile"),
+        JsonFields{{QStringLiteral("uid"), uid},
+                   {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
 }
 
 } // namespace chatdesk

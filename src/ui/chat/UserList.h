@@ -8,18 +8,18 @@
 
 namespace chatdesk {
 
-class AppSocket;
+class ChatSession;
 class ImageCache;
-class Messages;
-class Usernode;
+class MessagePool;
+class PresentUser;
 struct SharedState;
 
 // The users present, one row each in the pool's order, painted as they scroll into view. A tap on
 // another user's row asks the server for that user's profile.
-class Userlist : public QAbstractScrollArea {
+class UserList : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    Userlist(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
+    UserList(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
 
     // Where the row of the pool's user entry `index` lies, in viewport coordinates.
     QRect rowRect(int index) const;
@@ -36,11 +36,11 @@ protected:
 private:
     void updateScrollRange();
     // Returns whether the row's avatar is still loading.
-    bool paintRow(QPainter &painter, const Usernode &user, const QRect &row, qreal spinPhase);
+    bool paintRow(QPainter &painter, const PresentUser &user, const QRect &row, qreal spinPhase);
     void openProfile(const QString &uid);
 
-    Messages &_messages;
-    AppSocket &_socket;
+    MessagePool &_messages;
+    ChatSession &_socket;
     AvatarPainter _avatars;
     QTimer _spinner;
     QElapsedTimer _clock;

@@ -1,10 +1,10 @@
-#include "UserlistContainer.h"
+#include "UserListPane.h"
 
+#include "AppConfig.h"
 #include "ImageCache.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "User.h"
-#include "Userlist.h"
+#include "SignedInUser.h"
+#include "UserList.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -17,17 +17,17 @@ constexpr int avatarSide = 45;
 constexpr int ruleBand = 16;
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
-const QColor nicknameColour(255, 255, 255, 153);
-const QColor ruleColour(255, 255, 255, 61);
+const QColor nicknameColor(255, 255, 255, 153);
+const QColor ruleColor(255, 255, 255, 61);
 } // namespace
 
-UserlistContainer::UserlistContainer(SharedState &shared, ImageCache &images, QWidget *parent)
-    : QWidget(parent), _avatar(images), _list(new Userlist(shared, images, this)) {
+UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *parent)
+    : QWidget(parent), _avatar(images), _list(new UserList(shared, images, this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, nicknameRect().bottom() + 1 + ruleBand, 0, 0);
     layout->addWidget(_list);
     // The header shows the user record, which is filled together with the pool.
-    connect(&shared.messages, &Messages::changed, this, qOverload<>(&QWidget::update));
+    connect(&shared.pool, &MessagePool::changed, this, qOverload<>(&QWidget::update));
     // Only the picture's place: repainting the whole pane would repaint the list in it too.
     const auto repaintAvatar = [this] { update(avatarRect()); };
     connect(&images, &ImageCache::resolved, this, repaintAvatar);
@@ -37,39 +37,39 @@ UserlistContainer::UserlistContainer(SharedState &shared, ImageCache &images, QW
     _clock.start();
 }
 
-QSize UserlistContainer::sizeHint() const {
+QSize UserListPane::sizeHint() const {
     return {300, 690};
 }
 
-QFont UserlistContainer::nicknameFont() const {
+QFont UserListPane::nicknameFont() const {
     QFont nickname = font();
-    nickname.setPixelSize(Setup::fontsize);
+    nickname.setPixelSize(AppConfig::fontSize);
     return nickname;
 }
 
-QRect UserlistContainer::avatarRect() const {
+QRect UserListPane::avatarRect() const {
     return {(width() - avatarSide) / 2, topSpace, avatarSide, avatarSide};
 }
 
-QRect UserlistContainer::nicknameRect() const {
+QRect UserListPane::nicknameRect() const {
     return {0, topSpace + avatarSide, width(), QFontMetrics(nicknameFont()).height()};
 }
 
-void UserlistContainer::paintEvent(QPaintEvent *) {
+void UserListPane::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(Setup::headermaincolor));
+    painter.fillRect(rect(), QColor(AppConfig::headerColor));
     bool loading = false;
-    if (User::hasGreeting()) {
+    if (SignedInUser::hasGreeting()) {
         const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
-        loading = _avatar.paintEntryAvatar(painter, avatarRect(), User::getavatar(), phase);
+        loading = _avatar.paintEntryAvatar(painter, avatarRect(), SignedInUser::avatar(), phase);
         const QRect nickname = nicknameRect();
         painter.setFont(nicknameFont());
-        painter.setPen(nicknameColour);
-        painter.drawText(
-            nickname, Qt::AlignCenter | Qt::TextSingleLine,
-            painter.fontMetrics().elidedText(User::nickname(), Qt::ElideRight, nickname.width()));
+        painter.setPen(nicknameColor);
+        painter.drawText(nickname, Qt::AlignCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(SignedInUser::nickname(), Qt::ElideRight,
+                                                          nickname.width()));
     }
-    painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColour);
+    painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColor);
     if (loading && !_spinner.isActive())
         _spinner.start();
     else if (!loading)

@@ -9,17 +9,17 @@
 namespace chatdesk {
 
 class ImageCache;
-class Userlist;
+class UserList;
 struct SharedState;
 
 // The pane at the left of the chat: the signed-in user's picture and nickname, a rule, and the
 // list of users present under it.
-class UserlistContainer : public QWidget {
+class UserListPane : public QWidget {
     Q_OBJECT
 public:
-    UserlistContainer(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
+    UserListPane(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
 
-    Userlist *list() const { return _list; }
+    UserList *list() const { return _list; }
     // Where the signed-in user's picture and nickname stand.
     QRect avatarRect() const;
     QRect nicknameRect() const;
@@ -35,7 +35,7 @@ private:
     AvatarPainter _avatar;
     QTimer _spinner;
     QElapsedTimer _clock;
-    Userlist *_list;
+    UserList *_list;
 };
 
 } // namespace chatdesk

@@ -1,13 +1,13 @@
-#include "Content.h"
+#include "ContentPane.h"
 
+#include "AppConfig.h"
 #include "CopyToInput.h"
 #include "Diagnostics.h"
 #include "ImageCache.h"
-#include "Setup.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
 #include "UrlLauncher.h"
-#include "User.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +26,8 @@ constexpr int wheelStep = 24;
 
 } // namespace
 
-Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
-                 SnackbarHost &snackbars, QWidget *parent)
+ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
+                         SnackbarHost &snackbars, QWidget *parent)
     : QAbstractScrollArea(parent), _shared(shared), _launcher(launcher), _snackbars(snackbars),
       _avatars(images), _painter(_avatars), _heights(_painter) {
     setFrameShape(QFrame::NoFrame);
@@ -36,8 +36,8 @@ Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
-    connect(&shared.messages, &Messages::changed, this, &Content::rebuild);
-    connect(&shared.features, &StateFeatures::changed, this, &Content::rebuild);
+    connect(&shared.pool, &MessagePool::changed, this, &ContentPane::rebuild);
+    connect(&shared.status, &ChatStatus::changed, this, &ContentPane::rebuild);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
@@ -46,14 +46,14 @@ Content::Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
     rebuild();
 }
 
-void Content::setScrollOffset(int offset) {
+void ContentPane::setScrollOffset(int offset) {
     sync();
     _offset = offset;
     updateScrollBar();
     viewport()->update();
 }
 
-QRect Content::entryRect(int index) {
+QRect ContentPane::entryRect(int index) {
     sync();
     for (const Placed &placed : placeOnView()) {
         if (placed.index == size_t(index))
@@ -62,7 +62,7 @@ QRect Content::entryRect(int index) {
     return QRect();
 }
 
-QList<QRect> Content::targetRects(int index, EntryTarget target) {
+QList<QRect> ContentPane::targetRects(int index, EntryTarget target) {
     const QRect row = entryRect(index);
     QList<QRect> rects;
     if (row.isNull())
@@ -72,7 +72,7 @@ QList<QRect> Content::targetRects(int index, EntryTarget target) {
     return rects;
 }
 
-void Content::rebuild() {
+void ContentPane::rebuild() {
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
     viewport()->update();
@@ -81,24 +81,24 @@ void Content::rebuild() {
 // Brings the height cache in line with the room in focus. Entries only ever arrive at the newest
 // end, so the same room with more entries keeps what was measured; a different room, one that
 // shrank, or one whose oldest entry is no longer the same (emptied and made again) starts over.
-void Content::sync() {
-    const QString chanid = User::hasGreeting() ? User::getCurrentChanid() : QString();
-    const RoomEntries &entries = _shared.messages.get(chanid);
+void ContentPane::sync() {
+    const QString roomId = SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
+    const RoomEntries &entries = _shared.pool.entries(roomId);
     const int width = viewport()->width();
-    const bool sameRoom = chanid == _chanid && &entries == _room &&
+    const bool sameRoom = roomId == _roomId && &entries == _room &&
                           entries.size() >= _heights.count() &&
                           (_heights.count() == 0 || &entries.back() == _oldest);
     if (!sameRoom || width != _heights.width())
         _heights.reset(entries, width);
     else if (entries.size() > _heights.count())
         _heights.extend(entries);
-    _chanid = chanid;
+    _roomId = roomId;
     _room = &entries;
     _oldest = entries.empty() ? nullptr : &entries.back();
     updateScrollBar();
 }
 
-void Content::updateScrollBar() {
+void ContentPane::updateScrollBar() {
     QScrollBar *bar = verticalScrollBar();
     const int height = viewport()->height();
     const int maximum = int(std::clamp<qint64>(_heights.total() - height, 0, INT_MAX));
@@ -110,12 +110,12 @@ void Content::updateScrollBar() {
     bar->setValue(maximum - _offset);
 }
 
-void Content::scrollContentsBy(int, int) {
+void ContentPane::scrollContentsBy(int, int) {
     _offset = verticalScrollBar()->maximum() - verticalScrollBar()->value();
     viewport()->update();
 }
 
-std::vector<Content::Placed> Content::placeOnView() {
+std::vector<ContentPane::Placed> ContentPane::placeOnView() {
     std::vector<Placed> placed;
     const RoomEntries &entries = room();
     const int height = viewport()->height();
@@ -130,7 +130,7 @@ std::vector<Content::Placed> Content::placeOnView() {
     return placed;
 }
 
-bool Content::event(QEvent *event) {
+bool ContentPane::event(QEvent *event) {
     // The pane's own area around the viewport is where the box's shadow falls.
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
@@ -139,10 +139,10 @@ bool Content::event(QEvent *event) {
     return QAbstractScrollArea::event(event);
 }
 
-void Content::paintEvent(QPaintEvent *) {
+void ContentPane::paintEvent(QPaintEvent *) {
     sync();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), QColor::fromRgba(Setup::colorcontentpages));
+    painter.fillRect(viewport()->rect(), QColor::fromRgba(AppConfig::contentPageColor));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     for (const Placed &placed : placeOnView()) {
@@ -160,12 +160,12 @@ void Content::paintEvent(QPaintEvent *) {
         viewport()->update();
 }
 
-void Content::resizeEvent(QResizeEvent *event) {
+void ContentPane::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     sync();
 }
 
-std::optional<Content::Hit> Content::hitAt(QPoint point) {
+std::optional<ContentPane::Hit> ContentPane::hitAt(QPoint point) {
     for (const Placed &placed : placeOnView()) {
         if (point.y() < placed.top || point.y() >= placed.top + placed.height)
             continue;
@@ -178,7 +178,7 @@ std::optional<Content::Hit> Content::hitAt(QPoint point) {
     return std::nullopt;
 }
 
-void Content::mousePressEvent(QMouseEvent *event) {
+void ContentPane::mousePressEvent(QMouseEvent *event) {
     _press.reset();
     if (event->button() != Qt::LeftButton)
         return;
@@ -186,13 +186,13 @@ void Content::mousePressEvent(QMouseEvent *event) {
     _press = hitAt(event->position().toPoint());
 }
 
-void Content::mouseMoveEvent(QMouseEvent *event) {
+void ContentPane::mouseMoveEvent(QMouseEvent *event) {
     sync();
     viewport()->setCursor(hitAt(event->position().toPoint()) ? Qt::PointingHandCursor
                                                              : Qt::ArrowCursor);
 }
 
-void Content::mouseReleaseEvent(QMouseEvent *event) {
+void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
     const std::optional<Hit> press = std::exchange(_press, std::nullopt);
     if (!press || event->button() != Qt::LeftButton)
         return;
@@ -204,16 +204,16 @@ void Content::mouseReleaseEvent(QMouseEvent *event) {
     tap(entry, press->target);
 }
 
-void Content::tap(const ChatEntry &entry, EntryTarget target) {
+void ContentPane::tap(const ChatEntry &entry, EntryTarget target) {
     switch (target) {
     case EntryTarget::Nickname: {
-        const auto &message = std::get<ChatuMsgs>(entry);
+        const auto &message = std::get<TextMessage>(entry);
         _shared.input.setValue(copyToInput(QLatin1Char('@') + message.nickname() +
                                            QStringLiteral(", ") + _shared.input.text()));
         break;
     }
     case EntryTarget::Link: {
-        const QString &link = std::get<ChatuMsgs>(entry).msg();
+        const QString &link = std::get<TextMessage>(entry).text();
         const QUrl url(link, QUrl::StrictMode);
         if (_launcher.canLaunch(url))
             _launcher.launch(url);

@@ -25,13 +25,13 @@ struct SharedState;
 // laid out and drawn, so a long room costs no more than a short one. The scroll position is the
 // distance from the newest end: new entries appear at the bottom without moving a reader who has
 // scrolled up away from what they read, and one position serves every room.
-class Content : public QAbstractScrollArea {
+class ContentPane : public QAbstractScrollArea {
     Q_OBJECT
 public:
     static constexpr QRgb unopenableLinkColor = 0xFFE8F5E9;
 
-    Content(SharedState &shared, ImageCache &images, UrlLauncher &launcher, SnackbarHost &snackbars,
-            QWidget *parent = nullptr);
+    ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
+                SnackbarHost &snackbars, QWidget *parent = nullptr);
 
     // How far the view's bottom edge lies above the bottom of the newest entry.
     int scrollOffset() const { return _offset; }
@@ -85,7 +85,7 @@ private:
     ContentShadow _shadow;
 
     // What the height cache was built for; compared by address only, never followed.
-    QString _chanid;
+    QString _roomId;
     const RoomEntries *_room = nullptr;
     const ChatEntry *_oldest = nullptr;
 

@@ -26,7 +26,7 @@ void ContentShadow::paint(QPainter &painter, const QRect &box, const QRect &area
     if (box != _box || area != _area) {
         _box = box;
         _area = area;
-        // The blur radius to standard deviation of the design toolkit the colours come from.
+        // The blur radius to standard deviation of the design toolkit the colors come from.
         const qreal sigma = blurRadius * 0.57735 + 0.5;
         const QRectF cast =
             QRectF(box).translated(offset, offset).adjusted(-spread, -spread, spread, spread);

@@ -1,29 +1,29 @@
 #include "EntryMessageLine.h"
 
-#include "ChatuMsgs.h"
+#include "AppConfig.h"
 #include "EntryStyle.h"
-#include "Setup.h"
+#include "TextMessage.h"
 
 #include <QPainter>
 
 namespace chatdesk {
 
-EntryMessageLine::EntryMessageLine(const ChatuMsgs &message) : _message(message) {}
+EntryMessageLine::EntryMessageLine(const TextMessage &message) : _message(message) {}
 
 QColor EntryMessageLine::color() const {
-    if (_message.ishyperlink())
+    if (_message.isHyperlink())
         return QColor::fromRgba(EntryStyle::linkColor);
     if (_message.fontColor().isEmpty())
         return QColor::fromRgba(EntryStyle::messageDefaultColor);
     return QColor::fromRgba(
-        Setup::textColor(_message.fontColor()).value_or(EntryStyle::subtitleColor));
+        AppConfig::textColor(_message.fontColor()).value_or(EntryStyle::subtitleColor));
 }
 
 const EntryText &EntryMessageLine::text(int width) const {
     if (!_text || _textWidth != width) {
         const QFont &font =
-            _message.ishyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
-        _text = std::make_unique<EntryText>(_message.msg(), font, width);
+            _message.isHyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
+        _text = std::make_unique<EntryText>(_message.text(), font, width);
         _textWidth = width;
     }
     return *_text;
@@ -39,12 +39,12 @@ void EntryMessageLine::paint(QPainter &painter, const QRect &area) const {
 }
 
 EntryTarget EntryMessageLine::target() const {
-    return _message.ishyperlink() ? EntryTarget::Link : EntryTarget::None;
+    return _message.isHyperlink() ? EntryTarget::Link : EntryTarget::None;
 }
 
 QList<QRect> EntryMessageLine::targetRects(const QRect &area) const {
     QList<QRect> rects;
-    if (!_message.ishyperlink())
+    if (!_message.isHyperlink())
         return rects;
     for (const QRectF &line : text(area.width()).lineRects())
         rects.append(line.translated(area.topLeft()).toAlignedRect());

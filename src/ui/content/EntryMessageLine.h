@@ -9,12 +9,12 @@
 
 namespace chatdesk {
 
-class ChatuMsgs;
+class TextMessage;
 
-// A text message in its sender's colour, or a link in the link style, wrapped to the width.
+// A text message in its sender's color, or a link in the link style, wrapped to the width.
 class EntryMessageLine : public EntrySubtitle {
 public:
-    explicit EntryMessageLine(const ChatuMsgs &message);
+    explicit EntryMessageLine(const TextMessage &message);
 
     int height(int width) const override;
     void paint(QPainter &painter, const QRect &area) const override;
@@ -26,7 +26,7 @@ public:
 private:
     const EntryText &text(int width) const;
 
-    const ChatuMsgs &_message;
+    const TextMessage &_message;
     // The last layout made, reused while the width stays.
     mutable std::unique_ptr<EntryText> _text;
     mutable int _textWidth = -1;

@@ -21,7 +21,7 @@ QString EntryNotice::text() const {
     const QString &flag = _notice.flag();
     if (flag == QLatin1String("connected"))
         return QStringLiteral("Welcome ") + _notice.nickname() +
-               QStringLiteral(", you are in room ") + _notice.channame().value_or(QString()) +
+               QStringLiteral(", you are in room ") + _notice.roomName().value_or(QString()) +
                QStringLiteral("..");
     if (flag == QLatin1String("join"))
         return _notice.nickname() + QStringLiteral(" has join the room..");

@@ -14,16 +14,16 @@ namespace chatdesk {
 
 namespace {
 
-EntryMediaIcon mediaIcon(const Pictureplaceholder &) {
+EntryMediaIcon mediaIcon(const PictureEntry &) {
     return EntryMediaIcon(QStringLiteral(":/images/img.png"), QSize(100, 100));
 }
-EntryMediaIcon mediaIcon(const AudioPlaceHolder &) {
+EntryMediaIcon mediaIcon(const AudioClipEntry &) {
     return EntryMediaIcon(QStringLiteral(":/images/audioclip.png"), QSize(100, 100));
 }
-EntryMediaIcon mediaIcon(const VideoclipPlaceHolder &) {
+EntryMediaIcon mediaIcon(const VideoClipEntry &) {
     return EntryMediaIcon(QStringLiteral(":/images/video-clip-icon.png"), QSize(60, 60));
 }
-EntryMediaIcon mediaIcon(const Youtubeplayer &) {
+EntryMediaIcon mediaIcon(const YouTubeEntry &) {
     return EntryMediaIcon(QStringLiteral(":/images/youtube_cloud.png"), QSize(60, 100));
 }
 
@@ -36,7 +36,7 @@ auto visitRow(const ChatEntry &entry, int width, RowFn withRow, NoticeFn withNot
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ServerNotice>) {
                 return withNotice(EntryNotice(kind));
-            } else if constexpr (std::is_same_v<Kind, ChatuMsgs>) {
+            } else if constexpr (std::is_same_v<Kind, TextMessage>) {
                 const EntryMessageLine line(kind);
                 return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), line, width),
                                line, true);
@@ -75,11 +75,11 @@ int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ServerNotice>) {
                 return EntryNotice::height;
-            } else if constexpr (std::is_same_v<Kind, ChatuMsgs>) {
+            } else if constexpr (std::is_same_v<Kind, TextMessage>) {
                 // Lines of average characters over the room a short time leaves.
                 const int textWidth = qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
                                                   2 * EntryRow::gap - 5 * metrics.character);
-                const qint64 inked = qint64(kind.msg().size()) * metrics.character;
+                const qint64 inked = qint64(kind.text().size()) * metrics.character;
                 const int lines = int(qMax<qint64>(1, (inked + textWidth - 1) / textWidth));
                 return EntryRow::heightFor(metrics.title + lines * metrics.line);
             } else {

@@ -1,6 +1,6 @@
 #include "EntryStyle.h"
 
-#include "Setup.h"
+#include "AppConfig.h"
 
 #include <QGuiApplication>
 
@@ -19,7 +19,7 @@ QFont sized(int pixels, bool italic = false, bool underline = false) {
 } // namespace
 
 const QFont &EntryStyle::nicknameFont() {
-    static const QFont font = sized(Setup::fontsize);
+    static const QFont font = sized(AppConfig::fontSize);
     return font;
 }
 
@@ -33,7 +33,7 @@ const QFont &EntryStyle::linkFont() {
 }
 
 const QFont &EntryStyle::smallItalicFont() {
-    static const QFont font = sized(Setup::specialfontsize, true);
+    static const QFont font = sized(AppConfig::smallFontSize, true);
     return font;
 }
 

@@ -6,7 +6,7 @@
 
 namespace chatdesk {
 
-// Colours and fonts shared by the painters of chat entries.
+// Colors and fonts shared by the painters of chat entries.
 class EntryStyle {
 public:
     EntryStyle() = delete;

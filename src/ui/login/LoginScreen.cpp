@@ -1,9 +1,9 @@
-#include "Login.h"
+#include "LoginScreen.h"
 
+#include "AppConfig.h"
 #include "Diagnostics.h"
 #include "LoginRequest.h"
 #include "Payload.h"
-#include "Setup.h"
 #include "SnackbarHost.h"
 #include "UrlLauncher.h"
 
@@ -91,7 +91,7 @@ QLabel *linkLine(const QString &text, const QString &linkText, const QString &na
     line->setAlignment(Qt::AlignCenter);
     line->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
                             .arg(rgba(black54))
-                            .arg(Setup::loginspecialfontsize));
+                            .arg(AppConfig::loginSmallFontSize));
     return line;
 }
 
@@ -102,7 +102,7 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     auto *layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(plainLabel(label, Setup::loginfontsize, black54));
+    layout->addWidget(plainLabel(label, AppConfig::loginFontSize, black54));
     *edit = new QLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
@@ -111,7 +111,7 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     (*edit)->setPalette(palette);
     (*edit)->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; border-radius: "
                                           "4px; padding: 12px; font-size: %1px; }")
-                               .arg(Setup::loginfontsize));
+                               .arg(AppConfig::loginFontSize));
     layout->addWidget(*edit);
     *message = plainLabel({}, messagePixelSize, errorRed);
     (*message)->setObjectName(name + QStringLiteral("Message"));
@@ -127,7 +127,7 @@ void showMessage(QLabel *label, const QString &message) {
 }
 } // namespace
 
-Login::Login(UrlLauncher &launcher, QWidget *parent)
+LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
       _scroll(new QScrollArea), _logo(new QToolButton), _modeSentence(new QLabel),
       _guestBox(new QCheckBox) {
@@ -153,28 +153,28 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     _logo->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);
-    connect(_logo, &QToolButton::clicked, this, [this] { openLink(Setup::getsiteURL()); });
+    connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
     layout->addWidget(formField(QStringLiteral("Username *"), QStringLiteral("Username"),
-                                QStringLiteral("username"), &_controllerusername,
-                                &_usernameMessage));
+                                QStringLiteral("username"), &_nicknameInput, &_usernameMessage));
     layout->addSpacing(8);
     _passwordField = formField(QStringLiteral("Password *"), QStringLiteral("Password"),
-                               QStringLiteral("password"), &_controllerpassword, &_passwordMessage);
-    _controllerpassword->setEchoMode(QLineEdit::Password);
+                               QStringLiteral("password"), &_passwordInput, &_passwordMessage);
+    _passwordInput->setEchoMode(QLineEdit::Password);
     layout->addWidget(_passwordField);
 
     auto *modeLine = new QHBoxLayout;
     modeLine->addStretch();
     _modeSentence->setObjectName(QStringLiteral("modeSentence"));
-    // Our own words only: the coloured pieces need rich text.
+    // Our own words only: the colored pieces need rich text.
     _modeSentence->setTextFormat(Qt::RichText);
-    _modeSentence->setStyleSheet(
-        QStringLiteral("color: %1; font-size: %2px;").arg(rgba(black54)).arg(Setup::loginfontsize));
+    _modeSentence->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                     .arg(rgba(black54))
+                                     .arg(AppConfig::loginFontSize));
     modeLine->addWidget(_modeSentence);
     _guestBox->setObjectName(QStringLiteral("guest"));
-    connect(_guestBox, &QCheckBox::toggled, this, &Login::setGuestMode);
+    connect(_guestBox, &QCheckBox::toggled, this, &LoginScreen::setGuestMode);
     modeLine->addWidget(_guestBox);
     modeLine->addStretch();
     layout->addLayout(modeLine);
@@ -185,13 +185,13 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
                                          "background: #E0E0E0; border: none; border-radius: 2px; }"
                                          "QPushButton:pressed { background: #BDBDBD; }")
                               .arg(rgba(black54))
-                              .arg(Setup::loginsubmitfontsize));
+                              .arg(AppConfig::loginSubmitFontSize));
     // Enter presses the button when the keyboard has reached it, as in a dialog.
     submit->setAutoDefault(true);
-    connect(submit, &QPushButton::clicked, this, &Login::submit);
+    connect(submit, &QPushButton::clicked, this, &LoginScreen::submit);
     layout->addWidget(submit, 0, Qt::AlignHCenter);
-    connect(_controllerusername, &QLineEdit::returnPressed, this, &Login::submit);
-    connect(_controllerpassword, &QLineEdit::returnPressed, this, &Login::submit);
+    connect(_nicknameInput, &QLineEdit::returnPressed, this, &LoginScreen::submit);
+    connect(_passwordInput, &QLineEdit::returnPressed, this, &LoginScreen::submit);
 
     layout->addSpacing(30);
     QLabel *member = linkLine(QStringLiteral("Register to be a "), QStringLiteral("member"),
@@ -199,7 +199,7 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     layout->addWidget(member);
     layout->addSpacing(35);
     auto *version = plainLabel(QStringLiteral("App Version ") + appVersion,
-                               Setup::loginspecialfontsize, black54);
+                               AppConfig::loginSmallFontSize, black54);
     version->setObjectName(QStringLiteral("version"));
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(5);
@@ -208,10 +208,10 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     layout->addWidget(terms);
     layout->addStretch();
     connect(member, &QLabel::linkActivated, this, [this] {
-        diagnosticLine(Setup::getregURL());
-        openLink(Setup::getregURL());
+        diagnosticLine(AppConfig::registrationUrl());
+        openLink(AppConfig::registrationUrl());
     });
-    connect(terms, &QLabel::linkActivated, this, [this] { openLink(Setup::gettermsURL()); });
+    connect(terms, &QLabel::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
     _scroll->setWidget(column);
 
     // Too short a window cuts the top of the logo first: the column stays anchored at its end.
@@ -224,15 +224,15 @@ Login::Login(UrlLauncher &launcher, QWidget *parent)
     setGuestMode(false);
 }
 
-void Login::resizeEvent(QResizeEvent *event) {
+void LoginScreen::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const int side = window()->height() / 3;
     _logo->setIconSize(QSize(side, side));
     _logo->setFixedSize(side, side);
 }
 
-void Login::setGuestMode(bool guest) {
-    _guestmode = guest;
+void LoginScreen::setGuestMode(bool guest) {
+    _guestMode = guest;
     _passwordField->setVisible(!guest);
     // A field that comes back starts without a message, as a new field would.
     showMessage(_passwordMessage, {});
@@ -246,15 +246,14 @@ void Login::setGuestMode(bool guest) {
                                        QStringLiteral(" guest?</span>"));
 }
 
-void Login::submit() {
-    const QString nicknameMessage = nicknameRule(_controllerusername->text());
-    const QString passwordMessage =
-        _guestmode ? QString() : passwordRule(_controllerpassword->text());
+void LoginScreen::submit() {
+    const QString nicknameMessage = nicknameRule(_nicknameInput->text());
+    const QString passwordMessage = _guestMode ? QString() : passwordRule(_passwordInput->text());
     showMessage(_usernameMessage, nicknameMessage);
     showMessage(_passwordMessage, passwordMessage);
     if (!nicknameMessage.isEmpty() || !passwordMessage.isEmpty())
         return;
-    const QString nickname = _controllerusername->text().trimmed();
+    const QString nickname = _nicknameInput->text().trimmed();
     if (nickname.isEmpty())
         return;
     // In guest mode the hidden field still holds whatever was typed there; it goes along.
@@ -262,12 +261,12 @@ void Login::submit() {
                             {QStringLiteral("formisset"), QStringLiteral("true")},
                             {QStringLiteral("pass-required"), QStringLiteral("true")},
                             {QStringLiteral("username"), nickname},
-                            {QStringLiteral("password"), _controllerpassword->text().trimmed()}};
-    sendPostLoad(*_network, fields, Setup::getauthURL(), this,
-                 [this](const QJsonObject &reply) { onReply(reply); });
+                            {QStringLiteral("password"), _passwordInput->text().trimmed()}};
+    postLogin(*_network, fields, AppConfig::authorizationUrl(), this,
+              [this](const QJsonObject &reply) { onReply(reply); });
 }
 
-void Login::onReply(const QJsonObject &reply) {
+void LoginScreen::onReply(const QJsonObject &reply) {
     const Payload payload(reply);
     // A reply without a boolean "success", or a success without a token, throws here and comes
     // back as the failure value.
@@ -282,7 +281,7 @@ void Login::onReply(const QJsonObject &reply) {
     }
 }
 
-void Login::openLink(const QString &url) {
+void LoginScreen::openLink(const QString &url) {
     const QUrl target(url);
     if (_launcher.canLaunch(target))
         _launcher.launch(target);
@@ -291,9 +290,9 @@ void Login::openLink(const QString &url) {
 }
 
 // The screen shows ready for the nickname, also when it shows again after the chat.
-void Login::showEvent(QShowEvent *event) {
+void LoginScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    _controllerusername->setFocus();
+    _nicknameInput->setFocus();
 }
 
 } // namespace chatdesk

@@ -16,10 +16,10 @@ class UrlLauncher;
 
 // The first screen: signs the user in as a member (nickname and password) or as a guest
 // (nickname alone), and links to the site, its registration page and its terms.
-class Login : public QWidget {
+class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Login(UrlLauncher &launcher, QWidget *parent = nullptr);
+    explicit LoginScreen(UrlLauncher &launcher, QWidget *parent = nullptr);
 
 signals:
     // The site accepted the user; the chat screen goes on top with this token.
@@ -39,14 +39,14 @@ private:
     QNetworkAccessManager *_network;
     QScrollArea *_scroll;
     QToolButton *_logo;
-    QLineEdit *_controllerusername;
+    QLineEdit *_nicknameInput;
     QLabel *_usernameMessage;
     QWidget *_passwordField;
-    QLineEdit *_controllerpassword;
+    QLineEdit *_passwordInput;
     QLabel *_passwordMessage;
     QLabel *_modeSentence;
     QCheckBox *_guestBox;
-    bool _guestmode = false;
+    bool _guestMode = false;
     // The column is anchored at its bottom end: it keeps this distance from it when its
     // height changes.
     int _scrolledUp = 0;

@@ -1,8 +1,8 @@
-#include "Profile.h"
+#include "ProfileCard.h"
 
+#include "AppConfig.h"
 #include "ImageCache.h"
 #include "Navigator.h"
-#include "Setup.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ const QImage &fallbackPicture() {
 
 } // namespace
 
-Profile::Profile(const QJsonObject &user, ImageCache &images, QWidget *parent)
+ProfileCard::ProfileCard(const QJsonObject &user, ImageCache &images, QWidget *parent)
     : QWidget(parent), _user(user), _images(images), _avatars(images) {
     setAutoFillBackground(true);
     QPalette black = palette();
@@ -73,20 +73,20 @@ Profile::Profile(const QJsonObject &user, ImageCache &images, QWidget *parent)
     _clock.start();
 }
 
-Profile *Profile::push(Navigator &navigator, const QJsonObject &user, ImageCache &images) {
-    auto *profile = new Profile(user, images);
+ProfileCard *ProfileCard::push(Navigator &navigator, const QJsonObject &user, ImageCache &images) {
+    auto *profile = new ProfileCard(user, images);
     TitleBar bar;
     bar.title = titleOf(user);
-    bar.color = QColor::fromRgba(Setup::headermaincolor);
+    bar.color = QColor::fromRgba(AppConfig::headerColor);
     navigator.push(profile, bar);
     return profile;
 }
 
-QString Profile::titleOf(const QJsonObject &user) {
+QString ProfileCard::titleOf(const QJsonObject &user) {
     return QStringLiteral("@") + user.value(QStringLiteral("nickname")).toString();
 }
 
-QWidget *Profile::buildCard() {
+QWidget *ProfileCard::buildCard() {
     const bool vip = _user.value(QStringLiteral("is_vip")).toBool();
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("card"));
@@ -103,12 +103,12 @@ QWidget *Profile::buildCard() {
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     names->addStretch();
-    QLabel *title = cardLabel(QStringLiteral("title"), titleOf(_user), Setup::fontsize);
+    QLabel *title = cardLabel(QStringLiteral("title"), titleOf(_user), AppConfig::fontSize);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(title);
     names->addWidget(cardLabel(QStringLiteral("status"),
                                vip ? QStringLiteral("VIP") : QStringLiteral("Non VIP"),
-                               Setup::fontsize));
+                               AppConfig::fontSize));
     names->addStretch();
     header->addLayout(names, 1);
     header->addWidget(cardLabel(QStringLiteral("badge"),
@@ -125,7 +125,7 @@ QWidget *Profile::buildCard() {
     bands->addWidget(_band);
 
     QLabel *quote = cardLabel(QStringLiteral("quote"),
-                              _user.value(QStringLiteral("quote")).toString(), Setup::fontsize);
+                              _user.value(QStringLiteral("quote")).toString(), AppConfig::fontSize);
     quote->setAlignment(Qt::AlignCenter);
     quote->setWordWrap(true);
     quote->setContentsMargins(quoteMargin, quoteMargin, quoteMargin, quoteMargin);
@@ -135,7 +135,7 @@ QWidget *Profile::buildCard() {
     return card;
 }
 
-bool Profile::eventFilter(QObject *watched, QEvent *event) {
+bool ProfileCard::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _band && event->type() == QEvent::Paint) {
         paintAvatar(_band);
         return true;
@@ -143,7 +143,7 @@ bool Profile::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Profile::paintAvatar(QWidget *band) {
+void ProfileCard::paintAvatar(QWidget *band) {
     QPainter painter(band);
     const QString url = _user.value(QStringLiteral("fullavatar")).toString();
     const ImageCache::State state = _images.request(url);

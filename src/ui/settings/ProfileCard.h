@@ -14,7 +14,7 @@ class Navigator;
 
 // Another user's public profile: nickname, VIP mark, full-size picture and quote on one card.
 // It shows the data it was made with and nothing else; it neither changes nor sends anything.
-class Profile : public QWidget {
+class ProfileCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr QRgb cardColor = 0xFF64B5F6;
@@ -26,10 +26,10 @@ public:
     // `user` is the "public" object of the chosen user's data. A key that is missing or of
     // another type reads as empty (a quote, a nickname), as no VIP, or as a picture that
     // cannot be had.
-    Profile(const QJsonObject &user, ImageCache &images, QWidget *parent = nullptr);
+    ProfileCard(const QJsonObject &user, ImageCache &images, QWidget *parent = nullptr);
 
     // Shows a new card above the current screen, under the "@nickname" title bar.
-    static Profile *push(Navigator &navigator, const QJsonObject &user, ImageCache &images);
+    static ProfileCard *push(Navigator &navigator, const QJsonObject &user, ImageCache &images);
     static QString titleOf(const QJsonObject &user);
 
 protected:

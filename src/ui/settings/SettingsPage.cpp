@@ -1,15 +1,15 @@
-#include "Settingspage.h"
+#include "SettingsPage.h"
 
+#include "AppConfig.h"
 #include "Divider.h"
 #include "Navigator.h"
 #include "SettingsIcons.h"
-#include "Setup.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
-#include "TextColorEl.h"
+#include "TextColorChoice.h"
 #include "ToggleSwitch.h"
 #include "UrlLauncher.h"
-#include "User.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,11 +81,11 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 
 } // namespace
 
-Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
+SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent), _launcher(launcher) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(Setup::colorcontentpages));
+    palette.setColor(QPalette::Window, QColor::fromRgba(AppConfig::contentPageColor));
     setPalette(palette);
     QFont body = font();
     body.setPixelSize(bodyPixelSize);
@@ -100,7 +100,7 @@ Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->addWidget(divider(dividerHeight, dividerColor));
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
     column->addWidget(divider(dividerHeight, dividerColor));
-    if (User::isreg()) {
+    if (SignedInUser::isRegistered()) {
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, dividerColor));
     }
@@ -114,8 +114,8 @@ Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *
     colors->setContentsMargins(pickerGap, 0, pickerGap, 0);
     colors->setSpacing(0);
     colors->addStretch();
-    for (const auto &entry : Setup::textColors())
-        colors->addWidget(new TextColorEl(entry.first, shared.socket));
+    for (const auto &entry : AppConfig::textColors())
+        colors->addWidget(new TextColorChoice(entry.first, shared.socket));
     colors->addStretch();
     column->addLayout(colors);
     column->addSpacing(pickerGap);
@@ -136,27 +136,27 @@ Settingspage::Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *
     page->addWidget(getAppVersion());
 
     connect(_audio.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        User::playsoundnotifications = on;
+        SignedInUser::soundNotifications = on;
         rebuild();
     });
     connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        User::textnotifications = on;
+        SignedInUser::textNotifications = on;
         rebuild();
     });
     rebuild();
 }
 
-Settingspage *Settingspage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher) {
-    auto *page = new Settingspage(shared, launcher);
+SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher) {
+    auto *page = new SettingsPage(shared, launcher);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
-    bar.color = QColor::fromRgba(Setup::headermaincolor);
+    bar.color = QColor::fromRgba(AppConfig::headerColor);
     bar.centerTitle = true;
     navigator.push(page, bar);
     return page;
 }
 
-Settingspage::SwitchRow Settingspage::addSwitchRow(QVBoxLayout *column, const QString &name) {
+SettingsPage::SwitchRow SettingsPage::addSwitchRow(QVBoxLayout *column, const QString &name) {
     SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch};
     row.toggle->setObjectName(QStringLiteral("switch"));
     QPushButton *tileButton = tile(name, row.icon, row.title, row.toggle);
@@ -165,7 +165,7 @@ Settingspage::SwitchRow Settingspage::addSwitchRow(QVBoxLayout *column, const QS
     return row;
 }
 
-QWidget *Settingspage::profilePictureRow() {
+QWidget *SettingsPage::profilePictureRow() {
     auto *icon = new QLabel;
     icon->setPixmap(SettingsIcons::pictureInPicture(QColor::fromRgba(linkIconColor)));
     auto *link = new QLabel;
@@ -174,11 +174,11 @@ QWidget *Settingspage::profilePictureRow() {
     link->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon,
                             plainLabel(QStringLiteral("Change your profile photograph")), link);
-    connect(row, &QPushButton::clicked, this, &Settingspage::openProfilePicturePage);
+    connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
 }
 
-QWidget *Settingspage::getAppVersion() {
+QWidget *SettingsPage::getAppVersion() {
     auto *block = new QWidget;
     block->setObjectName(QStringLiteral("appVersion"));
     auto *lines = new QVBoxLayout(block);
@@ -197,15 +197,15 @@ QWidget *Settingspage::getAppVersion() {
     return block;
 }
 
-void Settingspage::rebuild() {
+void SettingsPage::rebuild() {
     const auto show = [](SwitchRow &row, bool on, const QString &title, const QPixmap &icon) {
         const QSignalBlocker quiet(row.toggle);
         row.toggle->setChecked(on);
         row.title->setText(title);
         row.icon->setPixmap(icon);
     };
-    const bool sound = User::playsoundnotifications;
-    const bool notices = User::textnotifications;
+    const bool sound = SignedInUser::soundNotifications;
+    const bool notices = SignedInUser::textNotifications;
     const QColor soundColor = QColor::fromRgba(sound ? activeIconColor : inactiveIconColor);
     const QColor noticesColor = QColor::fromRgba(notices ? activeIconColor : inactiveIconColor);
     show(_audio, sound,
@@ -218,21 +218,21 @@ void Settingspage::rebuild() {
          SettingsIcons::person(noticesColor));
 }
 
-std::optional<QUrl> Settingspage::profilePictureUrl(const QString &nickname) {
+std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) {
     // The nickname is one path segment: escaped, so that a "/", "?" or "#" in it cannot lead
     // elsewhere. Browsers resolve "." and ".." even when escaped, so those cannot be sent at all.
     if (nickname == QLatin1String(".") || nickname == QLatin1String(".."))
         return std::nullopt;
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(nickname));
-    return QUrl(Setup::getsiteURL() + QStringLiteral("/members/") + segment +
+    return QUrl(AppConfig::siteUrl() + QStringLiteral("/members/") + segment +
                 QStringLiteral("/profile/change-avatar/"));
 }
 
-void Settingspage::openProfilePicturePage() {
+void SettingsPage::openProfilePicturePage() {
     // The page lies on the site, so whether the site can be opened at all is what decides, and
     // what the notice names.
-    const QString site = Setup::getsiteURL();
-    const std::optional<QUrl> page = profilePictureUrl(User::nickname());
+    const QString site = AppConfig::siteUrl();
+    const std::optional<QUrl> page = profilePictureUrl(SignedInUser::nickname());
     if (!page || !_launcher.canLaunch(QUrl(site))) {
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + site,
                        QColor::fromRgba(paleGreen));

@@ -16,9 +16,9 @@ class UrlLauncher;
 struct SharedState;
 
 // Where the signed-in user turns the sound and join/leave notices on and off, reaches the site's
-// page for their picture (members only) and picks the colour others see their text in. The page
+// page for their picture (members only) and picks the color others see their text in. The page
 // keeps nothing: the switches are the user record's own flags, read again after every change.
-class Settingspage : public QWidget {
+class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr QRgb activeIconColor = 0xFF8BC34A;
@@ -26,10 +26,10 @@ public:
     static constexpr QRgb linkIconColor = 0xFF607D8B;
     static constexpr QRgb footerColor = 0xFF9E9E9E;
 
-    Settingspage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr);
+    SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr);
 
     // Shows a new page above the current screen, under its centred "Settings" title bar.
-    static Settingspage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher);
+    static SettingsPage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher);
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.

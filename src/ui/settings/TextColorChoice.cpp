@@ -1,7 +1,7 @@
-#include "TextColorEl.h"
+#include "TextColorChoice.h"
 
-#include "AppSocket.h"
-#include "Setup.h"
+#include "AppConfig.h"
+#include "ChatSession.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,7 +12,7 @@ namespace {
 constexpr int labelPixelSize = 14;
 } // namespace
 
-TextColorEl::TextColorEl(const QString &color, AppSocket &socket, QWidget *parent)
+TextColorChoice::TextColorChoice(const QString &color, ChatSession &socket, QWidget *parent)
     : QAbstractButton(parent), _color(color), _socket(socket) {
     setText(QStringLiteral("C"));
     setToolTip(color);
@@ -20,26 +20,26 @@ TextColorEl::TextColorEl(const QString &color, AppSocket &socket, QWidget *paren
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedSize(sizeHint());
-    connect(this, &QAbstractButton::clicked, this, &TextColorEl::choose);
+    connect(this, &QAbstractButton::clicked, this, &TextColorChoice::choose);
 }
 
-bool TextColorEl::hitButton(const QPoint &pos) const {
+bool TextColorChoice::hitButton(const QPoint &pos) const {
     QPainterPath round;
     round.addEllipse(circle());
     return round.contains(pos);
 }
 
-void TextColorEl::paintEvent(QPaintEvent *) {
+void TextColorChoice::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QColor::fromRgba(Setup::textColor(_color).value_or(0xFF000000));
+    QColor fill = QColor::fromRgba(AppConfig::textColor(_color).value_or(0xFF000000));
     if (isDown())
         fill = fill.lighter(130);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(circle());
     if (hasFocus()) {
-        // Light on every colour of the table, black included.
+        // Light on every color of the table, black included.
         painter.setPen(QPen(QColor(255, 255, 255, 180), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(circle()).adjusted(3, 3, -3, -3));
@@ -52,7 +52,7 @@ void TextColorEl::paintEvent(QPaintEvent *) {
     painter.drawText(circle(), Qt::AlignCenter, text());
 }
 
-void TextColorEl::choose() {
+void TextColorChoice::choose() {
     // With the session ended there is no server left to tell.
     if (!_socket.hasSocket())
         return;

@@ -4,18 +4,18 @@
 
 namespace chatdesk {
 
-class AppSocket;
+class ChatSession;
 
-// One colour the user may give their chat text: a round "C" button in that colour. A press tells
-// the server the colour's name; nothing is kept or marked here, so every press is sent again.
-class TextColorEl : public QAbstractButton {
+// One color the user may give their chat text: a round "C" button in that color. A press tells
+// the server the color's name; nothing is kept or marked here, so every press is sent again.
+class TextColorChoice : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int side = 50;
     static constexpr int leftMargin = 5;
 
-    // `color` is a name of the text colour table.
-    TextColorEl(const QString &color, AppSocket &socket, QWidget *parent = nullptr);
+    // `color` is a name of the text color table.
+    TextColorChoice(const QString &color, ChatSession &socket, QWidget *parent = nullptr);
 
     QString color() const { return _color; }
     QSize sizeHint() const override { return {leftMargin + side, side}; }
@@ -29,7 +29,7 @@ private:
     void choose();
 
     QString _color;
-    AppSocket &_socket;
+    ChatSession &_socket;
 };
 
 } // namespace chatdesk

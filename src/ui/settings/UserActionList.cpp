@@ -1,9 +1,9 @@
-#include "Toolsoptions.h"
+#include "UserActionList.h"
 
 #include "Divider.h"
 #include "SettingsIcons.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -71,7 +71,7 @@ std::optional<QString> addressText(const QJsonValue &ip) {
 
 } // namespace
 
-Toolsoptions::Toolsoptions(const QJsonObject &user, SharedState &shared, QWidget *parent)
+UserActionList::UserActionList(const QJsonObject &user, SharedState &shared, QWidget *parent)
     : QScrollArea(parent), _user(user), _shared(shared) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -87,9 +87,9 @@ Toolsoptions::Toolsoptions(const QJsonObject &user, SharedState &shared, QWidget
     list->setAutoFillBackground(false);
 }
 
-void Toolsoptions::addOptions() {
+void UserActionList::addOptions() {
     const QString nickname = _user.value(QStringLiteral("nickname")).toString();
-    if (User::isadmin()) {
+    if (SignedInUser::isAdmin()) {
         // Only an address the server sent is shown; a row of "null" would tell nobody anything.
         if (const auto address = addressText(_user.value(QStringLiteral("ip")))) {
             QLabel *row = label(*address, addressColor);
@@ -100,11 +100,11 @@ void Toolsoptions::addOptions() {
         }
         addRow(QStringLiteral("Ban ") + nickname, [this] { request(QStringLiteral("ban")); });
     }
-    if (User::isstaff())
+    if (SignedInUser::isStaff())
         addRow(QStringLiteral("Kick ") + nickname, [this] { request(QStringLiteral("kick")); });
     addRow(QStringLiteral("Private ") + nickname,
            [this] { request(QStringLiteral("pvroomrequest")); });
-    _ignored = _shared.messages.isUserIgnored(_user.value(QStringLiteral("uid")).toString());
+    _ignored = _shared.pool.isUserIgnored(_user.value(QStringLiteral("uid")).toString());
     addRow((_ignored ? QStringLiteral("Uningnore ") : QStringLiteral("Ignore ")) + nickname,
            [this] { toggleIgnore(); });
     if (_user.value(QStringLiteral("isreg")).toBool())
@@ -112,9 +112,9 @@ void Toolsoptions::addOptions() {
                [this] { Q_EMIT profileRequested(); });
 }
 
-void Toolsoptions::addRow(const QString &text, std::function<void()> onTap) {
+void UserActionList::addRow(const QString &text, std::function<void()> onTap) {
     if (_rows->count() > 0)
-        _rows->addWidget(divider(dividerHeight, Toolsoptions::dividerColor));
+        _rows->addWidget(divider(dividerHeight, UserActionList::dividerColor));
     auto *row = new QPushButton;
     row->setObjectName(QStringLiteral("option"));
     row->setAccessibleName(text);
@@ -135,23 +135,23 @@ void Toolsoptions::addRow(const QString &text, std::function<void()> onTap) {
     _rows->addWidget(row);
 }
 
-void Toolsoptions::request(const QString &event) {
+void UserActionList::request(const QString &event) {
     // The default room, whichever room is in focus: the server acts there.
     if (_shared.socket.hasSocket()) {
         _shared.socket.getSocket().emitEvent(
             event, JsonFields{{QStringLiteral("uid"), _user.value(QStringLiteral("uid"))},
-                              {QStringLiteral("chanid"), User::defaultchanid()}});
+                              {QStringLiteral("chanid"), SignedInUser::defaultRoomId()}});
     }
     Q_EMIT finished();
 }
 
-void Toolsoptions::toggleIgnore() {
+void UserActionList::toggleIgnore() {
     const QString uid = _user.value(QStringLiteral("uid")).toString();
     // Neither way tells the pool's watchers: what is on screen stays, later messages are dropped.
     if (_ignored)
-        _shared.messages.uninIgnore(uid);
+        _shared.pool.unignore(uid);
     else
-        _shared.messages.ignorelist().append(uid);
+        _shared.pool.ignoreList().append(uid);
     Q_EMIT finished();
 }
 

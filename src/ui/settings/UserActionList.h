@@ -14,7 +14,7 @@ struct SharedState;
 // The actions the signed-in user may take on a chosen user, one row each: the address (for
 // administrators), ban, kick, a private room, ignore or take back the ignore, and the profile.
 // Which rows there are, and what the ignore row does, is decided once, when the list is built.
-class Toolsoptions : public QScrollArea {
+class UserActionList : public QScrollArea {
     Q_OBJECT
 public:
     static constexpr QRgb addressColor = 0xFFBDBDBD;
@@ -23,7 +23,7 @@ public:
     static constexpr QRgb dividerColor = 0xFF4CAF50;
 
     // `user` is the "public" object of the chosen user's data.
-    Toolsoptions(const QJsonObject &user, SharedState &shared, QWidget *parent = nullptr);
+    UserActionList(const QJsonObject &user, SharedState &shared, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // An action was taken and the list has no more to do.

@@ -1,9 +1,9 @@
-#include "UserActions.h"
+#include "UserActionsDialog.h"
 
 #include "ImageCache.h"
 #include "Navigator.h"
-#include "Profile.h"
-#include "Toolsoptions.h"
+#include "ProfileCard.h"
+#include "UserActionList.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,7 +25,7 @@ constexpr int screenMargin = 16;
 constexpr int cornerRadius = 4;
 constexpr int closePixelSize = 14;
 constexpr int fixedHeight =
-    topPadding + UserActions::avatarSide + avatarGap + contentGap + closeBarHeight;
+    topPadding + UserActionsDialog::avatarSide + avatarGap + contentGap + closeBarHeight;
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
 const QColor shade(0, 0, 0, 138);
@@ -36,15 +36,16 @@ bool isCloseKey(const QKeyEvent *key) {
 
 } // namespace
 
-UserActions *UserActions::open(QWidget *context, SharedState &shared, ImageCache &images,
-                               const QJsonObject &chosen) {
-    return new UserActions(context->window(), Navigator::of(context), shared, images, chosen);
+UserActionsDialog *UserActionsDialog::open(QWidget *context, SharedState &shared,
+                                           ImageCache &images, const QJsonObject &chosen) {
+    return new UserActionsDialog(context->window(), Navigator::of(context), shared, images, chosen);
 }
 
-UserActions::UserActions(QWidget *window, Navigator *navigator, SharedState &shared,
-                         ImageCache &images, const QJsonObject &chosen)
+UserActionsDialog::UserActionsDialog(QWidget *window, Navigator *navigator, SharedState &shared,
+                                     ImageCache &images, const QJsonObject &chosen)
     : QWidget(window), _chosen(chosen), _images(images), _avatars(images), _navigator(navigator),
-      _previousFocus(QApplication::focusWidget()), _options(new Toolsoptions(chosen, shared, this)),
+      _previousFocus(QApplication::focusWidget()),
+      _options(new UserActionList(chosen, shared, this)),
       _close(new QPushButton(QStringLiteral("close"), this)) {
     setObjectName(QStringLiteral("userActions"));
     setFocusPolicy(Qt::StrongFocus);
@@ -62,9 +63,9 @@ UserActions::UserActions(QWidget *window, Navigator *navigator, SharedState &sha
     closeFont.setPixelSize(closePixelSize);
     closeFont.setWeight(QFont::Medium);
     _close->setFont(closeFont);
-    connect(_close, &QPushButton::clicked, this, &UserActions::dismiss);
-    connect(_options, &Toolsoptions::finished, this, &UserActions::dismiss);
-    connect(_options, &Toolsoptions::profileRequested, this, &UserActions::showProfile);
+    connect(_close, &QPushButton::clicked, this, &UserActionsDialog::dismiss);
+    connect(_options, &UserActionList::finished, this, &UserActionsDialog::dismiss);
+    connect(_options, &UserActionList::profileRequested, this, &UserActionsDialog::showProfile);
 
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, this, [this] { update(avatarRect()); });
@@ -78,7 +79,7 @@ UserActions::UserActions(QWidget *window, Navigator *navigator, SharedState &sha
     if (_navigator) {
         _screen = _navigator->current();
         _depth = _navigator->depth();
-        connect(_navigator, &Navigator::currentChanged, this, &UserActions::follow);
+        connect(_navigator, &Navigator::currentChanged, this, &UserActionsDialog::follow);
     }
     window->installEventFilter(this);
     setGeometry(window->rect());
@@ -87,19 +88,19 @@ UserActions::UserActions(QWidget *window, Navigator *navigator, SharedState &sha
     setFocus();
 }
 
-QRect UserActions::panelRect() const {
+QRect UserActionsDialog::panelRect() const {
     const int content = std::clamp(height() - 2 * screenMargin - fixedHeight, 0, contentHeight);
     const QSize panel(contentWidth + 2 * sidePadding, fixedHeight + content);
     return {QPoint((width() - panel.width()) / 2, (height() - panel.height()) / 2), panel};
 }
 
-QRect UserActions::avatarRect() const {
+QRect UserActionsDialog::avatarRect() const {
     const QRect panel = panelRect();
     return {panel.center().x() - avatarSide / 2 + 1, panel.top() + topPadding, avatarSide,
             avatarSide};
 }
 
-void UserActions::layOut() {
+void UserActionsDialog::layOut() {
     const QRect panel = panelRect();
     const int contentTop = avatarRect().bottom() + 1 + avatarGap;
     _options->setGeometry(panel.left() + sidePadding, contentTop, contentWidth,
@@ -108,14 +109,14 @@ void UserActions::layOut() {
                         closeBarHeight);
 }
 
-void UserActions::dismiss() {
+void UserActionsDialog::dismiss() {
     hide();
     if (_previousFocus && _previousFocus->isVisible())
         _previousFocus->setFocus();
     deleteLater();
 }
 
-void UserActions::follow(QWidget *screen) {
+void UserActionsDialog::follow(QWidget *screen) {
     if (screen == _screen) {
         show();
         raise();
@@ -128,12 +129,12 @@ void UserActions::follow(QWidget *screen) {
     }
 }
 
-void UserActions::showProfile() {
+void UserActionsDialog::showProfile() {
     if (_navigator)
-        Profile::push(*_navigator, _chosen, _images);
+        ProfileCard::push(*_navigator, _chosen, _images);
 }
 
-bool UserActions::event(QEvent *event) {
+bool UserActionsDialog::event(QEvent *event) {
     // Keys that close it must reach it, not a shortcut of the window underneath.
     if (event->type() == QEvent::ShortcutOverride && isCloseKey(static_cast<QKeyEvent *>(event))) {
         event->accept();
@@ -142,13 +143,13 @@ bool UserActions::event(QEvent *event) {
     return QWidget::event(event);
 }
 
-bool UserActions::eventFilter(QObject *watched, QEvent *event) {
+bool UserActionsDialog::eventFilter(QObject *watched, QEvent *event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 
-void UserActions::paintEvent(QPaintEvent *) {
+void UserActionsDialog::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), shade);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -164,13 +165,13 @@ void UserActions::paintEvent(QPaintEvent *) {
         _spinner.stop();
 }
 
-void UserActions::mousePressEvent(QMouseEvent *event) {
+void UserActionsDialog::mousePressEvent(QMouseEvent *event) {
     event->accept();
     if (!panelRect().contains(event->position().toPoint()))
         dismiss();
 }
 
-void UserActions::keyPressEvent(QKeyEvent *event) {
+void UserActionsDialog::keyPressEvent(QKeyEvent *event) {
     if (isCloseKey(event)) {
         dismiss();
         return;
@@ -178,11 +179,11 @@ void UserActions::keyPressEvent(QKeyEvent *event) {
     QWidget::keyPressEvent(event);
 }
 
-void UserActions::resizeEvent(QResizeEvent *) {
+void UserActionsDialog::resizeEvent(QResizeEvent *) {
     layOut();
 }
 
-bool UserActions::focusNextPrevChild(bool next) {
+bool UserActionsDialog::focusNextPrevChild(bool next) {
     // Tab goes round the dialog's own controls only: the window underneath is out of reach.
     QList<QWidget *> chain;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {

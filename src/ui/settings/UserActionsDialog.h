@@ -14,7 +14,7 @@ namespace chatdesk {
 
 class ImageCache;
 class Navigator;
-class Toolsoptions;
+class UserActionList;
 struct SharedState;
 
 // The actions on a user the signed-in user chose: the user's picture, the list of actions, and
@@ -23,7 +23,7 @@ struct SharedState;
 //
 // It belongs to the screen it was opened on: a screen pushed above that one (the chosen user's
 // profile) covers it, going back shows it again, and it goes with that screen.
-class UserActions : public QWidget {
+class UserActionsDialog : public QWidget {
     Q_OBJECT
 public:
     static constexpr int avatarSide = 40;
@@ -32,12 +32,12 @@ public:
     static constexpr QRgb closeBarColor = 0xFF448AFF;
 
     // Opens the actions on `chosen` (the "public" object of the chosen user's data, whose "uid",
-    // "nickname", "fullavatar" and "isreg" the session has checked) over the window that
+    // "nickname", "fullavatar" and "isRegistered" the session has checked) over the window that
     // `context` is in, and returns at once.
-    static UserActions *open(QWidget *context, SharedState &shared, ImageCache &images,
-                             const QJsonObject &chosen);
+    static UserActionsDialog *open(QWidget *context, SharedState &shared, ImageCache &images,
+                                   const QJsonObject &chosen);
 
-    Toolsoptions *options() const { return _options; }
+    UserActionList *options() const { return _options; }
     QPushButton *closeButton() const { return _close; }
     // Where the dialog itself lies; around it is the shade a tap on which closes it.
     QRect panelRect() const;
@@ -56,8 +56,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    UserActions(QWidget *window, Navigator *navigator, SharedState &shared, ImageCache &images,
-                const QJsonObject &chosen);
+    UserActionsDialog(QWidget *window, Navigator *navigator, SharedState &shared,
+                      ImageCache &images, const QJsonObject &chosen);
 
     void follow(QWidget *screen);
     void showProfile();
@@ -71,7 +71,7 @@ private:
     // The screen it was opened on, and how deep that screen lies in the navigator.
     QPointer<QWidget> _screen;
     int _depth = 0;
-    Toolsoptions *_options;
+    UserActionList *_options;
     QPushButton *_close;
     QTimer _spinner;
     QElapsedTimer _clock;

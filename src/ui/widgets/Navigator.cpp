@@ -18,7 +18,7 @@ constexpr int barHeight = 56;
 constexpr int titleFontSize = 20;
 constexpr int backIconSize = 24;
 
-// Text and icons on a bar: white on dark colours, black on light ones.
+// Text and icons on a bar: white on dark colors, black on light ones.
 QColor foregroundOn(const QColor &background) {
     return background.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black);
 }

@@ -1,4 +1,4 @@
-#include "Alerter.h"
+#include "QuestionDialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -6,18 +6,18 @@
 
 namespace chatdesk {
 
-static QPushButton *actionButton(const QString &label, QColor colour, QWidget *parent) {
+static QPushButton *actionButton(const QString &label, QColor color, QWidget *parent) {
     auto *button = new QPushButton(label, parent);
     button->setFlat(true);
     // A stray Enter must not confirm: the questions asked here disconnect or change privacy.
     button->setAutoDefault(false);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::ButtonText, color);
     button->setPalette(palette);
     return button;
 }
 
-Alerter::Alerter(const QString &question, QWidget *parent)
+QuestionDialog::QuestionDialog(const QString &question, QWidget *parent)
     : QDialog(parent), _no(actionButton(QStringLiteral("No"), QColor(0xFF9E9E9E), this)),
       _yes(actionButton(QStringLiteral("Yes!"), QColor(0xFF2196F3), this)) {
     setWindowTitle(QString());
@@ -40,8 +40,9 @@ Alerter::Alerter(const QString &question, QWidget *parent)
     connect(_yes, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Alerter *alerter(QWidget *context, const QString &question, std::function<void(bool)> answer) {
-    auto *dialog = new Alerter(question, context);
+QuestionDialog *askQuestion(QWidget *context, const QString &question,
+                            std::function<void(bool)> answer) {
+    auto *dialog = new QuestionDialog(question, context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, context, [answer = std::move(answer)](int result) {
         answer(result == QDialog::Accepted);

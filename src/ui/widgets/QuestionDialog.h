@@ -9,10 +9,10 @@ class QPushButton;
 namespace chatdesk {
 
 // A yes/no question. Only "Yes!" accepts: "No", Escape and the window's close button all reject.
-class Alerter : public QDialog {
+class QuestionDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Alerter(const QString &question, QWidget *parent = nullptr);
+    explicit QuestionDialog(const QString &question, QWidget *parent = nullptr);
 
     QPushButton *noButton() const { return _no; }
     QPushButton *yesButton() const { return _yes; }
@@ -25,6 +25,7 @@ private:
 // Asks `question` in a modal dialog over `context` and returns at once; `answer` gets true for
 // "Yes!" and false for any other way of closing the dialog. Nothing is answered once `context` is
 // gone, since the caller that asked is gone too. The dialog deletes itself when closed.
-Alerter *alerter(QWidget *context, const QString &question, std::function<void(bool)> answer);
+QuestionDialog *askQuestion(QWidget *context, const QString &question,
+                            std::function<void(bool)> answer);
 
 } // namespace chatdesk

@@ -10,7 +10,7 @@ namespace chatdesk {
 // How the title bar of a pushed screen looks.
 struct TitleBar {
     QString title;
-    // The toolkit's default title bar colour.
+    // The toolkit's default title bar color.
     QColor color = QColor(0xFF2196F3);
     bool centerTitle = false;
     // Shown in place of the title text; the navigator takes it over.

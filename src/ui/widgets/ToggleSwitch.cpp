@@ -5,7 +5,7 @@
 namespace chatdesk {
 
 namespace {
-constexpr QRgb onColour = 0xFF2196F3;
+constexpr QRgb onColor = 0xFF2196F3;
 constexpr QRgb offThumb = 0xFFFAFAFA;
 constexpr QRgb offTrack = 0x52000000;
 constexpr QRgb focusRing = 0x1F000000;
@@ -28,11 +28,11 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
     const QPointF centre = QRectF(rect()).center();
     const QRectF track(centre.x() - trackWidth / 2, centre.y() - trackHeight / 2, trackWidth,
                        trackHeight);
-    QColor trackColour = isChecked() ? QColor::fromRgba(onColour) : QColor::fromRgba(offTrack);
+    QColor trackColor = isChecked() ? QColor::fromRgba(onColor) : QColor::fromRgba(offTrack);
     if (isChecked())
-        trackColour.setAlphaF(0.5);
+        trackColor.setAlphaF(0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(trackColour);
+    painter.setBrush(trackColor);
     painter.drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
 
     const qreal thumbX =
@@ -45,7 +45,7 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
     // The thumb's own shadow, so that a white thumb stands out from a light page.
     painter.setBrush(QColor(0, 0, 0, 40));
     painter.drawEllipse(thumb + QPointF(0, 1), thumbRadius, thumbRadius);
-    painter.setBrush(isChecked() ? QColor::fromRgba(onColour) : QColor::fromRgba(offThumb));
+    painter.setBrush(isChecked() ? QColor::fromRgba(onColor) : QColor::fromRgba(offThumb));
     painter.drawEllipse(thumb, thumbRadius, thumbRadius);
 }
 

@@ -5,7 +5,7 @@
 namespace chatdesk {
 
 // An on/off switch in the Material manner: a thumb that sits at the end of a track, on the right
-// and coloured while on.
+// and colored while on.
 class ToggleSwitch : public QAbstractButton {
     Q_OBJECT
 public:

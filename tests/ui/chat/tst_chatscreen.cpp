@@ -1,18 +1,18 @@
-#include "Alerter.h"
-#include "Chat.h"
-#include "Content.h"
+#include "AppConfig.h"
+#include "ChatScreen.h"
+#include "ContentPane.h"
 #include "DevServer.h"
-#include "Footer.h"
 #include "ImageCache.h"
+#include "InputBar.h"
 #include "Navigator.h"
+#include "QuestionDialog.h"
 #include "RecordingLauncher.h"
 #include "Restarter.h"
-#include "Setup.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
 #include "StdoutCapture.h"
-#include "User.h"
-#include "UserActions.h"
+#include "UserActionsDialog.h"
 #include "WakeLock.h"
 
 #include <QJsonArray>
@@ -49,7 +49,7 @@ public:
 
 // The chat screen on a real navigator, against the local chat site; the default chat server
 // address leads nowhere, so that a screen without a token shows where it went.
-class TestChat : public QObject {
+class TestChatScreen : public QObject {
     Q_OBJECT
 
     DevServer _server;
@@ -60,10 +60,10 @@ class TestChat : public QObject {
     TestWakeLock _wakeLock;
     TestRestarter _restarter;
     Navigator *_navigator = nullptr;
-    Chat *_chat = nullptr;
+    ChatScreen *_chat = nullptr;
 
     void openChat(const QString &token) {
-        User::reset();
+        SignedInUser::reset();
         _wakeLock = {};
         _restarter = {};
         _shared = std::make_unique<SharedState>();
@@ -73,13 +73,14 @@ class TestChat : public QObject {
         _navigator = new Navigator(new QWidget, _window.get());
         _navigator->resize(1000, 700);
         auto *snackbars = new SnackbarHost(_window.get());
-        _chat = new Chat(token, *_shared, {*_images, _launcher, *snackbars, _wakeLock, _restarter});
+        _chat = new ChatScreen(token, *_shared,
+                               {*_images, _launcher, *snackbars, _wakeLock, _restarter});
         _navigator->push(_chat, _chat->appBar(), _chat->leaveGuard());
         _window->show();
     }
 
     bool online() {
-        return QTest::qWaitFor([&] { return _shared->messages.online(); }, 10000);
+        return QTest::qWaitFor([&] { return _shared->pool.online(); }, 10000);
     }
 
     QWidget *visibleLayout() {
@@ -93,14 +94,16 @@ class TestChat : public QObject {
 
     // The open question's text, answered with Yes! or No.
     QString answer(bool yes) {
-        Alerter *question = nullptr;
+        QuestionDialog *question = nullptr;
         if (!QTest::qWaitFor(
-                [&] { return (question = _window->findChild<Alerter *>()) != nullptr; }, 5000))
+                [&] { return (question = _window->findChild<QuestionDialog *>()) != nullptr; },
+                5000))
             return {};
         const QString text = question->findChild<QLabel *>()->text();
         QTest::mouseClick(yes ? question->yesButton() : question->noButton(), Qt::LeftButton);
         // An answer closes the question: a question left open is no answer.
-        if (!QTest::qWaitFor([&] { return _window->findChild<Alerter *>() == nullptr; }, 5000))
+        if (!QTest::qWaitFor([&] { return _window->findChild<QuestionDialog *>() == nullptr; },
+                             5000))
             return {};
         return text;
     }
@@ -111,7 +114,7 @@ class TestChat : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_server.start());
-        Setup(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
+        AppConfig(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
     }
 
     void cleanup() {
@@ -154,11 +157,11 @@ private Q_SLOTS:
 
         QTest::mouseClick(control("lockControl"), Qt::LeftButton);
         QCOMPARE(answer(false), "Unlock your private room");
-        QVERIFY(_shared->features.pvlock());
+        QVERIFY(_shared->status.privateRoomsLocked());
 
         QTest::mouseClick(control("lockControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Unlock your private room");
-        QVERIFY(!_shared->features.pvlock());
+        QVERIFY(!_shared->status.privateRoomsLocked());
         QCOMPARE(control("lockControl")->toolTip(), "Lock your private room.");
 
         QTest::mouseClick(control("lockControl"), Qt::LeftButton);
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QTest::mouseClick(control("stayConnectedControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Do you want app to disconnect itself?");
         QVERIFY(!_wakeLock.on);
-        QVERIFY(!_shared->features.keepawake());
+        QVERIFY(!_shared->status.keepAwake());
 
         // The question follows the lock, not the flag.
         _wakeLock.on = true;
@@ -186,7 +189,7 @@ private Q_SLOTS:
         QTest::mouseClick(control("stayConnectedControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Do you want the app stop disconnecting?");
         QVERIFY(_wakeLock.on);
-        QVERIFY(_shared->features.keepawake());
+        QVERIFY(_shared->status.keepAwake());
     }
 
     void disconnectEndsTheSessionAndRestarts() {
@@ -194,13 +197,13 @@ private Q_SLOTS:
         QVERIFY(online());
         QTest::mouseClick(control("disconnectControl"), Qt::LeftButton);
         QCOMPARE(answer(false), "Do you want to disconnect?");
-        QVERIFY(_shared->messages.online());
+        QVERIFY(_shared->pool.online());
         QCOMPARE(_restarter.restarts, 0);
 
         QTest::mouseClick(control("disconnectControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Do you want to disconnect?");
         QCOMPARE(_restarter.restarts, 1);
-        QVERIFY(!_shared->messages.online());
+        QVERIFY(!_shared->pool.online());
         QTRY_COMPARE(visibleLayout()->objectName(), "waitingLayout");
         QCOMPARE(_chat->findChild<QLabel *>("connectionNotice")->text(),
                  "Disconnected, reload to reconnect..");
@@ -214,7 +217,7 @@ private Q_SLOTS:
         _navigator->back();
         QCOMPARE(answer(false), "Do you want to disconnect?");
         QCOMPARE(_navigator->current(), _chat);
-        QVERIFY(_shared->messages.online());
+        QVERIFY(_shared->pool.online());
 
         _navigator->back();
         QCOMPARE(answer(true), "Do you want to disconnect?");
@@ -228,14 +231,14 @@ private Q_SLOTS:
     void aMessageFromTheFooterComesBackAtTheBottom() {
         openChat(_server.issueToken("ann"));
         QVERIFY(online());
-        auto *field = _window->findChild<Footer *>()->field();
+        auto *field = _window->findChild<InputBar *>()->field();
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, "round trip");
         QTest::keyClick(field, Qt::Key_Return);
-        const Messages &pool = _shared->messages;
-        QTRY_VERIFY_WITH_TIMEOUT(pool.get("main").size() == 2, 10000);
-        QCOMPARE(std::get<ChatuMsgs>(pool.get("main").front()).msg(), "round trip");
-        auto *content = _window->findChild<Content *>();
+        const MessagePool &pool = _shared->pool;
+        QTRY_VERIFY_WITH_TIMEOUT(pool.entries("main").size() == 2, 10000);
+        QCOMPARE(std::get<TextMessage>(pool.entries("main").front()).text(), "round trip");
+        auto *content = _window->findChild<ContentPane *>();
         QTRY_VERIFY(!content->entryRect(0).isNull());
         QCOMPARE(content->scrollOffset(), 0);
         QVERIFY(content->entryRect(0).bottom() >= content->viewport()->height() - 30);
@@ -257,8 +260,8 @@ private Q_SLOTS:
                                                                              {"quote", ""}}}}}})
                     .value("ok")
                     .toBool());
-        QTRY_VERIFY(_window->findChild<UserActions *>() != nullptr);
-        QTRY_VERIFY(_window->findChild<UserActions *>()->isVisible());
+        QTRY_VERIFY(_window->findChild<UserActionsDialog *>() != nullptr);
+        QTRY_VERIFY(_window->findChild<UserActionsDialog *>()->isVisible());
     }
 
     void settingsControlPushesTheSettings() {
@@ -268,9 +271,9 @@ private Q_SLOTS:
         QTest::mouseClick(control("settingsControl"), Qt::LeftButton);
         QCOMPARE(_navigator->depth(), depth + 1);
         QCOMPARE(QString(_navigator->current()->metaObject()->className()),
-                 "chatdesk::Settingspage");
+                 "chatdesk::SettingsPage");
     }
 };
 
-QTEST_MAIN(TestChat)
-#include "tst_chat.moc"
+QTEST_MAIN(TestChatScreen)
+#include "tst_chatscreen.moc"

@@ -1,4 +1,4 @@
-#include "Footer.h"
+#include "InputBar.h"
 #include "LiveChat.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 using namespace chatdesk;
 
 // The input bar of a chat signed in to the local chat site.
-class TestFooter : public QObject {
+class TestInputBar : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -38,17 +38,17 @@ private:
 
     DevServer _server;
     std::unique_ptr<LiveChat> _chat;
-    std::unique_ptr<Footer> _footer;
+    std::unique_ptr<InputBar> _footer;
 };
 
-void TestFooter::initTestCase() {
+void TestInputBar::initTestCase() {
     QVERIFY(_server.start());
 }
 
-void TestFooter::init() {
+void TestInputBar::init() {
     _chat = std::make_unique<LiveChat>(_server, QStringLiteral("panes"));
     QVERIFY(_chat->signIn());
-    _footer = std::make_unique<Footer>(shared());
+    _footer = std::make_unique<InputBar>(shared());
     _footer->resize(360, 60);
     _footer->show();
     _footer->activateWindow();
@@ -56,12 +56,12 @@ void TestFooter::init() {
     field()->setFocus();
 }
 
-void TestFooter::cleanup() {
+void TestInputBar::cleanup() {
     _footer.reset();
     _chat.reset();
 }
 
-void TestFooter::userEditsReachSharedInput() {
+void TestInputBar::userEditsReachSharedInput() {
     QTest::keyClicks(field(), QStringLiteral("hey"));
     QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("hey"), 3, 3}));
     QTest::keyClick(field(), Qt::Key_Left, Qt::ShiftModifier);
@@ -73,7 +73,7 @@ void TestFooter::userEditsReachSharedInput() {
     QCOMPARE(field()->cursorPosition(), 0);
 }
 
-void TestFooter::programValuesShowInField_data() {
+void TestInputBar::programValuesShowInField_data() {
     QTest::addColumn<TextEditingValue>("value");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("cursor");
@@ -86,7 +86,7 @@ void TestFooter::programValuesShowInField_data() {
         << TextEditingValue{QStringLiteral("hi"), 7, 9} << "" << 2;
 }
 
-void TestFooter::programValuesShowInField() {
+void TestInputBar::programValuesShowInField() {
     QFETCH(TextEditingValue, value);
     QFETCH(QString, selected);
     QFETCH(int, cursor);
@@ -97,7 +97,7 @@ void TestFooter::programValuesShowInField() {
     QCOMPARE(field()->cursorPosition(), cursor);
 }
 
-void TestFooter::sending_data() {
+void TestInputBar::sending_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byButton");
     QTest::addColumn<QString>("sent"); // null: nothing goes out
@@ -109,7 +109,7 @@ void TestFooter::sending_data() {
     QTest::newRow("empty, button: nothing") << "" << true << QString();
 }
 
-void TestFooter::sending() {
+void TestInputBar::sending() {
     QFETCH(QString, typed);
     QFETCH(bool, byButton);
     QFETCH(QString, sent);
@@ -129,39 +129,39 @@ void TestFooter::sending() {
     QCOMPARE(sendBarrierAndCollect(static_cast<int>(expected.size())), expected);
 }
 
-void TestFooter::nothingSentWhileNotConnected() {
+void TestInputBar::nothingSentWhileNotConnected() {
     const auto greetingWith = [](bool connected) {
         return QJsonObject{
-            {"public", QJsonObject{{"nickname", User::nickname()},
+            {"public", QJsonObject{{"nickname", SignedInUser::nickname()},
                                    {"connected", connected},
-                                   {"uid", User::uid()},
+                                   {"uid", SignedInUser::uid()},
                                    {"isreg", false},
-                                   {"avatar", User::getavatar()},
-                                   {"chanid", User::getCurrentChanid()},
+                                   {"avatar", SignedInUser::avatar()},
+                                   {"chanid", SignedInUser::currentRoomId()},
                                    {"channel", "Lobby"}}},
             {"private",
              QJsonObject{
                  {"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
         };
     };
-    User::setData(greetingWith(false));
+    SignedInUser::setData(greetingWith(false));
     QTest::keyClicks(field(), QStringLiteral("hello"));
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(field()->text(), QString());
 
-    User::setData(greetingWith(true));
+    SignedInUser::setData(greetingWith(true));
     QCOMPARE(sendBarrierAndCollect(1),
              (QJsonArray{QJsonObject{{"msg", "barrier"}, {"chanid", "main"}}}));
 }
 
-void TestFooter::messageGoesToRoomInFocus() {
-    shared().messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
-    shared().messages.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+void TestInputBar::messageGoesToRoomInFocus() {
+    shared().pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
+    shared().pool.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
     QTest::keyClicks(field(), QStringLiteral("over here"));
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(_chat->waitReceived(QStringLiteral("message")),
              (QJsonArray{QJsonObject{{"msg", "over here"}, {"chanid", "r9"}}}));
 }
 
-QTEST_MAIN(TestFooter)
-#include "tst_footer.moc"
+QTEST_MAIN(TestInputBar)
+#include "tst_inputbar.moc"

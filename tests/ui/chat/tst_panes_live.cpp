@@ -1,9 +1,9 @@
 #include "ImageCache.h"
 #include "LiveChat.h"
 #include "RoomTabs.h"
-#include "Typingcontainer.h"
-#include "Userlist.h"
-#include "UserlistContainer.h"
+#include "TypingLine.h"
+#include "UserList.h"
+#include "UserListPane.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,7 +55,7 @@ void TestPanesLive::unreadMessagesOfAnotherRoom() {
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
     serverSends("onPrivateRoom", {{"channel", "Side room"}, {"chanid", "r2"}});
-    QTRY_COMPARE(shared().messages.tabs().size(), 2);
+    QTRY_COMPARE(shared().pool.tabs().size(), 2);
     const QRect badge = tabs.badgeRect(1).adjusted(3, 3, -3, -3);
     const QImage zero = tabs.grab().toImage().copy(badge);
 
@@ -67,17 +67,17 @@ void TestPanesLive::unreadMessagesOfAnotherRoom() {
          QJsonObject{{"uid", "u-bob"}, {"nickname", "bob"}, {"avatar", ""}, {"font_color", ""}}}};
     for (int i = 0; i < 3; ++i)
         serverSends("clientsMsgs", message);
-    QTRY_COMPARE(shared().messages.get("r2").size(), 4u);
-    QCOMPARE(shared().messages.tabs().at(1).unreadCount(), 3);
+    QTRY_COMPARE(shared().pool.entries("r2").size(), 4u);
+    QCOMPARE(shared().pool.tabs().at(1).unreadCount(), 3);
     QVERIFY(tabs.grab().toImage().copy(badge) != zero);
 
     QTest::mouseClick(tabs.viewport(), Qt::LeftButton, {}, tabs.tabRect(1).center());
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("r2"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("r2"));
     QCOMPARE(tabs.grab().toImage().copy(badge), zero);
 }
 
 void TestPanesLive::someoneTypingInRoomInFocus() {
-    Typingcontainer line(shared().typingstate);
+    TypingLine line(shared().typingState);
     serverSends("istyping", {{"chanid", "main"}, {"username", "bob"}});
     QTRY_COMPARE(line.text(), QStringLiteral("bob is typing...."));
     serverSends("isnottyping", {{"chanid", "main"}});
@@ -87,11 +87,11 @@ void TestPanesLive::someoneTypingInRoomInFocus() {
 void TestPanesLive::usersComingAndGoing() {
     QTemporaryDir disk;
     ImageCache images(disk.path());
-    UserlistContainer pane(shared(), images);
+    UserListPane pane(shared(), images);
     pane.resize(300, 500);
     pane.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    Userlist *list = pane.list();
+    UserList *list = pane.list();
     QVERIFY(list->rowRect(1).isNull());
 
     serverSends("user_joined", {{"nickname", "bobby"},

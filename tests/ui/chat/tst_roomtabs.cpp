@@ -1,8 +1,8 @@
+#include "AppConfig.h"
+#include "LocalSignIn.h"
 #include "PaintCounter.h"
 #include "RoomTabs.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "SignedInUser.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,10 +33,10 @@ private Q_SLOTS:
 private:
     void addRooms();
     QImage shot() const { return _tabs->grab().toImage(); }
-    QColor faceColour(int index) const {
+    QColor faceColor(int index) const {
         return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
     }
-    Tabs &tab(int index) { return _shared->messages.tabs()[index]; }
+    RoomTab &tab(int index) { return _shared->pool.tabs()[index]; }
     // The inside of a badge, clear of its rounded corners, so that only the count tells apart.
     QImage badgeInside(int index) const {
         return shot().copy(_tabs->badgeRect(index).adjusted(3, 3, -3, -3));
@@ -52,7 +52,7 @@ static const QColor badgeRed(0xFFEF5350);
 void TestRoomTabs::init() {
     signInLocally(QStringLiteral("main"));
     _shared = std::make_unique<SharedState>();
-    _shared->messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("main"));
+    _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
     _tabs = std::make_unique<RoomTabs>(*_shared);
     _tabs->resize(360, 50);
     _tabs->show();
@@ -65,28 +65,28 @@ void TestRoomTabs::cleanup() {
 }
 
 void TestRoomTabs::addRooms() {
-    _shared->messages.roomCreate(QStringLiteral("Second"), QStringLiteral("r2"));
-    _shared->messages.roomCreate(QStringLiteral("Third"), QStringLiteral("r3"));
+    _shared->pool.createRoom(QStringLiteral("Second"), QStringLiteral("r2"));
+    _shared->pool.createRoom(QStringLiteral("Third"), QStringLiteral("r3"));
 }
 
 void TestRoomTabs::highlightFollowsRoomInFocus() {
     addRooms();
-    QCOMPARE(faceColour(0), focused);
-    QVERIFY(faceColour(1) != focused);
+    QCOMPARE(faceColor(0), focused);
+    QVERIFY(faceColor(1) != focused);
 
     // Focus moved by someone else: the tick alone must bring the highlight along.
     PaintCounter paints(_tabs->viewport());
-    User::setChanid(QStringLiteral("r2"));
-    _shared->tabsState.focustab();
+    SignedInUser::setCurrentRoomId(QStringLiteral("r2"));
+    _shared->roomTabsTick.moveFocus();
     QTRY_VERIFY(paints.count() > 0);
-    QCOMPARE(faceColour(1), focused);
-    QVERIFY(faceColour(0) != focused);
-    QVERIFY(faceColour(2) != focused);
+    QCOMPARE(faceColor(1), focused);
+    QVERIFY(faceColor(0) != focused);
+    QVERIFY(faceColor(2) != focused);
 }
 
 void TestRoomTabs::badgeOnEveryTabButTheDefaultRooms() {
     QVERIFY(_tabs->badgeRect(0).isNull());
-    QCOMPARE(faceColour(0), focused);
+    QCOMPARE(faceColor(0), focused);
     addRooms();
     for (int i : {1, 2}) {
         const QRect badge = _tabs->badgeRect(i);
@@ -104,28 +104,28 @@ void TestRoomTabs::tapFocusesRoomAndResetsCounter() {
     const QImage zero = badgeInside(1);
     for (int i = 0; i < 3; ++i)
         tab(1).raiseUnread();
-    _shared->tabsState.notify();
+    _shared->roomTabsTick.notify();
     const QImage three = badgeInside(1);
     QVERIFY(three != zero);
     QCOMPARE(badgeInside(2), zero);
 
-    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("r2"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("r2"));
     QCOMPARE(tab(1).unreadCount(), 0);
     QCOMPARE(focusTicks.size(), 1);
-    QCOMPARE(faceColour(1), focused);
-    QVERIFY(faceColour(0) != focused);
+    QCOMPARE(faceColor(1), focused);
+    QVERIFY(faceColor(0) != focused);
     QCOMPARE(badgeInside(1), zero);
 }
 
 void TestRoomTabs::tapOnRoomInFocusChangesNothing() {
     addRooms();
-    _shared->messages.changeRoom(QStringLiteral("r2"), QStringLiteral("Second"));
+    _shared->pool.changeRoom(QStringLiteral("r2"), QStringLiteral("Second"));
     tab(1).raiseUnread();
     tab(1).raiseUnread();
-    QSignalSpy poolChanges(&_shared->messages, &Messages::changed);
-    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QSignalSpy poolChanges(&_shared->pool, &MessagePool::changed);
+    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
     QCOMPARE(tab(1).unreadCount(), 2);
     QCOMPARE(poolChanges.size(), 0);
@@ -147,31 +147,30 @@ void TestRoomTabs::longPressClosesTab() {
     QFETCH(int, pressed);
     QFETCH(QStringList, tabsAfter);
     addRooms();
-    _shared->messages.changeRoom(focusBefore, QString());
+    _shared->pool.changeRoom(focusBefore, QString());
     const QPoint where = _tabs->tabRect(pressed).center();
 
-    QSignalSpy focusTicks(&_shared->tabsState, &TabsState::changed);
+    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
     QTest::mousePress(_tabs->viewport(), Qt::LeftButton, {}, where);
     QVERIFY(focusTicks.isEmpty());
     QVERIFY(focusTicks.wait());
     QStringList ids;
-    for (const Tabs &t : _shared->messages.tabs())
+    for (const RoomTab &t : _shared->pool.tabs())
         ids << t.id();
     QCOMPARE(ids, tabsAfter);
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
-    QCOMPARE(_shared->messages.roomExist(QStringLiteral("r2")), tabsAfter.contains("r2"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
+    QCOMPARE(_shared->pool.hasRoom(QStringLiteral("r2")), tabsAfter.contains("r2"));
 
     // Letting go after the close is no tap, not even on the tab that slid into its place.
     QTest::mouseRelease(_tabs->viewport(), Qt::LeftButton, {}, where);
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
     QCOMPARE(focusTicks.size(), 1);
-    QCOMPARE(faceColour(0), focused);
+    QCOMPARE(faceColor(0), focused);
 }
 
 void TestRoomTabs::scrollsSideways() {
     for (int i = 0; i < 20; ++i)
-        _shared->messages.roomCreate(QStringLiteral("Room %1").arg(i),
-                                     QStringLiteral("x%1").arg(i));
+        _shared->pool.createRoom(QStringLiteral("Room %1").arg(i), QStringLiteral("x%1").arg(i));
     QScrollBar *bar = _tabs->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QVERIFY(_tabs->viewport()->height() >= 50);
@@ -186,19 +185,19 @@ void TestRoomTabs::scrollsSideways() {
     bar->setValue(bar->maximum());
     QVERIFY(_tabs->viewport()->rect().contains(_tabs->tabRect(last)));
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(last).center());
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("x19"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("x19"));
 }
 
 void TestRoomTabs::poolClearedWithoutNotice() {
     addRooms();
     const QPoint where = _tabs->tabRect(1).center();
     // The end of a connection empties the pool after its last notice.
-    _shared->messages.seton(false);
-    _shared->messages.clear();
+    _shared->pool.setOnline(false);
+    _shared->pool.clear();
     QCOMPARE(_tabs->tabAt(where), -1);
-    QCOMPARE(shot().pixelColor(where), QColor(Setup::headermaincolor));
+    QCOMPARE(shot().pixelColor(where), QColor(AppConfig::headerColor));
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, where);
-    QCOMPARE(User::getCurrentChanid(), QStringLiteral("main"));
+    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
 }
 
 QTEST_MAIN(TestRoomTabs)

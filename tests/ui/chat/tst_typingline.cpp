@@ -1,8 +1,8 @@
-#include "Footer.h"
+#include "InputBar.h"
 #include "LiveChat.h"
 #include "PaintCounter.h"
-#include "Typingcontainer.h"
-#include "Typingstate.h"
+#include "TypingLine.h"
+#include "TypingState.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -12,7 +12,7 @@
 using namespace chatdesk;
 
 // The typing line, and the input bar's typing announcements as the local chat site receives them.
-class TestTyping : public QObject {
+class TestTypingLine : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -33,32 +33,32 @@ private Q_SLOTS:
 private:
     SharedState &shared() { return _chat->shared(); }
     QLineEdit *field() { return _footer->field(); }
-    QJsonObject typing(const QString &chanid = "main") const {
-        return {{"chanid", chanid}, {"username", "typist"}, {"event", "typing"}};
+    QJsonObject typing(const QString &roomId = "main") const {
+        return {{"chanid", roomId}, {"username", "typist"}, {"event", "typing"}};
     }
-    QJsonObject stop(const QString &chanid = "main") const {
-        return {{"chanid", chanid}, {"username", "typist"}, {"event", "notyping"}};
+    QJsonObject stop(const QString &roomId = "main") const {
+        return {{"chanid", roomId}, {"username", "typist"}, {"event", "notyping"}};
     }
 
     DevServer _server;
     std::unique_ptr<LiveChat> _chat;
-    std::unique_ptr<Footer> _footer;
+    std::unique_ptr<InputBar> _footer;
 };
 
-void TestTyping::initTestCase() {
+void TestTypingLine::initTestCase() {
     QVERIFY(_server.start());
 }
 
 // Every case has a signed-in chat with the input bar, though the typing line needs neither.
-void TestTyping::init() {
+void TestTypingLine::init() {
     _chat = std::make_unique<LiveChat>(_server, QStringLiteral("typist"));
     QVERIFY(_chat->signIn());
-    _footer = std::make_unique<Footer>(shared());
+    _footer = std::make_unique<InputBar>(shared());
     _footer->show();
     QVERIFY(QTest::qWaitForWindowExposed(_footer.get()));
 }
 
-void TestTyping::cleanup() {
+void TestTypingLine::cleanup() {
     _footer.reset();
     _chat.reset();
 }
@@ -75,7 +75,7 @@ static bool hasInk(QWidget &widget) {
     return false;
 }
 
-void TestTyping::typingLine_data() {
+void TestTypingLine::typingLine_data() {
     QTest::addColumn<bool>("typing");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
@@ -88,34 +88,34 @@ void TestTyping::typingLine_data() {
     QTest::newRow("raised before anybody was named") << true << QString() << "";
 }
 
-void TestTyping::typingLine() {
+void TestTypingLine::typingLine() {
     QFETCH(bool, typing);
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    Typingstate state;
-    state.setistyping(typing);
+    TypingState state;
+    state.setTyping(typing);
     if (!name.isNull())
-        state.setusername(name);
-    Typingcontainer line(state);
+        state.setUsername(name);
+    TypingLine line(state);
     line.resize(360, 20);
     QCOMPARE(line.height(), 20);
     QCOMPARE(line.text(), expected);
     QCOMPARE(hasInk(line), !expected.isEmpty());
 }
 
-void TestTyping::typingLineRedrawsOnChange() {
-    Typingstate state;
-    Typingcontainer line(state);
+void TestTypingLine::typingLineRedrawsOnChange() {
+    TypingState state;
+    TypingLine line(state);
     line.show();
     QVERIFY(QTest::qWaitForWindowExposed(&line));
     PaintCounter paints(&line);
-    state.setistyping(true);
-    state.setusername(QStringLiteral("ann"));
+    state.setTyping(true);
+    state.setUsername(QStringLiteral("ann"));
     QTRY_VERIFY(paints.count() > 0);
     QCOMPARE(line.text(), QStringLiteral("ann is typing...."));
 }
 
-void TestTyping::oneLetterAnnouncesThenStops() {
+void TestTypingLine::oneLetterAnnouncesThenStops() {
     QTest::keyClick(field(), Qt::Key_A);
     QCOMPARE(_chat->waitReceived("typing"), QJsonArray{typing()});
     QVERIFY(_chat->received("stoptyping").isEmpty());
@@ -123,7 +123,7 @@ void TestTyping::oneLetterAnnouncesThenStops() {
     QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "stoptyping"}));
 }
 
-void TestTyping::announcedAtMostOncePerInterval() {
+void TestTypingLine::announcedAtMostOncePerInterval() {
     _footer->setTypingInterval(300);
     QTest::keyClicks(field(), QStringLiteral("hello"));
     _chat->waitReceived("stoptyping");
@@ -133,7 +133,7 @@ void TestTyping::announcedAtMostOncePerInterval() {
     QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "stoptyping", "typing", "stoptyping"}));
 }
 
-void TestTyping::blanksAndProgramChangesAnnounceNothing() {
+void TestTypingLine::blanksAndProgramChangesAnnounceNothing() {
     QTest::keyClicks(field(), QStringLiteral("   "));
     shared().input.setValue({QStringLiteral("@bob "), 5, 5});
     QTest::keyClick(field(), Qt::Key_Return);
@@ -145,21 +145,21 @@ void TestTyping::blanksAndProgramChangesAnnounceNothing() {
     QCOMPARE(_chat->receivedNames(), (QStringList{"message", "typing"}));
 }
 
-void TestTyping::redrawStartsAnew_data() {
+void TestTypingLine::redrawStartsAnew_data() {
     QTest::addColumn<bool>("byPool");
     QTest::newRow("the pool changed") << true;
     QTest::newRow("the connection flags changed") << false;
 }
 
-void TestTyping::redrawStartsAnew() {
+void TestTypingLine::redrawStartsAnew() {
     QFETCH(bool, byPool);
     _footer->setTypingInterval(300);
     QTest::keyClick(field(), Qt::Key_A);
     _chat->waitReceived("typing");
     if (byPool)
-        shared().messages.seton(true);
+        shared().pool.setOnline(true);
     else
-        shared().features.changewakelock();
+        shared().status.toggleKeepAwake();
 
     // The new drawing announces at once; the stop of the earlier one still goes out and leaves
     // the new drawing's flag alone.
@@ -173,21 +173,21 @@ void TestTyping::redrawStartsAnew() {
     QCOMPARE(_chat->receivedNames(), (QStringList{"typing", "typing", "stoptyping", "message"}));
 }
 
-void TestTyping::stopNamesRoomInFocusWhenDue() {
+void TestTypingLine::stopNamesRoomInFocusWhenDue() {
     _footer->setTypingInterval(500);
     QTest::keyClick(field(), Qt::Key_A);
-    shared().messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
-    shared().messages.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+    shared().pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
+    shared().pool.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
     QCOMPARE(_chat->waitReceived("typing"), QJsonArray{typing("main")});
     QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop("r9")});
 }
 
-void TestTyping::stopGoesOutAfterBarIsGone() {
+void TestTypingLine::stopGoesOutAfterBarIsGone() {
     _footer->setTypingInterval(300);
     QTest::keyClick(field(), Qt::Key_A);
     _footer.reset();
     QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop()});
 }
 
-QTEST_MAIN(TestTyping)
-#include "tst_typing.moc"
+QTEST_MAIN(TestTypingLine)
+#include "tst_typingline.moc"

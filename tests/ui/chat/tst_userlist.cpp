@@ -1,8 +1,8 @@
 #include "ImageCache.h"
 #include "LiveChat.h"
 #include "PaintCounter.h"
-#include "Userlist.h"
-#include "UserlistContainer.h"
+#include "UserList.h"
+#include "UserListPane.h"
 
 #include <QScrollBar>
 #include <QTcpServer>
@@ -14,7 +14,7 @@
 using namespace chatdesk;
 
 // The user list pane of a chat signed in to the local chat site.
-class TestUserlist : public QObject {
+class TestUserList : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -31,26 +31,26 @@ private Q_SLOTS:
 private:
     void addUser(const QString &nickname, bool vip = false, const QString &quote = "hello",
                  const QString &avatar = "http://127.0.0.1:9/a.png") {
-        _shared->messages.addUserinlist(Usernode(QJsonObject{{"nickname", nickname},
-                                                             {"uid", "u-" + nickname},
-                                                             {"avatar", avatar},
-                                                             {"quote", quote},
-                                                             {"is_vip", vip}}));
+        _shared->pool.addUser(PresentUser(QJsonObject{{"nickname", nickname},
+                                                      {"uid", "u-" + nickname},
+                                                      {"avatar", avatar},
+                                                      {"quote", quote},
+                                                      {"is_vip", vip}}));
     }
     QColor avatarCentre(int index) const {
         const QRect row = list()->rowRect(index);
         return listShot().pixelColor(row.left() + 16 + 22, row.center().y());
     }
-    Userlist *list() const { return _pane->list(); }
+    UserList *list() const { return _pane->list(); }
     QImage listShot() const { return list()->grab().toImage(); }
 
     void tap(int index) {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->rowRect(index).center());
     }
     int ownRow() const {
-        const QList<Usernode> &users = _shared->messages.users();
+        const QList<PresentUser> &users = _shared->pool.users();
         for (int i = 0; i < users.size(); ++i) {
-            if (users.at(i).getuid() == User::uid())
+            if (users.at(i).uid() == SignedInUser::uid())
                 return i;
         }
         return -1;
@@ -61,61 +61,61 @@ private:
     std::unique_ptr<ImageCache> _images;
     std::unique_ptr<LiveChat> _chat;
     SharedState *_shared = nullptr;
-    std::unique_ptr<UserlistContainer> _pane;
+    std::unique_ptr<UserListPane> _pane;
 };
 
-static const QColor rowColour(0xFF315D80);
-static const QColor paneColour(Setup::headermaincolor);
+static const QColor rowColor(0xFF315D80);
+static const QColor paneColor(AppConfig::headerColor);
 
-void TestUserlist::initTestCase() {
+void TestUserList::initTestCase() {
     QVERIFY(_server.start());
 }
 
-void TestUserlist::init() {
+void TestUserList::init() {
     _chat = std::make_unique<LiveChat>(_server, QStringLiteral("lister"));
     QVERIFY(_chat->signIn());
     _shared = &_chat->shared();
     _images = std::make_unique<ImageCache>(_disk.path());
-    _pane = std::make_unique<UserlistContainer>(*_shared, *_images);
+    _pane = std::make_unique<UserListPane>(*_shared, *_images);
     _pane->resize(300, 500);
     _pane->show();
     QVERIFY(QTest::qWaitForWindowExposed(_pane.get()));
 }
 
-void TestUserlist::cleanup() {
+void TestUserList::cleanup() {
     _pane.reset();
     _images.reset();
     _chat.reset();
 }
 
-void TestUserlist::emptyListShowsHeaderAndRule() {
+void TestUserList::emptyListShowsHeaderAndRule() {
     // The site lists the signed-in user as well.
     QCOMPARE(ownRow(), 0);
-    _shared->messages.removeUserinlist(User::uid());
-    QTRY_VERIFY(_images->request(User::getavatar()) == ImageCache::State::Ready);
+    _shared->pool.removeUser(SignedInUser::uid());
+    QTRY_VERIFY(_images->request(SignedInUser::avatar()) == ImageCache::State::Ready);
     const QImage pane = _pane->grab().toImage();
     const QRect avatar = _pane->avatarRect();
     QCOMPARE(avatar, QRect(127, 30, 45, 45));
     // The picture stands in the circle; outside the circle the pane shows through.
-    QVERIFY(pane.pixelColor(avatar.center()) != paneColour);
-    QCOMPARE(pane.pixelColor(avatar.topLeft()), paneColour);
+    QVERIFY(pane.pixelColor(avatar.center()) != paneColor);
+    QCOMPARE(pane.pixelColor(avatar.topLeft()), paneColor);
     QVERIFY(list()->geometry().top() > _pane->nicknameRect().bottom());
     bool rule = false;
     for (int y = _pane->nicknameRect().bottom() + 1; y < list()->geometry().top(); ++y)
-        rule = rule || pane.pixelColor(150, y) != paneColour;
+        rule = rule || pane.pixelColor(150, y) != paneColor;
     QVERIFY(rule);
     bool nickname = false;
     for (int x = 0; x < _pane->width(); ++x)
-        nickname = nickname || pane.pixelColor(x, _pane->nicknameRect().center().y()) != paneColour;
+        nickname = nickname || pane.pixelColor(x, _pane->nicknameRect().center().y()) != paneColor;
     QVERIFY(nickname);
 
     const QImage rows = listShot();
     for (int y = 0; y < rows.height(); y += 7)
-        QCOMPARE(rows.pixelColor(150, y), paneColour);
+        QCOMPARE(rows.pixelColor(150, y), paneColor);
 }
 
-void TestUserlist::rowsFollowThePool() {
-    _shared->messages.removeUserinlist(User::uid());
+void TestUserList::rowsFollowThePool() {
+    _shared->pool.removeUser(SignedInUser::uid());
     PaintCounter paints(list()->viewport());
     addUser(QStringLiteral("bob"), true);
     addUser(QStringLiteral("cid"), false, QString());
@@ -123,44 +123,44 @@ void TestUserlist::rowsFollowThePool() {
     const QRect first = list()->rowRect(0);
     const QRect second = list()->rowRect(1);
     QVERIFY(second.top() > first.bottom() + 1);
-    QCOMPARE(listShot().pixelColor(first.left() + 4, first.center().y()), rowColour);
-    QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), rowColour);
+    QCOMPARE(listShot().pixelColor(first.left() + 4, first.center().y()), rowColor);
+    QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), rowColor);
     QCOMPARE(list()->rowAt(first.center()), 0);
     QCOMPARE(list()->rowAt(second.center()), 1);
     QCOMPARE(list()->rowAt(QPoint(10, first.bottom() + 2)), -1);
 
-    _shared->messages.removeUserinlist(QStringLiteral("u-bob"));
+    _shared->pool.removeUser(QStringLiteral("u-bob"));
     QCOMPARE(list()->rowAt(first.center()), 0);
     QCOMPARE(list()->rowAt(second.center()), -1);
-    QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), paneColour);
+    QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), paneColor);
 }
 
-void TestUserlist::manyUsersScroll() {
+void TestUserList::manyUsersScroll() {
     for (int i = 0; i < 300; ++i)
         addUser(QStringLiteral("user%1").arg(i));
-    const int last = static_cast<int>(_shared->messages.users().size()) - 1;
+    const int last = static_cast<int>(_shared->pool.users().size()) - 1;
     QScrollBar *bar = list()->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     const QRect row = list()->rowRect(last);
     QVERIFY(list()->viewport()->rect().contains(row));
     QCOMPARE(list()->rowAt(row.center()), last);
-    QCOMPARE(listShot().pixelColor(row.left() + 4, row.center().y()), rowColour);
+    QCOMPARE(listShot().pixelColor(row.left() + 4, row.center().y()), rowColor);
     tap(last);
     QCOMPARE(_chat->waitReceived("userprofile"),
              (QJsonArray{QJsonObject{{"uid", "u-user299"}, {"chanid", "main"}}}));
 }
 
-void TestUserlist::tapAsksForProfile_data() {
+void TestUserList::tapAsksForProfile_data() {
     QTest::addColumn<QString>("focus");
     QTest::newRow("default room") << "main";
     QTest::newRow("private room") << "r9";
 }
 
-void TestUserlist::tapAsksForProfile() {
+void TestUserList::tapAsksForProfile() {
     QFETCH(QString, focus);
-    _shared->messages.roomCreate(QStringLiteral("Side room"), QStringLiteral("r9"));
-    _shared->messages.changeRoom(focus, QString());
+    _shared->pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
+    _shared->pool.changeRoom(focus, QString());
     addUser(QStringLiteral("bob"));
     const int own = ownRow();
     QVERIFY(own >= 0);
@@ -171,7 +171,7 @@ void TestUserlist::tapAsksForProfile() {
     QCOMPARE(_chat->receivedNames(), QStringList{"userprofile"});
 }
 
-void TestUserlist::avatars() {
+void TestUserList::avatars() {
     // Accepts the picture's request and never answers it.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
@@ -182,18 +182,18 @@ void TestUserlist::avatars() {
     const int own = ownRow();
     QCOMPARE(own, 0);
 
-    QTRY_VERIFY(_images->request(User::getavatar()) == ImageCache::State::Ready);
+    QTRY_VERIFY(_images->request(SignedInUser::avatar()) == ImageCache::State::Ready);
     QTRY_VERIFY(_images->request(broken) == ImageCache::State::Failed);
     QCOMPARE(_images->request(pending), ImageCache::State::Loading);
     // A ring while loading, so the middle of the place shows the row.
-    QCOMPARE(avatarCentre(1), rowColour);
+    QCOMPARE(avatarCentre(1), rowColor);
     // The packaged default picture when the picture cannot be had, the picture itself otherwise.
-    QVERIFY(avatarCentre(2) != rowColour);
-    QVERIFY(avatarCentre(0) != rowColour);
+    QVERIFY(avatarCentre(2) != rowColor);
+    QVERIFY(avatarCentre(0) != rowColor);
     QVERIFY(avatarCentre(0) != avatarCentre(2));
     // The header shows the same picture of the signed-in user.
     QCOMPARE(_pane->grab().toImage().pixelColor(_pane->avatarRect().center()), avatarCentre(0));
 }
 
-QTEST_MAIN(TestUserlist)
+QTEST_MAIN(TestUserList)
 #include "tst_userlist.moc"

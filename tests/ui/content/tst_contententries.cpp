@@ -23,7 +23,7 @@ bool near(QRgb a, QRgb b, int tolerance) {
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-// The colour `argb` takes when drawn over `under`.
+// The color `argb` takes when drawn over `under`.
 QRgb over(QRgb argb, QRgb under) {
     const qreal a = qAlpha(argb) / 255.0;
     const auto mix = [a](int top, int bottom) {
@@ -33,20 +33,20 @@ QRgb over(QRgb argb, QRgb under) {
                 mix(qBlue(argb), qBlue(under)));
 }
 
-int count(const QImage &image, const QRect &area, QRgb colour, int tolerance = 2) {
+int count(const QImage &image, const QRect &area, QRgb color, int tolerance = 2) {
     int found = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            found += near(image.pixel(x, y), colour, tolerance);
+            found += near(image.pixel(x, y), color, tolerance);
     return found;
 }
 
-int longestRun(const QImage &image, const QRect &area, QRgb colour) {
+int longestRun(const QImage &image, const QRect &area, QRgb color) {
     int longest = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int run = 0;
         for (int x = area.left(); x <= area.right(); ++x) {
-            run = near(image.pixel(x, y), colour, 2) ? run + 1 : 0;
+            run = near(image.pixel(x, y), color, 2) ? run + 1 : 0;
             longest = qMax(longest, run);
         }
     }
@@ -58,8 +58,8 @@ int longestRun(const QImage &image, const QRect &area, QRgb colour) {
 class TestContentEntries : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void messageColour_data();
-    void messageColour();
+    void messageColor_data();
+    void messageColor();
     void serverTextIsPlainText();
     void noticeRow_data();
     void noticeRow();
@@ -83,8 +83,8 @@ QImage TestContentEntries::render(const ChatEntry &entry, int width) {
     return image;
 }
 
-void TestContentEntries::messageColour_data() {
-    QTest::addColumn<QString>("colourName");
+void TestContentEntries::messageColor_data() {
+    QTest::addColumn<QString>("colorName");
     QTest::addColumn<bool>("hyperlink");
     QTest::addColumn<QRgb>("expected");
     const QRgb row = EntryStyle::rowBackground;
@@ -96,14 +96,14 @@ void TestContentEntries::messageColour_data() {
     QTest::newRow("link ignores the sender's") << "red" << true << QRgb(0xFF1976D2);
 }
 
-void TestContentEntries::messageColour() {
-    QFETCH(QString, colourName);
+void TestContentEntries::messageColor() {
+    QFETCH(QString, colorName);
     QFETCH(bool, hyperlink);
     QFETCH(QRgb, expected);
-    const ChatuMsgs message(QString(), QStringLiteral("ann"),
-                            hyperlink ? QStringLiteral("https://example.com/some/page")
-                                      : QStringLiteral("HELLO WORLD MMMM"),
-                            QStringLiteral("10:00"), colourName, hyperlink);
+    const TextMessage message(QString(), QStringLiteral("ann"),
+                              hyperlink ? QStringLiteral("https://example.com/some/page")
+                                        : QStringLiteral("HELLO WORLD MMMM"),
+                              QStringLiteral("10:00"), colorName, hyperlink);
     const EntryMessageLine line(message);
     const EntryRow row(QString(), message.nickname(), message.time(), line, 400);
     const QImage shown = render(message, 400);
@@ -127,8 +127,8 @@ void TestContentEntries::serverTextIsPlainText() {
     QVERIFY(qAbs(text.lineRects().first().width() -
                  EntryStyle::nicknameMetrics().horizontalAdvance(markup)) <= 1);
 
-    const ChatuMsgs message(QString(), QStringLiteral("<i>ann</i>"), markup,
-                            QStringLiteral("<u>1</u>"), QString());
+    const TextMessage message(QString(), QStringLiteral("<i>ann</i>"), markup,
+                              QStringLiteral("<u>1</u>"), QString());
     const EntryMessageLine line(message);
     const EntryRow row(QString(), message.nickname(), message.time(), line, 600);
     QCOMPARE(row.nicknameRect().width(),
@@ -185,7 +185,7 @@ void TestContentEntries::noticeRow() {
     QCOMPARE(shown.pixel(200, EntryNotice::margin + 1), background);
     const QRect line(0, middle - 3, shown.width(), 7);
     QCOMPARE(count(shown, line, AvatarPainter::emptyCircleColor, 0) > 0, avatar);
-    // The text is black54 italic: its darkest pixels are well below the box's colour.
+    // The text is black54 italic: its darkest pixels are well below the box's color.
     int darkest = 255;
     for (int x = 0; x < shown.width(); ++x)
         darkest = qMin(darkest, qGray(shown.pixel(x, middle)));
@@ -193,16 +193,17 @@ void TestContentEntries::noticeRow() {
 }
 
 void TestContentEntries::heightsFollowWidthAndKind() {
-    const ChatuMsgs longText(QString(), QStringLiteral("ann"), QStringLiteral("word ").repeated(60),
-                             QStringLiteral("10:00"), QString());
+    const TextMessage longText(QString(), QStringLiteral("ann"),
+                               QStringLiteral("word ").repeated(60), QStringLiteral("10:00"),
+                               QString());
     QVERIFY(_painter.height(longText, 300) > _painter.height(longText, 900));
     QCOMPARE(_painter.height(longText, 5000), EntryRow::minHeight);
 
     const QList<ChatEntry> fixed{
-        Pictureplaceholder(QString(), QStringLiteral("ann"), QString(), QStringLiteral("1")),
-        AudioPlaceHolder(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
-        VideoclipPlaceHolder(QString(), QStringLiteral("ann"), QStringLiteral("1"), QString()),
-        Youtubeplayer(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
+        PictureEntry(QString(), QStringLiteral("ann"), QString(), QStringLiteral("1")),
+        AudioClipEntry(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
+        VideoClipEntry(QString(), QStringLiteral("ann"), QStringLiteral("1"), QString()),
+        YouTubeEntry(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
         ServerNotice(QStringLiteral("ann"), QStringLiteral("join"), QString()),
     };
     for (const ChatEntry &entry : fixed) {
@@ -217,8 +218,8 @@ void TestContentEntries::heightsFollowWidthAndKind() {
 void TestContentEntries::heightCacheKeepsOlderEntries() {
     RoomEntries room;
     const auto message = [](int words) {
-        return ChatuMsgs(QString(), QStringLiteral("ann"), QStringLiteral("word ").repeated(words),
-                         QStringLiteral("1"), QString());
+        return TextMessage(QString(), QStringLiteral("ann"),
+                           QStringLiteral("word ").repeated(words), QStringLiteral("1"), QString());
     };
     room.push_front(message(1));
     room.push_front(message(80));

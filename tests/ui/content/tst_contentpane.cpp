@@ -1,14 +1,14 @@
-#include "Content.h"
+#include "AppConfig.h"
+#include "ContentPane.h"
 #include "EntryMediaIcon.h"
 #include "EntryNotice.h"
 #include "EntryRow.h"
 #include "ImageCache.h"
 #include "ImageServer.h"
-#include "Setup.h"
 #include "SharedState.h"
+#include "SignedInUser.h"
 #include "SnackbarHost.h"
 #include "UrlLauncher.h"
-#include "User.h"
 
 #include <QJsonObject>
 #include <QScrollBar>
@@ -27,27 +27,27 @@ using namespace chatdesk;
 
 namespace {
 
-QJsonObject greeting(const QString &chanid) {
+QJsonObject greeting(const QString &roomId) {
     return QJsonObject{
         {"public", QJsonObject{{"nickname", "me"},
                                {"connected", true},
                                {"uid", "u-me"},
                                {"isreg", true},
                                {"avatar", ""},
-                               {"chanid", chanid},
+                               {"chanid", roomId},
                                {"channel", "Lobby"}}},
         {"private",
          QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
     };
 }
 
-ChatuMsgs text(const QString &nickname, const QString &msg, const QString &avatar = QString()) {
-    return ChatuMsgs(avatar, nickname, msg, QStringLiteral("10:00"), QString());
+TextMessage text(const QString &nickname, const QString &msg, const QString &avatar = QString()) {
+    return TextMessage(avatar, nickname, msg, QStringLiteral("10:00"), QString());
 }
 
-ChatuMsgs link(const QString &url) {
-    return ChatuMsgs(QString(), QStringLiteral("ann"), url, QStringLiteral("10:00"),
-                     QStringLiteral("red"), true);
+TextMessage link(const QString &url) {
+    return TextMessage(QString(), QStringLiteral("ann"), url, QStringLiteral("10:00"),
+                       QStringLiteral("red"), true);
 }
 
 // The pane in a window of its own, over a pool whose room in focus is "lobby".
@@ -58,13 +58,13 @@ struct Pane {
     RecordingLauncher launcher;
     QWidget window;
     SnackbarHost snackbars{&window};
-    Content *content = nullptr;
+    ContentPane *content = nullptr;
 
     explicit Pane(QSize size = QSize(420, 500)) {
-        User::reset();
-        User::setData(greeting(QStringLiteral("lobby")));
-        shared.messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
-        content = new Content(shared, images, launcher, snackbars, &window);
+        SignedInUser::reset();
+        SignedInUser::setData(greeting(QStringLiteral("lobby")));
+        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+        content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(size);
         content->setGeometry(window.rect());
         window.show();
@@ -72,7 +72,7 @@ struct Pane {
 
     QWidget *view() const { return content->viewport(); }
     void add(const ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
-        shared.messages.update(room, entry);
+        shared.pool.update(room, entry);
     }
     void fill(int count, const QString &room = QStringLiteral("lobby")) {
         for (int i = 0; i < count; ++i)
@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-class TestContent : public QObject {
+class TestContentPane : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void newestEntryAtTheBottomEdge();
@@ -138,7 +138,7 @@ private Q_SLOTS:
     void avatarLoadsOrFallsBack();
 };
 
-void TestContent::newestEntryAtTheBottomEdge() {
+void TestContentPane::newestEntryAtTheBottomEdge() {
     Pane pane;
     pane.fill(3);
     const int bottom = pane.view()->height() - 1;
@@ -156,7 +156,7 @@ void TestContent::newestEntryAtTheBottomEdge() {
     QCOMPARE(pane.content->scrollOffset(), 0);
 }
 
-void TestContent::scrolledUpReaderKeepsDistanceFromBottom() {
+void TestContentPane::scrolledUpReaderKeepsDistanceFromBottom() {
     Pane pane;
     pane.fill(60);
     pane.content->setScrollOffset(500);
@@ -175,7 +175,7 @@ void TestContent::scrolledUpReaderKeepsDistanceFromBottom() {
     QVERIFY(pane.grab() != shownBefore);
 }
 
-void TestContent::wheelAndScrollBarMoveTheView() {
+void TestContentPane::wheelAndScrollBarMoveTheView() {
     Pane pane;
     pane.fill(60);
     QScrollBar *bar = pane.content->verticalScrollBar();
@@ -195,9 +195,9 @@ void TestContent::wheelAndScrollBarMoveTheView() {
     QVERIFY(pane.content->entryRect(0).isNull());
 }
 
-void TestContent::otherRoomChangesNothingOnView() {
+void TestContentPane::otherRoomChangesNothingOnView() {
     Pane pane;
-    pane.shared.messages.roomCreate(QStringLiteral("Other"), QStringLiteral("other"));
+    pane.shared.pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
     pane.fill(30);
     for (const int offset : {0, 200}) {
         pane.content->setScrollOffset(offset);
@@ -210,11 +210,11 @@ void TestContent::otherRoomChangesNothingOnView() {
     }
 }
 
-void TestContent::switchingRoomsKeepsDistanceWithinNewRoom() {
+void TestContentPane::switchingRoomsKeepsDistanceWithinNewRoom() {
     Pane pane;
-    Messages &pool = pane.shared.messages;
-    pool.roomCreate(QStringLiteral("Long"), QStringLiteral("long"));
-    pool.roomCreate(QStringLiteral("Short"), QStringLiteral("short"));
+    MessagePool &pool = pane.shared.pool;
+    pool.createRoom(QStringLiteral("Long"), QStringLiteral("long"));
+    pool.createRoom(QStringLiteral("Short"), QStringLiteral("short"));
     pane.fill(40);
     const QString wide = QStringLiteral("words ").repeated(30);
     for (int i = 0; i < 40; ++i)
@@ -242,32 +242,32 @@ void TestContent::switchingRoomsKeepsDistanceWithinNewRoom() {
     QVERIFY(pane.content->entryRect(1).isNull());
 }
 
-void TestContent::emptiedAndRemadeRoomIsDrawnAfresh() {
+void TestContentPane::emptiedAndRemadeRoomIsDrawnAfresh() {
     Pane pane;
     pane.fill(10);
     QVERIFY(!pane.content->entryRect(3).isNull());
     // Emptying the pool tells nobody; making the room again does.
-    pane.shared.messages.clear();
-    pane.shared.messages.roomCreate(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    pane.shared.pool.clear();
+    pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     pane.add(text(QStringLiteral("bob"), QStringLiteral("first again")));
     QCOMPARE(pane.content->entryRect(1).height(), EntryNotice::height);
     QVERIFY(pane.content->entryRect(2).isNull());
     QCOMPARE(pane.content->entryRect(0).bottom(), pane.view()->height() - 1);
 }
 
-void TestContent::noRoomInFocusShowsBackgroundOnly() {
+void TestContentPane::noRoomInFocusShowsBackgroundOnly() {
     Pane pane;
     pane.fill(3);
-    pane.shared.messages.removeRoom(QStringLiteral("gone"));
-    User::setChanid(QStringLiteral("gone"));
-    pane.shared.messages.changeRoom(QStringLiteral("gone"), QString());
+    pane.shared.pool.removeRoom(QStringLiteral("gone"));
+    SignedInUser::setCurrentRoomId(QStringLiteral("gone"));
+    pane.shared.pool.changeRoom(QStringLiteral("gone"), QString());
     QVERIFY(pane.content->entryRect(0).isNull());
     const QImage shown = pane.grab();
-    QCOMPARE(shown.pixel(0, 0), Setup::colorcontentpages);
-    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), Setup::colorcontentpages);
+    QCOMPARE(shown.pixel(0, 0), AppConfig::contentPageColor);
+    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), AppConfig::contentPageColor);
 }
 
-void TestContent::nicknameTapAddressesSender_data() {
+void TestContentPane::nicknameTapAddressesSender_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("taps");
     QTest::addColumn<QString>("expected");
@@ -277,7 +277,7 @@ void TestContent::nicknameTapAddressesSender_data() {
     QTest::newRow("emoji typed") << "hi \U0001F600" << 1 << "@ann, hi \U0001F600";
 }
 
-void TestContent::nicknameTapAddressesSender() {
+void TestContentPane::nicknameTapAddressesSender() {
     QFETCH(QString, typed);
     QFETCH(int, taps);
     QFETCH(QString, expected);
@@ -292,13 +292,13 @@ void TestContent::nicknameTapAddressesSender() {
     QCOMPARE(value.selectionEnd, int(expected.size()));
 }
 
-void TestContent::onlyTextNicknamesAnswerTaps() {
+void TestContentPane::onlyTextNicknamesAnswerTaps() {
     Pane pane;
-    pane.add(Pictureplaceholder(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
-                                QStringLiteral("10:00")));
+    pane.add(PictureEntry(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
+                          QStringLiteral("10:00")));
     pane.add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
     pane.shared.input.setValue({QStringLiteral("typed"), 5, 5});
-    QSignalSpy media(pane.content, &Content::mediaRequested);
+    QSignalSpy media(pane.content, &ContentPane::mediaRequested);
 
     // Where a text row would have its nickname, a media row has it too, but it does nothing.
     const QRect picture = pane.content->entryRect(1);
@@ -315,14 +315,14 @@ void TestContent::onlyTextNicknamesAnswerTaps() {
     QVERIFY(pane.launcher.asked.isEmpty());
 }
 
-void TestContent::linkTap_data() {
+void TestContentPane::linkTap_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("opens");
     QTest::newRow("opens") << "https://example.com/a?b=1" << true;
     QTest::newRow("refused") << "javascript:alert(1)" << false;
 }
 
-void TestContent::linkTap() {
+void TestContentPane::linkTap() {
     QFETCH(QString, url);
     QFETCH(bool, opens);
     Pane pane;
@@ -344,36 +344,35 @@ void TestContent::linkTap() {
     QCOMPARE(pane.snackbars.currentText(), QStringLiteral("Couldn't open ") + url);
     QCOMPARE(pane.snackbars.waiting(), 1);
     const QImage notice = pane.snackbars.grab().toImage();
-    QCOMPARE(notice.pixel(2, 2), Content::unopenableLinkColor);
+    QCOMPARE(notice.pixel(2, 2), ContentPane::unopenableLinkColor);
     // The nickname of a link message still addresses its sender rather than opening the link.
     pane.clickTarget(0, EntryTarget::Nickname);
     QCOMPARE(pane.launcher.asked.size(), 2);
     QCOMPARE(pane.shared.input.text(), QStringLiteral("@ann, "));
 }
 
-void TestContent::mediaTapAsksForPage() {
+void TestContentPane::mediaTapAsksForPage() {
     Pane pane;
-    pane.add(Pictureplaceholder(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
-                                QStringLiteral("10:00")));
-    pane.add(AudioPlaceHolder(QStringLiteral("http://x/a.mp3"), QString(), QStringLiteral("bob"),
-                              QStringLiteral("10:01")));
-    pane.add(VideoclipPlaceHolder(QString(), QStringLiteral("cy"), QStringLiteral("10:02"),
-                                  QStringLiteral("http://x/v.mp4")));
-    pane.add(Youtubeplayer(QString(), QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("di"),
-                           QStringLiteral("10:03")));
+    pane.add(PictureEntry(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
+                          QStringLiteral("10:00")));
+    pane.add(AudioClipEntry(QStringLiteral("http://x/a.mp3"), QString(), QStringLiteral("bob"),
+                            QStringLiteral("10:01")));
+    pane.add(VideoClipEntry(QString(), QStringLiteral("cy"), QStringLiteral("10:02"),
+                            QStringLiteral("http://x/v.mp4")));
+    pane.add(YouTubeEntry(QString(), QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("di"),
+                          QStringLiteral("10:03")));
     QList<ChatEntry> requested;
-    connect(pane.content, &Content::mediaRequested, pane.content,
+    connect(pane.content, &ContentPane::mediaRequested, pane.content,
             [&](const ChatEntry &entry) { requested.append(entry); });
 
     for (int index = 3; index >= 0; --index)
         pane.clickTarget(index, EntryTarget::Media);
 
     QCOMPARE(requested.size(), 4);
-    QCOMPARE(std::get<Pictureplaceholder>(requested[0]).picurl(), QStringLiteral("http://x/p.png"));
-    QCOMPARE(std::get<AudioPlaceHolder>(requested[1]).audioURL(), QStringLiteral("http://x/a.mp3"));
-    QCOMPARE(std::get<VideoclipPlaceHolder>(requested[2]).videoURL(),
-             QStringLiteral("http://x/v.mp4"));
-    QCOMPARE(std::get<Youtubeplayer>(requested[3]).youtubeid(), QStringLiteral("dQw4w9WgXcQ"));
+    QCOMPARE(std::get<PictureEntry>(requested[0]).pictureUrl(), QStringLiteral("http://x/p.png"));
+    QCOMPARE(std::get<AudioClipEntry>(requested[1]).audioUrl(), QStringLiteral("http://x/a.mp3"));
+    QCOMPARE(std::get<VideoClipEntry>(requested[2]).videoUrl(), QStringLiteral("http://x/v.mp4"));
+    QCOMPARE(std::get<YouTubeEntry>(requested[3]).youTubeId(), QStringLiteral("dQw4w9WgXcQ"));
     // The boxes are the icons' own sizes.
     QCOMPARE(pane.content->targetRects(3, EntryTarget::Media).first().size(), QSize(100, 100));
     QCOMPARE(pane.content->targetRects(2, EntryTarget::Media).first().size(), QSize(100, 100));
@@ -381,18 +380,18 @@ void TestContent::mediaTapAsksForPage() {
     QCOMPARE(pane.content->targetRects(0, EntryTarget::Media).first().size(), QSize(60, 100));
 }
 
-void TestContent::reloadingLineOncePerChange() {
+void TestContentPane::reloadingLineOncePerChange() {
     StdoutCapture capture;
     Pane pane;
     pane.add(text(QStringLiteral("ann"), QStringLiteral("one")));
-    pane.shared.features.changepvlock();
+    pane.shared.status.togglePrivateRoomsLock();
     pane.grab();
     pane.grab();
     // The first build, the pool's change and the flags' change; painting adds nothing.
     QCOMPARE(capture.lines(), QStringList(3, QStringLiteral("reloading content")));
 }
 
-void TestContent::avatarLoadsOrFallsBack() {
+void TestContentPane::avatarLoadsOrFallsBack() {
     ImageServer server;
     QImage red(64, 64, QImage::Format_ARGB32);
     red.fill(Qt::red);
@@ -423,5 +422,5 @@ void TestContent::avatarLoadsOrFallsBack() {
              qPrintable(actual.name() + " vs " + expected.name()));
 }
 
-QTEST_MAIN(TestContent)
-#include "tst_content.moc"
+QTEST_MAIN(TestContentPane)
+#include "tst_contentpane.moc"

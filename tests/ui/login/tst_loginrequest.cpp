@@ -56,8 +56,8 @@ private slots:
         QFETCH(QByteArray, body);
         CannedHttpServer server(CannedHttpServer::reply(200, "application/json", "{}"));
         bool called = false;
-        sendPostLoad(_network, fields, server.url(authPath), this,
-                     [&](const QJsonObject &) { called = true; });
+        postLogin(_network, fields, server.url(authPath), this,
+                  [&](const QJsonObject &) { called = true; });
         QTRY_VERIFY(called);
 
         QCOMPARE(server.requestLine, "POST /" + authPath.toUtf8() + " HTTP/1.1");
@@ -139,8 +139,8 @@ private slots:
         QString printed;
         {
             StdoutCapture capture;
-            sendPostLoad(_network, loginFields("member", "memberpass"), server.url(authPath), this,
-                         [&](const QJsonObject &reply) { replies << reply; });
+            postLogin(_network, loginFields("member", "memberpass"), server.url(authPath), this,
+                      [&](const QJsonObject &reply) { replies << reply; });
             QTRY_COMPARE(replies.size(), 1);
             printed = capture.text();
         }
@@ -182,8 +182,8 @@ private slots:
         QString printed;
         {
             StdoutCapture capture;
-            sendPostLoad(_network, loginFields("member", "memberpass"), url, this,
-                         [&](const QJsonObject &reply) { replies << reply; });
+            postLogin(_network, loginFields("member", "memberpass"), url, this,
+                      [&](const QJsonObject &reply) { replies << reply; });
             // Never from inside the call: callers finish their own work first.
             QVERIFY(replies.isEmpty());
             QTRY_COMPARE(replies.size(), 1);
@@ -206,13 +206,13 @@ private slots:
             CannedHttpServer::reply(200, "application/json", R"({"success":"yes"})"));
         QList<QJsonObject> replies;
         bool ok = false;
-        auto *request = sendPostLoad(_network, loginFields("member", "memberpass"),
-                                     server.url(authPath), this, [&](const QJsonObject &reply) {
-                                         replies << reply;
-                                         if (throwsOnFailureToo && replies.size() > 1)
-                                             throw std::runtime_error("still failing");
-                                         ok = Payload(reply).boolean("success");
-                                     });
+        auto *request = postLogin(_network, loginFields("member", "memberpass"),
+                                  server.url(authPath), this, [&](const QJsonObject &reply) {
+                                      replies << reply;
+                                      if (throwsOnFailureToo && replies.size() > 1)
+                                          throw std::runtime_error("still failing");
+                                      ok = Payload(reply).boolean("success");
+                                  });
         QSignalSpy finished(request, &LoginRequest::finished);
         QVERIFY(finished.wait());
         QVERIFY(!ok);
@@ -228,15 +228,15 @@ private slots:
         QSignalSpy served(&server, &CannedHttpServer::requestReceived);
         int abandonedCalls = 0;
         auto context = std::make_unique<QObject>();
-        sendPostLoad(_network, loginFields("member", "memberpass"), server.url(authPath),
-                     context.get(), [&](const QJsonObject &) { ++abandonedCalls; });
+        postLogin(_network, loginFields("member", "memberpass"), server.url(authPath),
+                  context.get(), [&](const QJsonObject &) { ++abandonedCalls; });
         QVERIFY(served.wait());
         context.reset();
 
         // A later exchange with the same server ends after the abandoned one would have.
         bool later = false;
-        sendPostLoad(_network, loginFields("member", "memberpass"), server.url(authPath), this,
-                     [&](const QJsonObject &) { later = true; });
+        postLogin(_network, loginFields("member", "memberpass"), server.url(authPath), this,
+                  [&](const QJsonObject &) { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(abandonedCalls, 0);
     }
@@ -324,11 +324,11 @@ private:
     QJsonObject postToDevServer(const FormFields &fields) {
         QJsonObject answer;
         bool answered = false;
-        sendPostLoad(_network, fields, devServerUrl() + "/" + authPath, this,
-                     [&](const QJsonObject &reply) {
-                         answer = reply;
-                         answered = true;
-                     });
+        postLogin(_network, fields, devServerUrl() + "/" + authPath, this,
+                  [&](const QJsonObject &reply) {
+                      answer = reply;
+                      answered = true;
+                  });
         [&] { QTRY_VERIFY(answered); }();
         return answer;
     }

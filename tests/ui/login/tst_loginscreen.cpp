@@ -1,8 +1,8 @@
+#include "AppConfig.h"
 #include "CannedHttpServer.h"
-#include "Login.h"
 #include "LoginRequest.h"
+#include "LoginScreen.h"
 #include "RecordingLauncher.h"
-#include "Setup.h"
 #include "SnackbarHost.h"
 #include "StdoutCapture.h"
 #include "UrlLauncher.h"
@@ -51,19 +51,19 @@ QString plainText(const QLabel *label) {
 }
 } // namespace
 
-class TestLogin : public QObject {
+class TestLoginScreen : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        Setup(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort()),
-              QStringLiteral("http://127.0.0.1:1"));
+        AppConfig(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort()),
+                  QStringLiteral("http://127.0.0.1:1"));
     }
 
     void init() {
         _site.setResponse(
             CannedHttpServer::reply(200, "application/json", R"({"success":false,"error":"no"})"));
         _launcher = std::make_unique<RecordingLauncher>();
-        _login = std::make_unique<Login>(*_launcher);
+        _login = std::make_unique<LoginScreen>(*_launcher);
         _login->resize(360, 690);
         _login->show();
         QVERIFY(QTest::qWaitForWindowExposed(_login.get()));
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QColor, background);
         QFETCH(QString, token);
         _site.setResponse(response);
-        QSignalSpy signedIn(_login.get(), &Login::signedIn);
+        QSignalSpy signedIn(_login.get(), &LoginScreen::signedIn);
         submitAsMember();
 
         QTRY_COMPARE(_notices.size(), 1);
@@ -271,7 +271,7 @@ private slots:
         QFETCH(QByteArray, response);
         QFETCH(QString, reasonMentions);
         _site.setResponse(response);
-        QSignalSpy signedIn(_login.get(), &Login::signedIn);
+        QSignalSpy signedIn(_login.get(), &LoginScreen::signedIn);
         submitAsMember();
 
         QTRY_COMPARE(_notices.size(), 1);
@@ -284,9 +284,9 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("printed");
-        QTest::newRow("logo") << "logo" << Setup::getsiteURL() << false;
-        QTest::newRow("member") << "member" << Setup::getregURL() << true;
-        QTest::newRow("terms") << "terms" << Setup::gettermsURL() << false;
+        QTest::newRow("logo") << "logo" << AppConfig::siteUrl() << false;
+        QTest::newRow("member") << "member" << AppConfig::registrationUrl() << true;
+        QTest::newRow("terms") << "terms" << AppConfig::termsUrl() << false;
     }
     void linksOpenInTheBrowser() {
         QFETCH(QString, link);
@@ -393,9 +393,9 @@ private:
 
     CannedHttpServer _site;
     std::unique_ptr<RecordingLauncher> _launcher;
-    std::unique_ptr<Login> _login;
+    std::unique_ptr<LoginScreen> _login;
     QList<Notice> _notices;
 };
 
-QTEST_MAIN(TestLogin)
-#include "tst_login.moc"
+QTEST_MAIN(TestLoginScreen)
+#include "tst_loginscreen.moc"

@@ -2,7 +2,7 @@
 #include "ImageCache.h"
 #include "ImageServer.h"
 #include "Navigator.h"
-#include "Profile.h"
+#include "ProfileCard.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -28,7 +28,7 @@ bool near(const QColor &a, const QColor &b) {
 
 } // namespace
 
-class TestProfile : public QObject {
+class TestProfileCard : public QObject {
     Q_OBJECT
 
     ImageServer _server;
@@ -44,19 +44,21 @@ class TestProfile : public QObject {
                 {"is_vip", true},
                 {"quote", "hello"}};
     }
-    Profile *show(const QJsonObject &user) {
-        Profile *profile = Profile::push(*_navigator, user, *_images);
+    ProfileCard *show(const QJsonObject &user) {
+        ProfileCard *profile = ProfileCard::push(*_navigator, user, *_images);
         return profile;
     }
-    static QString text(const Profile *profile, const char *name) {
+    static QString text(const ProfileCard *profile, const char *name) {
         return profile->findChild<QLabel *>(name)->text();
     }
-    static QWidget *card(const Profile *profile) { return profile->findChild<QWidget *>("card"); }
-    static QWidget *band(const Profile *profile) {
+    static QWidget *card(const ProfileCard *profile) {
+        return profile->findChild<QWidget *>("card");
+    }
+    static QWidget *band(const ProfileCard *profile) {
         return profile->findChild<QWidget *>("avatarBand");
     }
     // The middle of the picture band as the card shows it.
-    static QColor bandMiddle(const Profile *profile) {
+    static QColor bandMiddle(const ProfileCard *profile) {
         const QPoint middle = band(profile)->geometry().center();
         return card(profile)->grab().toImage().pixelColor(middle);
     }
@@ -96,7 +98,7 @@ private Q_SLOTS:
         user.remove("is_vip");
         if (!vip.isUndefined())
             user.insert("is_vip", vip);
-        Profile *profile = show(user);
+        ProfileCard *profile = show(user);
         auto *bar = profile->parentWidget()->findChild<QWidget *>("titleBar");
         QCOMPARE(bar->findChild<QLabel *>("title")->text(), "@ann");
         QCOMPARE(text(profile, "title"), "@ann");
@@ -105,8 +107,8 @@ private Q_SLOTS:
         QCOMPARE(text(profile, "quote"), "hello");
         QCOMPARE(profile->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(card(profile)->grab().toImage().pixelColor(4, 4),
-                 QColor::fromRgba(Profile::cardColor));
-        QCOMPARE(band(profile)->height(), Profile::avatarBandHeight);
+                 QColor::fromRgba(ProfileCard::cardColor));
+        QCOMPARE(band(profile)->height(), ProfileCard::avatarBandHeight);
         QCOMPARE(band(profile)->width(), card(profile)->width());
     }
 
@@ -114,7 +116,7 @@ private Q_SLOTS:
         QJsonObject user = ann();
         user["nickname"] = "<b>ann</b>";
         user["quote"] = "<i>x</i> &amp;";
-        Profile *profile = show(user);
+        ProfileCard *profile = show(user);
         QCOMPARE(text(profile, "title"), "@<b>ann</b>");
         auto *quote = profile->findChild<QLabel *>("quote");
         QVERIFY(quote->sizeHint().width() >=
@@ -135,7 +137,7 @@ private Q_SLOTS:
         user.remove("quote");
         if (!quote.isUndefined())
             user.insert("quote", quote);
-        Profile *profile = show(user);
+        ProfileCard *profile = show(user);
         QCOMPARE(text(profile, "quote"), QString());
         QCOMPARE(card(profile)->height(), withQuote);
     }
@@ -157,21 +159,21 @@ private Q_SLOTS:
             user.remove("fullavatar");
         else
             user["fullavatar"] = _server.url(path).toString();
-        Profile *profile = show(user);
+        ProfileCard *profile = show(user);
         const QImage fallback(":/images/default_avatar.png");
         const QColor expected =
             shows == "picture" ? QColor(Qt::red) : fallback.pixelColor(fallback.rect().center());
         QTRY_VERIFY(near(bandMiddle(profile), expected));
         // Fitted whole: the band's corners show the card.
         QCOMPARE(card(profile)->grab().toImage().pixelColor(band(profile)->geometry().topLeft()),
-                 QColor::fromRgba(Profile::cardColor));
+                 QColor::fromRgba(ProfileCard::cardColor));
     }
 
     void loadingShowsTheRing() {
         _server.serve("/slow.png", {200, "image/png", "x", 1000, true});
         QJsonObject user = ann();
         user["fullavatar"] = _server.url("/slow.png").toString();
-        Profile *profile = show(user);
+        ProfileCard *profile = show(user);
         const auto ringShown = [&] {
             const QImage shot = card(profile)->grab().toImage();
             const QRect area = band(profile)->geometry();
@@ -188,5 +190,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProfile)
-#include "tst_profile.moc"
+QTEST_MAIN(TestProfileCard)
+#include "tst_profilecard.moc"

@@ -1,11 +1,11 @@
+#include "AppConfig.h"
 #include "DevServer.h"
+#include "LocalSignIn.h"
 #include "Navigator.h"
-#include "Settingspage.h"
-#include "Setup.h"
+#include "SettingsPage.h"
 #include "SharedState.h"
-#include "SignedInUser.h"
 #include "SnackbarHost.h"
-#include "TextColorEl.h"
+#include "TextColorChoice.h"
 #include "ToggleSwitch.h"
 #include "UrlLauncher.h"
 
@@ -22,15 +22,15 @@
 
 #include "RecordingLauncher.h"
 
-#include "IconColour.h"
+#include "IconColor.h"
 
 using namespace chatdesk;
 
 namespace {
 
 void signInAsGuest() {
-    User::reset();
-    User::setData(QJsonObject{
+    SignedInUser::reset();
+    SignedInUser::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "gus"},
                                {"connected", true},
                                {"uid", "g-gus"},
@@ -47,14 +47,14 @@ const QString siteUrl = QStringLiteral("http://127.0.0.1:8790");
 
 } // namespace
 
-class TestSettings : public QObject {
+class TestSettingsPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Setup> _setup;
+    std::unique_ptr<AppConfig> _setup;
     std::unique_ptr<SharedState> _shared;
     std::unique_ptr<RecordingLauncher> _launcher;
     std::unique_ptr<Navigator> _navigator;
-    Settingspage *_page = nullptr;
+    SettingsPage *_page = nullptr;
 
     // Opens the page the way the chat screen does, for whoever is signed in now.
     void openPage() {
@@ -62,14 +62,14 @@ class TestSettings : public QObject {
         _navigator->resize(360, 690);
         _navigator->show();
         QVERIFY(QTest::qWaitForWindowExposed(_navigator.get()));
-        _page = Settingspage::push(*_navigator, *_shared, *_launcher);
+        _page = SettingsPage::push(*_navigator, *_shared, *_launcher);
     }
     QPushButton *row(const char *name) const { return _page->findChild<QPushButton *>(name); }
     QString titleOf(const char *rowName) const {
         return row(rowName)->findChild<QLabel *>("title")->text();
     }
     QColor iconOf(const char *rowName) const {
-        return iconColour(row(rowName)->findChild<QLabel *>("icon"));
+        return iconColor(row(rowName)->findChild<QLabel *>("icon"));
     }
     // The names of the list's parts, top to bottom.
     QStringList listParts() const {
@@ -83,7 +83,7 @@ class TestSettings : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { _setup = std::make_unique<Setup>(siteUrl, siteUrl); }
+    void initTestCase() { _setup = std::make_unique<AppConfig>(siteUrl, siteUrl); }
     void init() {
         signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
         _shared = std::make_unique<SharedState>();
@@ -93,7 +93,7 @@ private Q_SLOTS:
         _navigator.reset();
         _page = nullptr;
         _shared.reset();
-        User::reset();
+        SignedInUser::reset();
     }
 
     void firstOpeningHasBothSwitchesOn() {
@@ -102,13 +102,13 @@ private Q_SLOTS:
         QCOMPARE(titleOf("noticesRow"), "Disable log out login notification");
         for (const char *name : {"audioRow", "noticesRow"}) {
             QVERIFY(row(name)->findChild<ToggleSwitch *>()->isChecked());
-            QCOMPARE(iconOf(name), QColor::fromRgba(Settingspage::activeIconColor));
+            QCOMPARE(iconOf(name), QColor::fromRgba(SettingsPage::activeIconColor));
         }
         auto *bar = _page->parentWidget()->findChild<QWidget *>("titleBar");
         auto *title = bar->findChild<QLabel *>("title");
         QCOMPARE(title->text(), "Settings");
         QVERIFY(title->alignment() & Qt::AlignHCenter);
-        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(Setup::headermaincolor));
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(AppConfig::headerColor));
     }
 
     void switchingRebuildsTheRow_data() {
@@ -138,17 +138,17 @@ private Q_SLOTS:
         QFETCH(QString, titleBefore);
         QFETCH(QString, titleAfter);
         const bool audio = rowName == "audioRow";
-        bool &flag = audio ? User::playsoundnotifications : User::textnotifications;
-        bool &other = audio ? User::textnotifications : User::playsoundnotifications;
+        bool &flag = audio ? SignedInUser::soundNotifications : SignedInUser::textNotifications;
+        bool &other = audio ? SignedInUser::textNotifications : SignedInUser::soundNotifications;
         flag = startsOn;
         openPage();
         const QByteArray name = rowName.toLatin1();
-        const auto colourFor = [](bool on) {
-            return QColor::fromRgba(on ? Settingspage::activeIconColor
-                                       : Settingspage::inactiveIconColor);
+        const auto colorFor = [](bool on) {
+            return QColor::fromRgba(on ? SettingsPage::activeIconColor
+                                       : SettingsPage::inactiveIconColor);
         };
         QCOMPARE(titleOf(name), titleBefore);
-        QCOMPARE(iconOf(name), colourFor(startsOn));
+        QCOMPARE(iconOf(name), colorFor(startsOn));
 
         QWidget *target = tapTheSwitch
                               ? static_cast<QWidget *>(row(name)->findChild<ToggleSwitch *>())
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(flag, !startsOn);
         QVERIFY(other);
         QCOMPARE(titleOf(name), titleAfter);
-        QCOMPARE(iconOf(name), colourFor(!startsOn));
+        QCOMPARE(iconOf(name), colorFor(!startsOn));
         QCOMPARE(row(name)->findChild<ToggleSwitch *>()->isChecked(), !startsOn);
     }
 
@@ -187,20 +187,20 @@ private Q_SLOTS:
                      "Change your profile photograph");
         }
 
-        // The colours, left to right in the table's order, each filled with its colour.
-        QList<TextColorEl *> colours = _page->findChildren<TextColorEl *>();
-        std::sort(colours.begin(), colours.end(), [](TextColorEl *a, TextColorEl *b) {
+        // The colors, left to right in the table's order, each filled with its color.
+        QList<TextColorChoice *> colors = _page->findChildren<TextColorChoice *>();
+        std::sort(colors.begin(), colors.end(), [](TextColorChoice *a, TextColorChoice *b) {
             return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x();
         });
         QStringList names;
-        for (TextColorEl *colour : colours) {
-            names << colour->color();
-            QCOMPARE(colour->size(),
-                     QSize(TextColorEl::leftMargin + TextColorEl::side, TextColorEl::side));
-            const QImage shot = colour->grab().toImage();
-            QCOMPARE(shot.pixelColor(TextColorEl::leftMargin + 10, TextColorEl::side / 2),
-                     QColor::fromRgba(*Setup::textColor(colour->color())));
-            QCOMPARE(colour->text(), "C");
+        for (TextColorChoice *color : colors) {
+            names << color->color();
+            QCOMPARE(color->size(), QSize(TextColorChoice::leftMargin + TextColorChoice::side,
+                                          TextColorChoice::side));
+            const QImage shot = color->grab().toImage();
+            QCOMPARE(shot.pixelColor(TextColorChoice::leftMargin + 10, TextColorChoice::side / 2),
+                     QColor::fromRgba(*AppConfig::textColor(color->color())));
+            QCOMPARE(color->text(), "C");
         }
         QCOMPARE(names, (QStringList{"black", "pink", "blue", "green", "red"}));
     }
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(_launcher->launched.isEmpty());
     }
 
-    void colourPressesReachTheServer() {
+    void colorPressesReachTheServer() {
         DevServer server;
         QVERIFY(server.start());
         InitOptions options;
@@ -273,18 +273,18 @@ private Q_SLOTS:
         _shared->socket.init(options);
         QVERIFY(server.waitConnected(QStringLiteral("ann")));
         openPage();
-        QList<TextColorEl *> colours = _page->findChildren<TextColorEl *>();
+        QList<TextColorChoice *> colors = _page->findChildren<TextColorChoice *>();
         const auto press = [&](const QString &name) {
-            for (TextColorEl *colour : colours) {
-                if (colour->color() == name)
-                    QTest::mouseClick(colour, Qt::LeftButton, {}, colour->rect().center());
+            for (TextColorChoice *color : colors) {
+                if (color->color() == name)
+                    QTest::mouseClick(color, Qt::LeftButton, {}, color->rect().center());
             }
         };
         press(QStringLiteral("pink"));
         press(QStringLiteral("pink"));
         press(QStringLiteral("black"));
         // A press beside the circle is no press: the next event to arrive is the red one.
-        TextColorEl *black = colours.first();
+        TextColorChoice *black = colors.first();
         QCOMPARE(black->color(), "black");
         QTest::mouseClick(black, Qt::LeftButton, {}, QPoint(1, 1));
         press(QStringLiteral("red"));
@@ -300,5 +300,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettings)
-#include "tst_settings.moc"
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settingspage.moc"

@@ -1,11 +1,11 @@
 #include "ActionRows.h"
 #include "ImageCache.h"
 #include "Navigator.h"
-#include "Profile.h"
+#include "ProfileCard.h"
 #include "SharedState.h"
-#include "Toolsoptions.h"
-#include "User.h"
-#include "UserActions.h"
+#include "SignedInUser.h"
+#include "UserActionList.h"
+#include "UserActionsDialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,15 +19,15 @@
 
 #include <memory>
 
-#include "IconColour.h"
+#include "IconColor.h"
 
 using namespace chatdesk;
 
 namespace {
 
 void signIn(bool admin, bool staff) {
-    User::reset();
-    User::setData(QJsonObject{
+    SignedInUser::reset();
+    SignedInUser::setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
@@ -40,14 +40,15 @@ void signIn(bool admin, bool staff) {
     });
 }
 
-QJsonObject bob(bool isreg = true) {
-    return {{"uid", "u-bob"},     {"nickname", "bob"}, {"fullavatar", "http://127.0.0.1:9/bob.png"},
-            {"isreg", isreg},     {"is_vip", true},    {"quote", "hello"},
-            {"ip", "203.0.113.7"}};
+QJsonObject bob(bool isRegistered = true) {
+    return {
+        {"uid", "u-bob"},        {"nickname", "bob"}, {"fullavatar", "http://127.0.0.1:9/bob.png"},
+        {"isreg", isRegistered}, {"is_vip", true},    {"quote", "hello"},
+        {"ip", "203.0.113.7"}};
 }
 
 // The dialog's list top to bottom: the address and action labels, and "-" for each divider.
-QStringList parts(const UserActions *dialog) {
+QStringList parts(const UserActionsDialog *dialog) {
     QStringList parts;
     QLayout *rows = dialog->options()->widget()->layout();
     for (int i = 0; i < rows->count(); ++i) {
@@ -64,7 +65,7 @@ QStringList parts(const UserActions *dialog) {
     return parts;
 }
 
-QStringList labels(const UserActions *dialog) {
+QStringList labels(const UserActionsDialog *dialog) {
     QStringList labels = parts(dialog);
     labels.removeAll("-");
     return labels;
@@ -72,7 +73,7 @@ QStringList labels(const UserActions *dialog) {
 
 } // namespace
 
-class TestUserActions : public QObject {
+class TestUserActionsDialog : public QObject {
     Q_OBJECT
 
     QTemporaryDir _disk;
@@ -83,8 +84,8 @@ class TestUserActions : public QObject {
     QWidget *_chat = nullptr;
     QLineEdit *_input = nullptr;
 
-    UserActions *open(const QJsonObject &chosen = bob()) {
-        return UserActions::open(_chat, *_shared, *_images, chosen);
+    UserActionsDialog *open(const QJsonObject &chosen = bob()) {
+        return UserActionsDialog::open(_chat, *_shared, *_images, chosen);
     }
     // What the window shows at `pos` (window coordinates).
     QWidget *shownAt(QPoint pos) const { return _window->childAt(pos); }
@@ -110,7 +111,7 @@ private Q_SLOTS:
         _window.reset();
         _shared.reset();
         _images.reset();
-        User::reset();
+        SignedInUser::reset();
     }
 
     void rowsFollowTheRights_data() {
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QFETCH(bool, chosenIsMember);
         QFETCH(QStringList, rows);
         signIn(admin, staff);
-        UserActions *dialog = open(bob(chosenIsMember));
+        UserActionsDialog *dialog = open(bob(chosenIsMember));
         QCOMPARE(labels(dialog), rows);
         // One divider between each two rows, none at either end.
         QStringList expected;
@@ -156,13 +157,13 @@ private Q_SLOTS:
             QCOMPARE(icons.size(), 2);
             std::sort(icons.begin(), icons.end(),
                       [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
-            QCOMPARE(iconColour(icons.first()), QColor::fromRgba(Toolsoptions::leadingIconColor));
-            QCOMPARE(iconColour(icons.last()), QColor::fromRgba(Toolsoptions::trailingIconColor));
+            QCOMPARE(iconColor(icons.first()), QColor::fromRgba(UserActionList::leadingIconColor));
+            QCOMPARE(iconColor(icons.last()), QColor::fromRgba(UserActionList::trailingIconColor));
         }
         if (auto *address = dialog->options()->findChild<QLabel *>("address")) {
             QVERIFY(address->alignment() & Qt::AlignHCenter);
             QCOMPARE(address->palette().color(QPalette::WindowText),
-                     QColor::fromRgba(Toolsoptions::addressColor));
+                     QColor::fromRgba(UserActionList::addressColor));
             QVERIFY(address->findChildren<QLabel *>().isEmpty());
         }
     }
@@ -191,17 +192,17 @@ private Q_SLOTS:
     }
 
     void ignoreRoundTrip() {
-        QSignalSpy changed(&_shared->messages, &Messages::changed);
-        QPointer<UserActions> first = open();
+        QSignalSpy changed(&_shared->pool, &MessagePool::changed);
+        QPointer<UserActionsDialog> first = open();
         option(first, "Ignore bob")->click();
         QTRY_VERIFY(!first);
-        QCOMPARE(_shared->messages.ignorelist(), QStringList{"u-bob"});
+        QCOMPARE(_shared->pool.ignoreList(), QStringList{"u-bob"});
 
-        QPointer<UserActions> second = open();
+        QPointer<UserActionsDialog> second = open();
         QCOMPARE(labels(second), (QStringList{"Private bob", "Uningnore bob", "@bob's Profile "}));
         option(second, "Uningnore bob")->click();
         QTRY_VERIFY(!second);
-        QVERIFY(_shared->messages.ignorelist().isEmpty());
+        QVERIFY(_shared->pool.ignoreList().isEmpty());
 
         QVERIFY(labels(open()).contains("Ignore bob"));
         QCOMPARE(changed.size(), 0);
@@ -209,12 +210,12 @@ private Q_SLOTS:
 
     void ignoreIsDecidedWhenTheListIsBuilt() {
         // Two dialogs on the same user: each acts on what it showed.
-        QPointer<UserActions> older = open();
-        QPointer<UserActions> newer = open();
+        QPointer<UserActionsDialog> older = open();
+        QPointer<UserActionsDialog> newer = open();
         option(newer, "Ignore bob")->click();
         option(older, "Ignore bob")->click();
         QTRY_VERIFY(!older && !newer);
-        QCOMPARE(_shared->messages.ignorelist(), (QStringList{"u-bob", "u-bob"}));
+        QCOMPARE(_shared->pool.ignoreList(), (QStringList{"u-bob", "u-bob"}));
     }
 
     void closingWithoutAnAction_data() {
@@ -225,7 +226,7 @@ private Q_SLOTS:
     }
     void closingWithoutAnAction() {
         QFETCH(QString, how);
-        QPointer<UserActions> dialog = open();
+        QPointer<UserActionsDialog> dialog = open();
         QCOMPARE(dialog->closeButton()->text(), "close");
         QCOMPARE(dialog->closeButton()->width(), dialog->panelRect().width());
         // A tap on the dialog itself, away from its controls, leaves it open.
@@ -240,13 +241,13 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
         QTRY_VERIFY(!dialog);
-        QVERIFY(_shared->messages.ignorelist().isEmpty());
+        QVERIFY(_shared->pool.ignoreList().isEmpty());
         QCOMPARE(_navigator->depth(), 1);
         QCOMPARE(QApplication::focusWidget(), _input);
     }
 
     void dialogTakesInputFromTheWindowBeneath() {
-        QPointer<UserActions> dialog = open();
+        QPointer<UserActionsDialog> dialog = open();
         QCOMPARE(dialog->geometry(), _window->rect());
         // Clicks land on the dialog, not on the chat beneath it.
         QVERIFY(dialog->isAncestorOf(shownAt(dialog->panelRect().center())) ||
@@ -269,10 +270,10 @@ private Q_SLOTS:
         QJsonObject chosen = bob();
         chosen.remove("is_vip");
         chosen.remove("quote");
-        QPointer<UserActions> dialog = open(chosen);
+        QPointer<UserActionsDialog> dialog = open(chosen);
         option(dialog, "@bob's Profile ")->click();
 
-        auto *card = qobject_cast<Profile *>(_navigator->current());
+        auto *card = qobject_cast<ProfileCard *>(_navigator->current());
         QVERIFY(card);
         QVERIFY(dialog);
         QVERIFY(!dialog->isVisible());
@@ -296,13 +297,14 @@ private Q_SLOTS:
         // Still in working order.
         option(dialog, "Ignore bob")->click();
         QTRY_VERIFY(!dialog);
-        QCOMPARE(_shared->messages.ignorelist(), QStringList{"u-bob"});
+        QCOMPARE(_shared->pool.ignoreList(), QStringList{"u-bob"});
     }
 
     void dialogGoesWithItsScreen() {
         auto *screen = new QWidget;
         _navigator->push(screen, TitleBar{"a page"});
-        QPointer<UserActions> dialog = UserActions::open(screen, *_shared, *_images, bob());
+        QPointer<UserActionsDialog> dialog =
+            UserActionsDialog::open(screen, *_shared, *_images, bob());
         option(dialog, "@bob's Profile ")->click();
         QCOMPARE(_navigator->depth(), 3);
         QVERIFY(!dialog->isVisible());
@@ -313,5 +315,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserActions)
+QTEST_MAIN(TestUserActionsDialog)
 #include "tst_useractions.moc"

@@ -1,14 +1,14 @@
 #include "ActionRows.h"
+#include "AppConfig.h"
 #include "DevServer.h"
 #include "ImageCache.h"
 #include "Navigator.h"
 #include "SessionContext.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "Toolsoptions.h"
-#include "User.h"
-#include "UserActions.h"
-#include "Userlist.h"
+#include "SignedInUser.h"
+#include "UserActionList.h"
+#include "UserActionsDialog.h"
+#include "UserList.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -32,7 +32,7 @@ public:
 
     SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &chosenUser) override {
-        UserActions::open(_screen, state, _images, chosenUser);
+        UserActionsDialog::open(_screen, state, _images, chosenUser);
     }
 
 private:
@@ -40,7 +40,7 @@ private:
     ImageCache &_images;
 };
 
-QStringList labels(const UserActions *dialog) {
+QStringList labels(const UserActionsDialog *dialog) {
     QStringList labels;
     for (QLabel *label : dialog->options()->findChildren<QLabel *>()) {
         if (label->objectName() == "label" || label->objectName() == "address")
@@ -55,17 +55,19 @@ class TestUserActionsServer : public QObject {
     Q_OBJECT
 
     DevServer _server;
-    std::unique_ptr<Setup> _setup;
+    std::unique_ptr<AppConfig> _setup;
     QTemporaryDir _disk;
     std::unique_ptr<ImageCache> _images;
     std::unique_ptr<Navigator> _navigator;
-    Userlist *_list = nullptr;
+    UserList *_list = nullptr;
     std::unique_ptr<ActionsContext> _ctx;
     // Another user on the site, to be chosen.
-    std::unique_ptr<AppSocket> _member;
+    std::unique_ptr<ChatSession> _member;
 
-    Messages &pool() { return _ctx->state.messages; }
-    UserActions *dialog() const { return _navigator->window()->findChild<UserActions *>(); }
+    MessagePool &pool() { return _ctx->state.pool; }
+    UserActionsDialog *dialog() const {
+        return _navigator->window()->findChild<UserActionsDialog *>();
+    }
 
     // Signs ann in with the given rights and waits for the greeting.
     bool signIn(const QJsonObject &rights) {
@@ -80,15 +82,15 @@ class TestUserActionsServer : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_server.start());
-        _setup = std::make_unique<Setup>(_server.url().toString(), _server.url().toString());
+        _setup = std::make_unique<AppConfig>(_server.url().toString(), _server.url().toString());
     }
     void init() {
-        User::reset();
+        SignedInUser::reset();
         _images = std::make_unique<ImageCache>(_disk.path());
         auto *chat = new QWidget;
         _navigator = std::make_unique<Navigator>(chat);
         _ctx = std::make_unique<ActionsContext>(chat, *_images);
-        _list = new Userlist(_ctx->state, *_images, chat);
+        _list = new UserList(_ctx->state, *_images, chat);
         _list->resize(300, 600);
         _navigator->resize(360, 690);
         _navigator->show();
@@ -108,15 +110,15 @@ private Q_SLOTS:
 
     void choosingAUserInTheListOpensTheActions() {
         QVERIFY(signIn({{"isAdmin", true}, {"isstaff", true}}));
-        _member = std::make_unique<AppSocket>();
+        _member = std::make_unique<ChatSession>();
         InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _server.issueToken("member");
         _member->init(options);
         const auto memberRow = [&] {
-            const QList<Usernode> &users = pool().users();
+            const QList<PresentUser> &users = pool().users();
             for (int i = 0; i < users.size(); ++i) {
-                if (users[i].getuid() == "m-member")
+                if (users[i].uid() == "m-member")
                     return i;
             }
             return -1;
@@ -126,7 +128,7 @@ private Q_SLOTS:
         const QRect row = _list->rowRect(memberRow());
         QTest::mouseClick(_list->viewport(), Qt::LeftButton, {}, row.center());
         QTRY_VERIFY_WITH_TIMEOUT(dialog(), 10000);
-        UserActions *actions = dialog();
+        UserActionsDialog *actions = dialog();
         QVERIFY(actions->isVisible());
         const QStringList rows = labels(actions);
         QCOMPARE(rows.size(), 6);
@@ -142,7 +144,7 @@ private Q_SLOTS:
                               {"payload", QJsonObject{{"channel", "side"}, {"chanid", "side-1"}}}})
                     .value("ok")
                     .toBool());
-        QTRY_VERIFY(pool().roomExist("side-1"));
+        QTRY_VERIFY(pool().hasRoom("side-1"));
         QVERIFY(dialog() == actions && actions->isVisible());
 
         // A private room with the chosen user, asked for from the dialog, comes back as a room.
@@ -152,7 +154,7 @@ private Q_SLOTS:
         const QJsonArray asked = _server.waitReceived("ann", "pvroomrequest");
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().toObject(),
-                 (QJsonObject{{"uid", "m-member"}, {"chanid", User::defaultchanid()}}));
+                 (QJsonObject{{"uid", "m-member"}, {"chanid", SignedInUser::defaultRoomId()}}));
         QTRY_COMPARE_WITH_TIMEOUT(pool().roomCount(), rooms + 1, 10000);
         QCOMPARE(pool().tabs().last().roomName(), "member");
     }
@@ -171,13 +173,13 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, event);
         QVERIFY(signIn({{"isAdmin", true}, {"isstaff", true}}));
-        const QString home = User::defaultchanid();
+        const QString home = SignedInUser::defaultRoomId();
         QCOMPARE(home, "main");
-        pool().roomCreate("elsewhere", "pv-elsewhere");
+        pool().createRoom("elsewhere", "pv-elsewhere");
         pool().changeRoom("pv-elsewhere", "elsewhere");
-        QCOMPARE(User::getCurrentChanid(), "pv-elsewhere");
+        QCOMPARE(SignedInUser::currentRoomId(), "pv-elsewhere");
 
-        UserActions *actions = UserActions::open(
+        UserActionsDialog *actions = UserActionsDialog::open(
             _navigator->current(), _ctx->state, *_images,
             {{"uid", "u-nobody"}, {"nickname", "nobody"}, {"fullavatar", ""}, {"isreg", false}});
         option(actions, label)->click();

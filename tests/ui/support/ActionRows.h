@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Toolsoptions.h"
-#include "UserActions.h"
+#include "UserActionList.h"
+#include "UserActionsDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 // The row of the actions dialog that carries this label, or null when the dialog has none.
-inline QPushButton *option(const chatdesk::UserActions *dialog, const QString &label) {
+inline QPushButton *option(const chatdesk::UserActionsDialog *dialog, const QString &label) {
     for (auto *row : dialog->options()->findChildren<QPushButton *>("option")) {
         if (row->findChild<QLabel *>("label")->text() == label)
             return row;

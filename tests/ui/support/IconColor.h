@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QLabel>
 
-// The colour a drawn icon is painted in: that of its first fully opaque pixel.
-inline QColor iconColour(const QLabel *icon) {
+// The color a drawn icon is painted in: that of its first fully opaque pixel.
+inline QColor iconColor(const QLabel *icon) {
     const QImage image = icon->pixmap().toImage();
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

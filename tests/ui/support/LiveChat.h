@@ -1,10 +1,10 @@
 #pragma once
 
+#include "AppConfig.h"
 #include "DevServer.h"
 #include "SessionContext.h"
-#include "Setup.h"
 #include "SharedState.h"
-#include "User.h"
+#include "SignedInUser.h"
 
 #include <QTest>
 
@@ -23,16 +23,16 @@ public:
 
     // Connects and waits for the greeting; false when it did not come.
     bool signIn() {
-        if (!chatdesk::Setup::isApplied())
-            chatdesk::Setup(_server.url().toString(), _server.url().toString());
-        chatdesk::User::reset();
+        if (!chatdesk::AppConfig::isApplied())
+            chatdesk::AppConfig(_server.url().toString(), _server.url().toString());
+        chatdesk::SignedInUser::reset();
         _server.control({{"cmd", "clear-received"}});
         chatdesk::InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _server.issueToken(_nickname);
         _shared.socket.init(options);
         _shared.socket.events(*this);
-        return QTest::qWaitFor([this] { return _shared.messages.online(); }, 10000);
+        return QTest::qWaitFor([this] { return _shared.pool.online(); }, 10000);
     }
 
     chatdesk::SharedState &shared() override { return _shared; }

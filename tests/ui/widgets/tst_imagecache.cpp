@@ -34,7 +34,7 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
     qToBigEndian(width, chunk.data() + 4);
     qToBigEndian(height, chunk.data() + 8);
     chunk[12] = 8; // bit depth
-    chunk[13] = 6; // colour type RGBA
+    chunk[13] = 6; // color type RGBA
     QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
     QByteArray length(4, '\0');
     qToBigEndian(quint32(13), length.data());

@@ -1,4 +1,4 @@
-#include "Alerter.h"
+#include "QuestionDialog.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 using namespace chatdesk;
 
-class TestAlerter : public QObject {
+class TestQuestionDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -20,7 +20,7 @@ private Q_SLOTS:
 
 enum class Close { Yes, No, Escape, CloseButton };
 
-void TestAlerter::answers_data() {
+void TestQuestionDialog::answers_data() {
     QTest::addColumn<Close>("how");
     QTest::addColumn<bool>("expected");
     QTest::newRow("Yes!") << Close::Yes << true;
@@ -29,7 +29,7 @@ void TestAlerter::answers_data() {
     QTest::newRow("window closed") << Close::CloseButton << false;
 }
 
-void TestAlerter::answers() {
+void TestQuestionDialog::answers() {
     QFETCH(Close, how);
     QFETCH(bool, expected);
     QWidget screen;
@@ -37,8 +37,8 @@ void TestAlerter::answers() {
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
     QList<bool> answers;
-    QPointer<Alerter> dialog = alerter(&screen, QStringLiteral("Do you want to disconnect?"),
-                                       [&](bool yes) { answers << yes; });
+    QPointer<QuestionDialog> dialog = askQuestion(
+        &screen, QStringLiteral("Do you want to disconnect?"), [&](bool yes) { answers << yes; });
     // The question is asked without waiting: the caller goes on and the answer comes later.
     QVERIFY(answers.isEmpty());
     QVERIFY(dialog->isVisible());
@@ -65,20 +65,20 @@ void TestAlerter::answers() {
     QCOMPARE(answers.size(), 1);
 }
 
-void TestAlerter::askerGoneGetsNoAnswer() {
+void TestQuestionDialog::askerGoneGetsNoAnswer() {
     auto *screen = new QWidget;
     screen->show();
     bool answered = false;
-    QPointer<Alerter> dialog =
-        alerter(screen, QStringLiteral("Lock your private room."), [&](bool) { answered = true; });
+    QPointer<QuestionDialog> dialog = askQuestion(screen, QStringLiteral("Lock your private room."),
+                                                  [&](bool) { answered = true; });
     delete screen;
     QVERIFY(dialog.isNull());
     QVERIFY(!answered);
 }
 
-void TestAlerter::questionIsPlainText() {
+void TestQuestionDialog::questionIsPlainText() {
     QWidget screen;
-    QPointer<Alerter> dialog = alerter(&screen, QStringLiteral("<b>x</b>"), [](bool) {});
+    QPointer<QuestionDialog> dialog = askQuestion(&screen, QStringLiteral("<b>x</b>"), [](bool) {});
     const auto *label = dialog->findChild<QLabel *>();
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -86,5 +86,5 @@ void TestAlerter::questionIsPlainText() {
     dialog->reject();
 }
 
-QTEST_MAIN(TestAlerter)
-#include "tst_alerter.moc"
+QTEST_MAIN(TestQuestionDialog)
+#include "tst_questiondialog.moc"

@@ -12,8 +12,8 @@ private Q_SLOTS:
     void queuedNoticesShowOneSecondEach();
     void swipeDownSendsNoticeAway_data();
     void swipeDownSendsNoticeAway();
-    void noticeShowsTextOnItsColour_data();
-    void noticeShowsTextOnItsColour();
+    void noticeShowsTextOnItsColor_data();
+    void noticeShowsTextOnItsColor();
     void oneHostPerWindowAlongItsBottom();
 };
 
@@ -74,13 +74,13 @@ void TestSnackbar::swipeDownSendsNoticeAway() {
     QCOMPARE(host.currentText(), sentAway ? QStringLiteral("second") : QStringLiteral("first"));
 }
 
-void TestSnackbar::noticeShowsTextOnItsColour_data() {
+void TestSnackbar::noticeShowsTextOnItsColor_data() {
     QTest::addColumn<QColor>("background");
     QTest::newRow("pale green") << QColor::fromRgba(0xFFE8F5E9);
     QTest::newRow("pale red") << QColor::fromRgba(0xFFFFCDD2);
 }
 
-void TestSnackbar::noticeShowsTextOnItsColour() {
+void TestSnackbar::noticeShowsTextOnItsColor() {
     QFETCH(QColor, background);
     QWidget window;
     window.resize(360, 300);

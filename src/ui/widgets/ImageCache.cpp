@@ -5,6 +5,9 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <QtConcurrent>
+
+#include <cmath>
 
 namespace chatdesk {
 
@@ -42,10 +45,27 @@ QImage decode(const QByteArray &bytes) {
     if (!size.isValid() || size.isEmpty() || size.width() > ImageCache::maxSide ||
         size.height() > ImageCache::maxSide)
         return {};
+    // A picture too large to decode whole within the allocation limit is decoded scaled down,
+    // which the PNG and JPEG readers do line by line without the full-size buffer.
+    const qint64 maxPixels = qint64(ImageCache::allocationLimitMiB) * 1024 * 1024 / 4;
+    if (qint64(size.width()) * size.height() > maxPixels) {
+        const double scale = std::sqrt(double(maxPixels) / (qint64(size.width()) * size.height()));
+        reader.setScaledSize(
+            QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
+    }
     QImage image;
     if (!reader.read(&image))
         return {};
     return image;
+}
+
+// What the file's header announces, without decoding it.
+qint64 pixelsOf(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
 } // namespace
@@ -56,7 +76,7 @@ ImageCache::ImageCache(QObject *parent)
                  parent) {}
 
 ImageCache::ImageCache(const QString &diskDirectory, QObject *parent)
-    : QObject(parent), _memory(memoryBudgetBytes) {
+    : QObject(parent), _memory(memoryBudgetBytes), _downloaded(downloadedBudgetBytes) {
     // The limit is process-wide in Qt; every picture the program decodes from outside comes
     // through here, and the packaged ones are far below it.
     QImageReader::setAllocationLimit(allocationLimitMiB);
@@ -69,7 +89,7 @@ ImageCache::ImageCache(const QString &diskDirectory, QObject *parent)
 ImageCache::State ImageCache::request(const QString &url) {
     if (_memory.contains(url))
         return State::Ready;
-    if (_pending.contains(url))
+    if (_pending.contains(url) || _decoding.contains(url))
         return State::Loading;
     if (_failed.contains(url))
         return State::Failed;
@@ -94,6 +114,11 @@ QImage ImageCache::image(const QString &url) const {
     return found ? *found : QImage();
 }
 
+QByteArray ImageCache::downloaded(const QString &url) const {
+    const QByteArray *found = _downloaded.object(url);
+    return found && _memory.contains(url) ? *found : QByteArray();
+}
+
 void ImageCache::watch(QNetworkReply *reply, const QString &url) {
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -112,14 +137,28 @@ void ImageCache::watch(QNetworkReply *reply, const QString &url) {
 void ImageCache::finish(QNetworkReply *reply, const QString &url) {
     reply->deleteLater();
     _pending.remove(url);
-    QImage picture;
+    QByteArray bytes;
     if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= maxDownloadBytes)
-        picture = decode(reply->readAll());
+        bytes = reply->readAll();
+    if (bytes.size() <= decodeOnWorkerBytes && pixelsOf(bytes) <= decodeOnWorkerPixels) {
+        keep(url, bytes, decode(bytes));
+        return;
+    }
+    _decoding.insert(url);
+    QtConcurrent::run(decode, bytes).then(this, [this, url, bytes](QImage picture) {
+        _decoding.remove(url);
+        keep(url, bytes, std::move(picture));
+    });
+}
+
+void ImageCache::keep(const QString &url, const QByteArray &bytes, QImage picture) {
     if (picture.isNull()) {
         _failed.insert(url);
     } else {
         const qsizetype cost = picture.sizeInBytes();
         _memory.insert(url, new QImage(std::move(picture)), cost);
+        if (bytes.size() <= downloadedBudgetBytes)
+            _downloaded.insert(url, new QByteArray(bytes), bytes.size());
     }
     Q_EMIT resolved(url);
 }

@@ -26,6 +26,11 @@ public:
     static constexpr int maxSide = 8192;
     static constexpr int allocationLimitMiB = 64;
     static constexpr qint64 memoryBudgetBytes = 96 * 1024 * 1024;
+    static constexpr qint64 downloadedBudgetBytes = 32 * 1024 * 1024;
+    // Files larger than this, or pictures of more pixels, are decoded on a worker thread, so
+    // that the window stays live.
+    static constexpr qint64 decodeOnWorkerBytes = 256 * 1024;
+    static constexpr qint64 decodeOnWorkerPixels = 1024 * 1024;
 
     // Keeps the fetched files in the user's cache folder.
     explicit ImageCache(QObject *parent = nullptr);
@@ -36,6 +41,9 @@ public:
     State request(const QString &url);
     // The decoded picture; null unless request() says Ready.
     QImage image(const QString &url) const;
+    // The file as it was fetched, for a picture that request() says is Ready; empty when it no
+    // longer fits in memory.
+    QByteArray downloaded(const QString &url) const;
 
 Q_SIGNALS:
     // The fetch of `url` has ended, with a picture or without one.
@@ -44,10 +52,14 @@ Q_SIGNALS:
 private:
     void watch(QNetworkReply *reply, const QString &url);
     void finish(QNetworkReply *reply, const QString &url);
+    void keep(const QString &url, const QByteArray &bytes, QImage picture);
 
     QNetworkAccessManager _network;
     QCache<QString, QImage> _memory;
+    QCache<QString, QByteArray> _downloaded;
     QHash<QString, QNetworkReply *> _pending;
+    // Fetched, and being decoded on a worker.
+    QSet<QString> _decoding;
     QSet<QString> _failed;
 };
 

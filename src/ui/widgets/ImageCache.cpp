@@ -7,8 +7,6 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
-#include <cmath>
-
 namespace chatdesk {
 
 static_assert(qint64(ImageCache::allocationLimitMiB) * 1024 * 1024 < ImageCache::memoryBudgetBytes,
@@ -45,14 +43,15 @@ QImage decode(const QByteArray &bytes) {
     if (!size.isValid() || size.isEmpty() || size.width() > ImageCache::maxSide ||
         size.height() > ImageCache::maxSide)
         return {};
-    // A picture too large to decode whole within the allocation limit is decoded scaled down,
-    // which the PNG and JPEG readers do line by line without the full-size buffer.
+    // A picture too large to decode whole within the allocation limit is decoded at a half, a
+    // quarter... of its size: the JPEG reader then decodes at that size directly, and the PNG
+    // reader line by line, neither with a buffer of the full size.
     const qint64 maxPixels = qint64(ImageCache::allocationLimitMiB) * 1024 * 1024 / 4;
-    if (qint64(size.width()) * size.height() > maxPixels) {
-        const double scale = std::sqrt(double(maxPixels) / (qint64(size.width()) * size.height()));
-        reader.setScaledSize(
-            QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
-    }
+    QSize decoded = size;
+    while (qint64(decoded.width()) * decoded.height() > maxPixels)
+        decoded = QSize(std::max(1, decoded.width() / 2), std::max(1, decoded.height() / 2));
+    if (decoded != size)
+        reader.setScaledSize(decoded);
     QImage image;
     if (!reader.read(&image))
         return {};

@@ -92,19 +92,24 @@ private Q_SLOTS:
 
     void wholeAtItsOwnShapeCentredNeverEnlarged_data() {
         QTest::addColumn<QSize>("window");
-        QTest::addColumn<QSizeF>("shown");
-        QTest::newRow("room to spare") << QSize(1000, 800) << QSizeF(640, 400);
-        QTest::newRow("narrow") << QSize(340, 700) << QSizeF(320, 200);
+        QTest::newRow("room to spare") << QSize(1000, 800);
+        QTest::newRow("narrow") << QSize(340, 700);
+        QTest::newRow("low") << QSize(1000, 250);
     }
     void wholeAtItsOwnShapeCentredNeverEnlarged() {
         QFETCH(QSize, window);
-        QFETCH(QSizeF, shown);
         PictureView *view = open("/landscape.png", window);
         QVERIFY(view);
         QCOMPARE(view->look(), PictureView::Look::Picture);
         const QRectF drawn = view->pictureRect();
-        QCOMPARE(drawn.size(), shown);
+        QCOMPARE(drawn.width() / drawn.height(), 640.0 / 400.0);
         QCOMPARE(drawn.center(), QRectF(view->rect()).center());
+        const bool fitsWhole = view->width() >= 640 && view->height() >= 400;
+        if (fitsWhole)
+            QCOMPARE(drawn.size(), QSizeF(640, 400));
+        else
+            QVERIFY(drawn.width() == view->width() || drawn.height() == view->height());
+        QVERIFY(QRectF(view->rect()).contains(drawn));
         QVERIFY(!view->findChild<ProgressRing *>()->isVisible());
     }
 

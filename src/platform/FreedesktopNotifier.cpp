@@ -1,0 +1,104 @@
+#include "FreedesktopNotifier.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
+
+namespace chatdesk {
+
+namespace {
+Q_LOGGING_CATEGORY(lcNotifier, "chatdesk.platform", QtInfoMsg)
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+// The action a server invokes when the notice itself is clicked.
+const QString defaultAction = QStringLiteral("default");
+} // namespace
+
+FreedesktopNotifier::FreedesktopNotifier(const QString &desktopEntry, QDBusConnection bus,
+                                         QObject *parent)
+    : Notifier(parent), _desktopEntry(desktopEntry), _bus(std::move(bus)) {
+    if (!_bus.isConnected())
+        return;
+    _bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                 SLOT(onActionInvoked(uint, QString)));
+    _bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+                 SLOT(onClosed(uint, uint)));
+}
+
+QString FreedesktopNotifier::escapeBody(const QString &text) {
+    return text.toHtmlEscaped();
+}
+
+void FreedesktopNotifier::show(const QString &tag, const QString &summary, const QString &body,
+                               Shown how) {
+    if (!_bus.isConnected()) {
+        reportUnavailable(QStringLiteral("no session bus"));
+        return;
+    }
+    TagState &state = _tags[tag];
+    const Notice notice{summary, body};
+    if (how == Shown::AsNew) {
+        send(tag, notice, 0);
+    } else if (state.pending > 0) {
+        // The id to replace is on its way; only the newest notice waiting for it counts.
+        state.waiting = notice;
+    } else {
+        send(tag, notice, state.shownId);
+    }
+}
+
+void FreedesktopNotifier::send(const QString &tag, const Notice &notice, uint replaces) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+    const QVariantMap hints{
+        {QStringLiteral("desktop-entry"), _desktopEntry},
+        {QStringLiteral("category"), QStringLiteral("im.received")},
+    };
+    call << _desktopEntry << replaces << _desktopEntry << notice.summary << escapeBody(notice.body)
+         << QStringList{defaultAction, QStringLiteral("Open")} << hints << -1;
+    ++_tags[tag].pending;
+    auto *watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, tag](QDBusPendingCallWatcher *answered) {
+                answered->deleteLater();
+                TagState &state = _tags[tag];
+                --state.pending;
+                const QDBusPendingReply<uint> reply = *answered;
+                if (reply.isError()) {
+                    reportUnavailable(reply.error().message());
+                } else {
+                    state.shownId = reply.value();
+                    _tagOfId.insert(state.shownId, tag);
+                }
+                if (state.pending == 0 && state.waiting) {
+                    const Notice next = *state.waiting;
+                    state.waiting.reset();
+                    send(tag, next, state.shownId);
+                }
+                emit settled();
+            });
+}
+
+void FreedesktopNotifier::onActionInvoked(uint id, const QString &action) {
+    const auto tag = _tagOfId.constFind(id);
+    if (tag != _tagOfId.cend() && action == defaultAction)
+        emit clicked(*tag);
+}
+
+void FreedesktopNotifier::onClosed(uint id, uint) {
+    const QString tag = _tagOfId.take(id);
+    const auto state = _tags.find(tag);
+    if (state != _tags.end() && state->shownId == id)
+        state->shownId = 0;
+}
+
+void FreedesktopNotifier::reportUnavailable(const QString &reason) {
+    if (_reported)
+        return;
+    _reported = true;
+    qCDebug(lcNotifier).noquote() << "Desktop notifications are not shown:" << reason;
+}
+
+} // namespace chatdesk

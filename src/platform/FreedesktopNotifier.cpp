@@ -40,7 +40,7 @@ void FreedesktopNotifier::show(const QString &tag, const QString &summary, const
     TagState &state = _tags[tag];
     const Notice notice{summary, body};
     if (how == Shown::AsNew) {
-        send(tag, notice, 0);
+        send(tag, notice, std::nullopt);
     } else if (state.pending > 0) {
         // The id to replace is on its way; only the newest notice waiting for it counts.
         state.waiting = notice;
@@ -49,28 +49,36 @@ void FreedesktopNotifier::show(const QString &tag, const QString &summary, const
     }
 }
 
-void FreedesktopNotifier::send(const QString &tag, const Notice &notice, uint replaces) {
+// `replaces` is the id of the notice to replace (0: none yet) for a notice that later ones of
+// its tag replace, and empty for a notice that stays.
+void FreedesktopNotifier::send(const QString &tag, const Notice &notice,
+                               std::optional<uint> replaces) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), _desktopEntry},
         {QStringLiteral("category"), QStringLiteral("im.received")},
     };
-    call << _desktopEntry << replaces << _desktopEntry << notice.summary << escapeBody(notice.body)
-         << QStringList{defaultAction, QStringLiteral("Open")} << hints << -1;
-    ++_tags[tag].pending;
+    call << _desktopEntry << replaces.value_or(0) << _desktopEntry << notice.summary
+         << escapeBody(notice.body) << QStringList{defaultAction, QStringLiteral("Open")} << hints
+         << -1;
+    const bool replaceable = replaces.has_value();
+    if (replaceable)
+        ++_tags[tag].pending;
     auto *watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, tag](QDBusPendingCallWatcher *answered) {
+            [this, tag, replaceable](QDBusPendingCallWatcher *answered) {
                 answered->deleteLater();
                 TagState &state = _tags[tag];
-                --state.pending;
+                if (replaceable)
+                    --state.pending;
                 const QDBusPendingReply<uint> reply = *answered;
                 if (reply.isError()) {
                     reportUnavailable(reply.error().message());
                 } else {
-                    state.shownId = reply.value();
-                    _tagOfId.insert(state.shownId, tag);
+                    _tagOfId.insert(reply.value(), tag);
+                    if (replaceable)
+                        state.shownId = reply.value();
                 }
                 if (state.pending == 0 && state.waiting) {
                     const Notice next = *state.waiting;

@@ -39,14 +39,14 @@ private:
         QString body;
     };
     struct TagState {
-        // The server's id of the last notice shown with the tag, while it is up.
+        // The server's id of the last notice shown with the tag to be replaced, while it is up.
         uint shownId = 0;
         // A notice to replace the last one with once the server has told its id.
         std::optional<Notice> waiting;
         int pending = 0;
     };
 
-    void send(const QString &tag, const Notice &notice, uint replaces);
+    void send(const QString &tag, const Notice &notice, std::optional<uint> replaces);
     void reportUnavailable(const QString &reason);
 
     QString _desktopEntry;

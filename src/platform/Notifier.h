@@ -14,7 +14,8 @@ public:
 
     enum class Shown {
         AsNew,
-        // In place of the last notice of the same tag while it is still on the desktop.
+        // In place of the last notice of the same tag shown this way, while it is still on the
+        // desktop; notices shown as new stay.
         ReplacingLast,
     };
 

@@ -58,14 +58,18 @@ private Q_SLOTS:
         QTRY_COMPARE(settled.count(), 3);
         notifier.show("main", "ann", "a mention", Notifier::Shown::AsNew);
         QTRY_COMPARE(settled.count(), 4);
+        // A notice shown as new stays when the next one replaces the last.
+        notifier.show("main", "ann", "three", Notifier::Shown::ReplacingLast);
+        QTRY_COMPARE(settled.count(), 5);
 
         const QList<FakeNotificationServer::Notice> &notices = _server->notices;
-        QCOMPARE(notices.size(), 4);
+        QCOMPARE(notices.size(), 5);
         QCOMPARE(notices.at(1).replaces, 0u);
         QCOMPARE(notices.at(2).body, "two");
         QCOMPARE(notices.at(2).replaces, notices.at(0).id);
         QCOMPARE(notices.at(3).replaces, 0u);
         QVERIFY(notices.at(3).id != notices.at(0).id);
+        QCOMPARE(notices.at(4).replaces, notices.at(0).id);
     }
 
     void noticesFasterThanTheServerKeepOnlyTheNewest() {

@@ -5,11 +5,14 @@
 #include "Navigator.h"
 #include "SnackbarHost.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace chatdesk {
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent), _notifier(QStringLiteral(CHATDESK_APP_ID)),
+      _attention(*this, _shared, _notifier) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *login = new LoginScreen(_launcher);
@@ -18,6 +21,11 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     _snackbars = new SnackbarHost(this);
     connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     resize(1100, 760);
+
+    _messageSound.setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
+    connect(&_attention, &AttentionController::soundWanted, &_messageSound, &QSoundEffect::play);
+    connect(&_attention, &AttentionController::alertWanted, this,
+            [this] { QApplication::alert(this); });
 }
 
 // The screens hold references to the shared objects: they go first.

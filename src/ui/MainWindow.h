@@ -1,11 +1,14 @@
 #pragma once
 
+#include "AttentionController.h"
 #include "DesktopUrlLauncher.h"
+#include "FreedesktopNotifier.h"
 #include "ImageCache.h"
 #include "ProcessRestarter.h"
 #include "ScreenSaverWakeLock.h"
 #include "SharedState.h"
 
+#include <QSoundEffect>
 #include <QWidget>
 
 namespace chatdesk {
@@ -32,6 +35,9 @@ private:
     DesktopUrlLauncher _launcher;
     ScreenSaverWakeLock _wakeLock;
     ProcessRestarter _restarter;
+    FreedesktopNotifier _notifier;
+    QSoundEffect _messageSound;
+    AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;
 };

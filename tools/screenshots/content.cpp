@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
     QWidget window;
     SnackbarHost snackbars(&window);
     auto *content = new ContentPane(shared, images, launcher, snackbars, &window);
-    window.resize(440, 1230);
+    window.resize(440, 1190);
     content->setGeometry(window.rect());
     window.show();
 

@@ -16,9 +16,9 @@ namespace chatdesk {
 namespace {
 
 QString firstLine(const QString &text) {
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
     QString line = text.trimmed();
-    const qsizetype end =
-        line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+    const qsizetype end = line.indexOf(lineEnd);
     if (end >= 0)
         line.truncate(end);
     if (line.size() > AttentionController::bodyLength) {
@@ -138,7 +138,8 @@ void AttentionController::notify(const QString &roomId, const Message &message, 
 
 void AttentionController::endPause(const QString &roomId) {
     QuietRoom &room = _quietRooms[roomId];
-    if (!room.held)
+    // Switched off during the pause: what was held back stays unshown.
+    if (!room.held || !SignedInUser::desktopNotifications)
         return;
     const Message message = *room.held;
     room.held.reset();

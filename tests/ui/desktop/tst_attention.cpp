@@ -210,6 +210,20 @@ private Q_SLOTS:
         QCOMPARE(_server->notices.at(1).body, "after a look");
     }
 
+    void switchedOffDuringThePauseNothingFollows() {
+        arrive("main", "bob", "one");
+        arrive("main", "bob", "held back");
+        QVERIFY(noticesReach(1));
+        SignedInUser::desktopNotifications = false;
+        QElapsedTimer pause;
+        pause.start();
+        QTRY_VERIFY_WITH_TIMEOUT(pause.hasExpired(1200), 5000);
+        SignedInUser::desktopNotifications = true;
+        arrive("pv", "bob", "barrier");
+        QVERIFY(noticesReach(2));
+        QCOMPARE(_server->notices.at(1).body, "barrier");
+    }
+
     void serverNoticesAndMediaEntries() {
         _shared->pool.update("pv", ServerNotice("bob", "connected", ""));
         _shared->pool.update("pv", PictureEntry("", "bob", "http://127.0.0.1:9/p.png", "12:00"));

@@ -195,7 +195,7 @@ void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
     const int index = _pressed;
     const QString roomId = _pressedRoomId;
     cancelPress();
-    if (tabAt(event->position().toPoint()) == index && findTab(index, roomId))
+    if (tabAt(event->position().toPoint()) == index)
         focusRoom(_pool, _roomTabsTick, roomId);
 }
 

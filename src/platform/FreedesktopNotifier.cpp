@@ -18,14 +18,7 @@ const QString defaultAction = QStringLiteral("default");
 
 FreedesktopNotifier::FreedesktopNotifier(const QString &desktopEntry, QDBusConnection bus,
                                          QObject *parent)
-    : Notifier(parent), _desktopEntry(desktopEntry), _bus(std::move(bus)) {
-    if (!_bus.isConnected())
-        return;
-    _bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
-                 SLOT(onActionInvoked(uint, QString)));
-    _bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
-                 SLOT(onClosed(uint, uint)));
-}
+    : Notifier(parent), _desktopEntry(desktopEntry), _bus(std::move(bus)) {}
 
 QString FreedesktopNotifier::escapeBody(const QString &text) {
     return text.toHtmlEscaped();
@@ -36,6 +29,15 @@ void FreedesktopNotifier::show(const QString &tag, const QString &summary, const
     if (!_bus.isConnected()) {
         reportUnavailable(QStringLiteral("no session bus"));
         return;
+    }
+    // Clicks matter only once there is something to click: the program starts without asking
+    // the bus for anything.
+    if (!_subscribed) {
+        _subscribed = true;
+        _bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                     SLOT(onActionInvoked(uint, QString)));
+        _bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+                     SLOT(onClosed(uint, uint)));
     }
     TagState &state = _tags[tag];
     const Notice notice{summary, body};

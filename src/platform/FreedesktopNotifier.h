@@ -53,6 +53,7 @@ private:
     QDBusConnection _bus;
     QHash<QString, TagState> _tags;
     QHash<uint, QString> _tagOfId;
+    bool _subscribed = false;
     bool _reported = false;
 };
 

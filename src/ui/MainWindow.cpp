@@ -22,8 +22,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     resize(1100, 760);
 
-    _messageSound.setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
-    connect(&_attention, &AttentionController::soundWanted, &_messageSound, &QSoundEffect::play);
+    connect(&_attention, &AttentionController::soundWanted, this, &MainWindow::playMessageSound);
     connect(&_attention, &AttentionController::alertWanted, this,
             [this] { QApplication::alert(this); });
 }
@@ -32,6 +31,20 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow() {
     delete _navigator;
     delete _snackbars;
+}
+
+void MainWindow::playMessageSound() {
+    if (_messageSound) {
+        _messageSound->play();
+        return;
+    }
+    _messageSound = std::make_unique<QSoundEffect>();
+    // The first time, it plays as soon as it is loaded.
+    connect(_messageSound.get(), &QSoundEffect::statusChanged, this, [this] {
+        if (_messageSound->status() == QSoundEffect::Ready)
+            _messageSound->play();
+    });
+    _messageSound->setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
 }
 
 void MainWindow::pushChatScreen(const QString &token) {

@@ -11,6 +11,8 @@
 #include <QSoundEffect>
 #include <QWidget>
 
+#include <memory>
+
 namespace chatdesk {
 
 class Navigator;
@@ -29,6 +31,7 @@ public:
 
 private:
     void pushChatScreen(const QString &token);
+    void playMessageSound();
 
     SharedState _shared;
     ImageCache _images;
@@ -36,7 +39,8 @@ private:
     ScreenSaverWakeLock _wakeLock;
     ProcessRestarter _restarter;
     FreedesktopNotifier _notifier;
-    QSoundEffect _messageSound;
+    // Made when first wanted: the sound system need not start with the window.
+    std::unique_ptr<QSoundEffect> _messageSound;
     AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;

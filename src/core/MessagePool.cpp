@@ -10,6 +10,7 @@ void MessagePool::update(const QString &roomId, ChatEntry entry) {
         return;
     room->second.push_front(std::move(entry));
     Q_EMIT changed();
+    Q_EMIT entryAdded(roomId);
 }
 
 bool MessagePool::hasRoom(const QString &roomId) const {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -100,7 +101,16 @@ Navigator::Navigator(QWidget *home, QWidget *parent) : QWidget(parent), _stack(n
     auto *backKey = new QShortcut(this);
     backKey->setKeys(backKeys);
     backKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(backKey, &QShortcut::activated, this, &Navigator::back);
+    connect(backKey, &QShortcut::activated, this, [this] {
+        // Over a question open on the window, Esc answers the question, as in the question
+        // itself; the screens behind it stay.
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        back();
+    });
 }
 
 void Navigator::push(QWidget *screen, std::optional<TitleBar> bar, LeaveGuard guard) {

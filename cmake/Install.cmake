@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 set(resources ${CMAKE_SOURCE_DIR}/resources)
 
 install(TARGETS chatdesk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program looks for its YouTube player in lib/chatdesk beside its bin folder.
+install(TARGETS chatdesk_youtube LIBRARY DESTINATION lib/chatdesk)
 install(FILES ${resources}/${CHATDESK_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${resources}/${CHATDESK_APP_ID}.metainfo.xml

@@ -2,31 +2,18 @@
 
 #include "Navigator.h"
 #include "UrlLauncher.h"
-#include "YouTubeBridge.h"
 #include "YouTubeEntry.h"
 #include "YouTubeErrorPanel.h"
+#include "YouTubePlayerModule.h"
 #include "YouTubeVideoId.h"
-#include "YouTubeWebPage.h"
 
-#include <QFile>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace chatdesk {
 
 namespace {
-
-QString resourceText(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 bool isWebAddress(const QUrl &url) {
     return url.isValid() &&
@@ -63,65 +50,39 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
         fail(1);
 }
 
-// The web page goes before the profile it was made with.
-YouTubePage::~YouTubePage() {
-    delete _view;
-    delete _page;
-}
-
 void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
     const QUrl api(apiUrl, QUrl::StrictMode);
-    if (!isWebAddress(api)) {
+    const CreateYouTubePlayer createPlayer = YouTubePlayerModule::entryPoint();
+    if (!isWebAddress(api) || !createPlayer) {
         failUnreachable();
         return;
     }
-    // No storage name: nothing the player keeps outlives the page.
-    _profile = new QWebEngineProfile(this);
-    _profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    _profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    _page = new YouTubeWebPage(_profile, [this](const QUrl &url) {
-        if (isWebAddress(url))
-            _launcher.launch(url);
-    });
-    QWebEngineSettings *settings = _page->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-
-    QWebEngineScript channelScript;
-    channelScript.setName(QStringLiteral("qwebchannel"));
-    channelScript.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js")));
-    channelScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    channelScript.setWorldId(QWebEngineScript::MainWorld);
-    _page->scripts().insert(channelScript);
-
-    auto *bridge = new YouTubeBridge(videoId, api.toString(QUrl::FullyEncoded), _page);
-    auto *channel = new QWebChannel(_page);
-    channel->registerObject(QStringLiteral("bridge"), bridge);
-    _page->setWebChannel(channel);
-    connect(bridge, &YouTubeBridge::ready, this, [this] { setState(State::Ready); });
-    connect(bridge, &YouTubeBridge::error, this, &YouTubePage::fail);
-    connect(bridge, &YouTubeBridge::unreachable, this, &YouTubePage::failUnreachable);
     // A script that never comes, or never starts the player, is as good as none.
     QTimer::singleShot(apiTimeoutMs, this, [this] {
         if (_state == State::Loading)
             failUnreachable();
     });
+    _player = createPlayer(videoId, api, this);
+    _layers->addWidget(_player);
+    _layers->setCurrentWidget(_player);
+    setFocusProxy(_player);
+}
 
-    _view = new QWebEngineView;
-    _view->setObjectName(QStringLiteral("youTubePlayer"));
-    _view->setPage(_page);
-    _view->setContextMenuPolicy(Qt::NoContextMenu);
-    _layers->addWidget(_view);
-    _layers->setCurrentWidget(_view);
-    setFocusProxy(_view);
-    // The page poses as the script's origin, as YouTube's player expects of its host page.
-    _page->loadPlayerPage(
-        resourceText(QStringLiteral(":/youtube/player.html")),
-        api.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment));
+void YouTubePage::playerReady() {
+    setState(State::Ready);
+}
+
+void YouTubePage::playerFailed(int code) {
+    fail(code);
+}
+
+void YouTubePage::playerUnreachable() {
+    failUnreachable();
+}
+
+void YouTubePage::openOutside(const QUrl &url) {
+    if (isWebAddress(url))
+        _launcher.launch(url);
 }
 
 void YouTubePage::fail(int code) {
@@ -146,8 +107,8 @@ void YouTubePage::setState(State state) {
 }
 
 void YouTubePage::leftTop() {
-    if (_page)
-        _page->setAudioMuted(true);
+    if (_player)
+        QMetaObject::invokeMethod(_player, "mute");
 }
 
 void YouTubePage::resizeEvent(QResizeEvent *event) {

@@ -1,26 +1,23 @@
 #pragma once
 
 #include "MediaPage.h"
+#include "YouTubePlayerHost.h"
 
 class QStackedLayout;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace chatdesk {
 
 class Navigator;
 class UrlLauncher;
-class YouTubeBridge;
 class YouTubeEntry;
 class YouTubeErrorPanel;
-class YouTubeWebPage;
 
 // The page of a YouTube entry: YouTube's embedded player, 16:9 and as wide as the page, in a web
 // view made when the page opens (the web engine starts with the first such page, never before).
 // The entry's text is checked first; the player page gets the id as data, keeps no cookies or
 // storage, reads no local files and not the clipboard, and leaves the player only through the
 // URL launcher. Errors show in a panel of ours.
-class YouTubePage : public MediaPage {
+class YouTubePage : public MediaPage, private YouTubePlayerHost {
     Q_OBJECT
 public:
     enum class State { Loading, Ready, Failed };
@@ -33,11 +30,10 @@ public:
 
     YouTubePage(const QString &entryText, UrlLauncher &launcher,
                 const QString &apiUrl = defaultApiUrl(), QWidget *parent = nullptr);
-    ~YouTubePage() override;
 
     State state() const { return _state; }
-    // Null when the entry's text held no video id: nothing was loaded.
-    YouTubeWebPage *webPage() const { return _page; }
+    // The player, from the module that holds it; null when nothing was loaded.
+    QWidget *player() const { return _player; }
     YouTubeErrorPanel *errorPanel() const { return _error; }
 
 Q_SIGNALS:
@@ -49,6 +45,10 @@ protected:
 
 private:
     void startPlayer(const QString &videoId, const QString &apiUrl);
+    void playerReady() override;
+    void playerFailed(int code) override;
+    void playerUnreachable() override;
+    void openOutside(const QUrl &url) override;
     void fail(int code);
     void failUnreachable();
     void setState(State state);
@@ -59,9 +59,7 @@ private:
     QWidget *_box;
     QStackedLayout *_layers;
     YouTubeErrorPanel *_error;
-    QWebEngineProfile *_profile = nullptr;
-    YouTubeWebPage *_page = nullptr;
-    QWebEngineView *_view = nullptr;
+    QWidget *_player = nullptr;
 };
 
 } // namespace chatdesk

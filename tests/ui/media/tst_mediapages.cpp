@@ -15,6 +15,7 @@
 #include "VideoClipPage.h"
 #include "WakeLock.h"
 #include "YouTubePage.h"
+#include "YouTubePlayerModule.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -72,6 +73,7 @@ class TestMediaPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        YouTubePlayerModule::setFolder(QStringLiteral(CHATDESK_YOUTUBE_MODULE_FOLDER));
         QVERIFY(_server.start());
         AppConfig(_server.url().toString(), _server.url().toString());
         SignedInUser::reset();

@@ -2,6 +2,8 @@
 #include "RecordingLauncher.h"
 #include "YouTubeErrorPanel.h"
 #include "YouTubePage.h"
+#include "YouTubePlayerModule.h"
+#include "YouTubePlayerView.h"
 #include "YouTubeVideoId.h"
 #include "YouTubeWebPage.h"
 
@@ -11,6 +13,15 @@
 #include <memory>
 
 using namespace chatdesk;
+
+namespace {
+
+// The web page inside the player that the page loaded from its module.
+YouTubeWebPage *webPageOf(const YouTubePage &page) {
+    return qobject_cast<YouTubePlayerView *>(page.player())->playerPage();
+}
+
+} // namespace
 
 // The YouTube page against the local site's stand-in for YouTube's IFrame player API.
 class TestYouTubePage : public QObject {
@@ -40,7 +51,10 @@ class TestYouTubePage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(_server.start()); }
+    void initTestCase() {
+        YouTubePlayerModule::setFolder(QStringLiteral(CHATDESK_YOUTUBE_MODULE_FOLDER));
+        QVERIFY(_server.start());
+    }
     void init() { _server.control({{"cmd", "clear-youtube-reports"}}); }
     void cleanup() {
         _page.reset();
@@ -98,7 +112,7 @@ private Q_SLOTS:
         const QString hostile = "\"><img src=x onerror=alert(1)>";
         YouTubePage *page = open(hostile, apiUrl());
         QCOMPARE(page->state(), YouTubePage::State::Failed);
-        QVERIFY(page->webPage() == nullptr);
+        QVERIFY(page->player() == nullptr);
         QCOMPARE(errorText("youTubeErrorMessage"), "Invalid Video ID = " + hostile);
         QCOMPARE(errorText("youTubeErrorCode"), QStringLiteral("Error Code: 1"));
         QCOMPARE(_page->errorPanel()->findChild<QLabel *>("youTubeErrorMessage")->textFormat(),
@@ -179,11 +193,11 @@ private Q_SLOTS:
             expected = _server.url().toString() + expected;
         YouTubePage *page = open("dQw4w9WgXcQ", apiUrl());
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), YouTubePage::State::Ready, 30000);
-        const QUrl before = page->webPage()->url();
-        page->webPage()->runJavaScript(
+        const QUrl before = webPageOf(*page)->url();
+        webPageOf(*page)->runJavaScript(
             QStringLiteral("document.getElementById('%1').click()").arg(link));
         QTRY_COMPARE(_launcher.launched, QList<QUrl>{QUrl(expected)});
-        QCOMPARE(page->webPage()->url(), before);
+        QCOMPARE(webPageOf(*page)->url(), before);
         QCOMPARE(page->state(), YouTubePage::State::Ready);
     }
 };

@@ -195,7 +195,12 @@ void ChatSession::onClientsMsgs(const QJsonValue &payload) {
 void ChatSession::sendMessage() {
     TextEditingController &input = context().shared().input;
     const QString text = input.text().trimmed();
-    if (!text.isEmpty() && SignedInUser::connected()) {
+    if (!text.isEmpty() && !SignedInUser::connected()) {
+        // The server would not take it: the text stays in the field for a later try.
+        context().showNotice(QStringLiteral("Sending messages is not allowed right now."));
+        return;
+    }
+    if (!text.isEmpty()) {
         getSocket().emitEvent(
             QStringLiteral("message"),
             JsonFields{{QStringLiteral("msg"), text},

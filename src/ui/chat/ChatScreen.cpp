@@ -11,6 +11,7 @@
 #include "RoomTabs.h"
 #include "SettingsPage.h"
 #include "SharedState.h"
+#include "SnackbarHost.h"
 #include "TypingLine.h"
 #include "UserActionsDialog.h"
 #include "UserListPane.h"
@@ -244,6 +245,10 @@ void ChatScreen::endSession(bool restart) {
     _shared.socket.disconnect();
     if (restart)
         _services.restarter.restart();
+}
+
+void ChatScreen::showNotice(const QString &text) {
+    simpleSnackbar(_services.snackbars, text, Qt::black);
 }
 
 void ChatScreen::openUserActions(const QJsonObject &chosenUser) {

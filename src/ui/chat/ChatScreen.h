@@ -32,6 +32,7 @@ public:
 
     SharedState &shared() override { return _shared; }
     void openUserActions(const QJsonObject &chosenUser) override;
+    void showNotice(const QString &text) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

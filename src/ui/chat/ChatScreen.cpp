@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
 
 namespace chatdesk {
@@ -75,6 +76,20 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     black.setColor(QPalette::WindowText, Qt::white);
     _waiting->setPalette(black);
     auto *waitingColumn = new QVBoxLayout(_waiting);
+    // A desktop has no system back button: the waiting screen offers its own, which leaves as the
+    // chat screen's back control does.
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("waitingBackControl"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAutoRaise(true);
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIconSize({24, 24});
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->back();
+    });
+    waitingColumn->addWidget(back, 0, Qt::AlignLeft);
     waitingColumn->addStretch();
     waitingColumn->addWidget(new ProgressRing(2, Qt::white), 0, Qt::AlignHCenter);
     waitingColumn->addSpacing(15);

@@ -264,6 +264,23 @@ private Q_SLOTS:
         QTRY_VERIFY(_window->findChild<UserActionsDialog *>()->isVisible());
     }
 
+    // A desktop has no system back button: the waiting screen shows its own.
+    void waitingScreenOffersTheWayBack() {
+        openChat(QString()); // the default server leads nowhere: the screen keeps waiting
+        QCOMPARE(visibleLayout()->objectName(), "waitingLayout");
+        auto *back = _chat->findChild<QToolButton *>("waitingBackControl");
+        QVERIFY(back);
+        QVERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(answer(false), "Do you want to disconnect?");
+        QCOMPARE(_navigator->current(), _chat);
+
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(answer(true), "Do you want to disconnect?");
+        QTRY_COMPARE(_navigator->depth(), 1);
+        QCOMPARE(_restarter.restarts, 1);
+    }
+
     void settingsControlPushesTheSettings() {
         openChat(_server.issueToken("ann"));
         QVERIFY(online());

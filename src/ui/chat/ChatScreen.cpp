@@ -267,7 +267,11 @@ void ChatScreen::showNotice(const QString &text) {
 }
 
 void ChatScreen::openUserActions(const QJsonObject &chosenUser) {
-    UserActionsDialog::open(this, _shared, _services.images, chosenUser);
+    // Records the user did not ask for may come one after another: the newest replaces the one
+    // on show rather than stacking over it.
+    if (_userActions)
+        _userActions->dismiss();
+    _userActions = UserActionsDialog::open(this, _shared, _services.images, chosenUser);
 }
 
 } // namespace chatdesk

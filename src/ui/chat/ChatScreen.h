@@ -5,6 +5,7 @@
 #include "SessionContext.h"
 #include "TitleBar.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -15,6 +16,7 @@ class QToolButton;
 namespace chatdesk {
 
 class ContentPane;
+class UserActionsDialog;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
@@ -62,6 +64,7 @@ private:
     QWidget *_actions;
     QToolButton *_lock;
     QToolButton *_stayConnected;
+    QPointer<UserActionsDialog> _userActions;
 };
 
 } // namespace chatdesk

@@ -203,6 +203,12 @@ void SocketIoClient::onEnginePacket(const EnginePacket &packet) {
             _pingTimer.start(_pingInterval);
         break;
     case EnginePacket::Type::Message:
+        // Before the open packet there are no timings to watch the connection by: a server
+        // that speaks first is not taken at its word.
+        if (!_engineOpen) {
+            drop(QStringLiteral("message before the open packet"));
+            break;
+        }
         onSocketIoPacket(packet.data);
         break;
     case EnginePacket::Type::Upgrade:

@@ -386,6 +386,25 @@ private Q_SLOTS:
         QVERIFY(client.isConnected());
     }
 
+    // Accepted before the open packet, the client would count as connected with nothing watching
+    // the connection: no ping, no dead-server timer.
+    void acceptanceBeforeTheOpenPacketIsIgnored() {
+        FixtureServer server;
+        server.script().openFrame = "40";
+        server.script().accept = false;
+        QVERIFY(server.listen());
+        SocketIoClient client(optionsFor(server.serverUrl()));
+        EventLog log(client);
+        QSignalSpy dropped(&client, &SocketIoClient::frameDropped);
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, timeoutMs);
+        QVERIFY(!client.isConnected());
+
+        server.send(R"(0{"sid":"s","upgrades":[],"pingInterval":50,"pingTimeout":200})");
+        server.send("40");
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(server.received().contains("2"), timeoutMs);
+    }
+
     void malformedOpenPacketAbandonsTheAttempt() {
         FixtureServer server;
         server.script().openFrame = R"(0{"sid":"s","upgrades":[]})";

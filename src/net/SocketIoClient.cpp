@@ -49,8 +49,12 @@ SocketIoClient::SocketIoClient(SocketIoOptions options, QObject *parent)
             openTransport();
     });
     connect(&_connectTimer, &QTimer::timeout, this, &SocketIoClient::onConnectTimeout);
-    connect(&_pingTimer, &QTimer::timeout, this,
-            [this] { send(EnginePacket::encode(EnginePacket::Type::Ping)); });
+    // The pong is due within pingTimeout of the ping, whatever else arrives meanwhile: a deadline
+    // that ran from the last packet would let traffic just before a ping hide a dead server.
+    connect(&_pingTimer, &QTimer::timeout, this, [this] {
+        send(EnginePacket::encode(EnginePacket::Type::Ping));
+        _deadTimer.start(_pingTimeout);
+    });
     connect(&_deadTimer, &QTimer::timeout, this,
             [this] { transportLost(QStringLiteral("ping timeout")); });
 
@@ -182,8 +186,6 @@ void SocketIoClient::onTextFrame(const QString &frame) {
         drop(why);
         return;
     }
-    if (_engineOpen)
-        _deadTimer.start(_pingInterval + _pingTimeout);
     onEnginePacket(*packet);
 }
 
@@ -199,8 +201,10 @@ void SocketIoClient::onEnginePacket(const EnginePacket &packet) {
         send(EnginePacket::encode(EnginePacket::Type::Pong, packet.data));
         break;
     case EnginePacket::Type::Pong:
-        if (_engineOpen)
+        if (_engineOpen) {
+            _deadTimer.start(_pingInterval + _pingTimeout);
             _pingTimer.start(_pingInterval);
+        }
         break;
     case EnginePacket::Type::Message:
         // Before the open packet there are no timings to watch the connection by: a server

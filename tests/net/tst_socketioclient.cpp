@@ -143,25 +143,29 @@ private Q_SLOTS:
         QCOMPARE(server.received().count("2"), server.received().size()); // pings only
     }
 
-    void anyPacketKeepsTheConnectionAlive() {
+    // Traffic right up to the ping, and after it, does not stand in for the pong: the server
+    // stopped answering and is given up pingTimeout after the ping.
+    void trafficDoesNotHideAnUnansweredPing() {
         FixtureServer server;
-        server.script().pingInterval = 50;
-        server.script().pingTimeout = 200;
+        server.script().pingInterval = 100;
+        server.script().pingTimeout = 100;
         server.script().answerPings = false;
         QVERIFY(server.listen());
         SocketIoClient client(optionsFor(server.serverUrl()));
-        EventLog log(client);
+        EventLog log(client, EventLog::standardEvents + QStringList{"msg"});
         QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
 
-        int noops = 0;
+        int sent = 0;
         QTimer chatter;
         connect(&chatter, &QTimer::timeout, &server, [&] {
-            server.send("6");
-            ++noops;
+            server.send(R"(42["msg",1])");
+            ++sent;
         });
-        chatter.start(20);
-        QTRY_VERIFY_WITH_TIMEOUT(noops >= 40, timeoutMs); // several dead-server windows
-        QCOMPARE(log.entries(), QStringList{"connect"});
+        chatter.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(log.entries().contains(R"(disconnect "ping timeout")"), timeoutMs);
+        chatter.stop();
+        QVERIFY(server.received().contains("2"));
+        QVERIFY(sent > 0);
     }
 
     void silentServerIsDroppedAndRejoined() {

@@ -97,27 +97,32 @@ void SocketIoClient::on(const QString &event, Handler handler) {
         _handlers[event].append(std::move(handler));
 }
 
-void SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
-    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+bool SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
+    return emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
 }
 
-void SocketIoClient::emitEvent(const QString &event, const JsonFields &payload) {
-    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+bool SocketIoClient::emitEvent(const QString &event, const JsonFields &payload) {
+    return emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
 }
 
-void SocketIoClient::emitFrame(const QString &event, const QString &frame) {
+bool SocketIoClient::emitFrame(const QString &event, const QString &frame) {
     switch (_state) {
     case State::Connected:
         send(frame);
-        break;
+        return true;
     case State::Ended:
         qCDebug(lcSocketIo) << "not sending" << event << "after the session ended";
-        break;
+        return false;
     case State::Waiting:
     case State::Connecting:
+        if (_queued.size() >= _options.maxQueuedEvents) {
+            qCDebug(lcSocketIo) << "not queueing" << event << ": the queue is full";
+            return false;
+        }
         _queued.append(frame);
-        break;
+        return true;
     }
+    return false;
 }
 
 void SocketIoClient::disconnect() {

@@ -200,11 +200,13 @@ void ChatSession::sendMessage() {
         context().showNotice(QStringLiteral("Sending messages is not allowed right now."));
         return;
     }
-    if (!text.isEmpty()) {
-        getSocket().emitEvent(
-            QStringLiteral("message"),
-            JsonFields{{QStringLiteral("msg"), text},
-                       {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
+    if (!text.isEmpty() && !getSocket().emitEvent(QStringLiteral("message"),
+                                                  JsonFields{{QStringLiteral("msg"), text},
+                                                             {QStringLiteral("chanid"),
+                                                              SignedInUser::currentRoomId()}})) {
+        // Offline with the queue full, or after the end: the text waits in the field.
+        context().showNotice(QStringLiteral("Not connected: the message could not be sent."));
+        return;
     }
     input.clear();
 }

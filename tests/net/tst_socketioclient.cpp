@@ -109,6 +109,31 @@ private Q_SLOTS:
         QCOMPARE(server.receivedEvents().last(), R"(42["later",true])");
     }
 
+    // While offline the queue holds a fixed number of events; past it an emit is refused, and
+    // nothing already queued is lost.
+    void queueWhileOfflineIsBounded() {
+        FixtureServer server;
+        server.script().accept = false;
+        QVERIFY(server.listen());
+        SocketIoOptions options = optionsFor(server.serverUrl());
+        QCOMPARE(options.maxQueuedEvents, 1000);
+        options.maxQueuedEvents = 3;
+        SocketIoClient client(options);
+        QVERIFY(client.emitEvent("e", 1));
+        QVERIFY(client.emitEvent("e", 2));
+        QVERIFY(client.emitEvent("e", 3));
+        QVERIFY(!client.emitEvent("e", 4));
+        QSignalSpy connected(&server, &FixtureServer::clientConnected);
+        QVERIFY(connected.wait(timeoutMs));
+        server.send("40");
+        QTRY_COMPARE_WITH_TIMEOUT(server.receivedEvents(),
+                                  (QStringList{R"(42["e",1])", R"(42["e",2])", R"(42["e",3])"}),
+                                  timeoutMs);
+        QVERIFY(client.emitEvent("e", 5));
+        client.disconnect();
+        QVERIFY(!client.emitEvent("e", 6));
+    }
+
     void eventsReachTheirHandlersInOrder() {
         FixtureServer server;
         QVERIFY(server.listen());

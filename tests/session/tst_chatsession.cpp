@@ -287,6 +287,16 @@ private Q_SLOTS:
                  0);
     }
 
+    // A send the connection refuses (it has ended, or too many wait offline) keeps the text.
+    void refusedSendKeepsTheText() {
+        QVERIFY(open());
+        _ctx->state.socket.getSocket().disconnect();
+        _ctx->state.input.setValue({"kept", 4, 4});
+        _ctx->state.socket.sendMessage();
+        QCOMPARE(_ctx->state.input.text(), "kept");
+        QCOMPARE(_ctx->notices, QStringList{"Not connected: the message could not be sent."});
+    }
+
     void userActionsOpenOnlyForAWholeRecord() {
         QVERIFY(open());
         const QJsonObject chosen{{"uid", "u-bob"}, {"nickname", "bob"}, {"fullavatar", "f"},

@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "ContentPane.h"
 #include "Diagnostics.h"
+#include "ImageCache.h"
 #include "InputBar.h"
 #include "ProgressRing.h"
 #include "QuestionDialog.h"
@@ -203,6 +204,8 @@ void ChatScreen::rebuild() {
         _content->setScrollOffset(0);
         _layouts->setCurrentWidget(_connected);
         _input->setFocus();
+        // Pictures that failed while the connection was down may load now.
+        _services.images.retryFailed();
     } else if (!online) {
         _layouts->setCurrentWidget(_waiting);
     }

@@ -1,5 +1,6 @@
 // How fast chat messages flow from the server into the message pool, side by side with Node's
-// socket.io-client receiving the same stream from the same server in the same run.
+// socket.io-client receiving the same stream from the same server in the same run, and with a
+// bare QWebSocket that only counts the frames: the most any client built on it could do.
 #include "AppConfig.h"
 #include "DevServer.h"
 #include "SessionContext.h"
@@ -11,9 +12,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +31,7 @@ public:
     SharedState state;
     SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &) override {}
+    void showNotice(const QString &) override {}
 };
 
 int messages = 100'000;
@@ -57,6 +61,54 @@ double cpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+struct Intake {
+    double ms = 0;
+    double cpuSeconds = 0;
+};
+
+// The ceiling: a websocket on the same server that counts the message frames and does nothing
+// else with them.
+bool bareSocketIntake(DevServer &server, Intake &intake) {
+    QUrl url = server.url();
+    url.setScheme(QStringLiteral("ws"));
+    url.setPath(QStringLiteral("/chatapp/"));
+    url.setQuery(QStringLiteral("EIO=3&transport=websocket"));
+    QNetworkRequest request(url);
+    request.setRawHeader("channel", "ZEB");
+    request.setRawHeader("Authorization", server.issueToken(QStringLiteral("bare")).toUtf8());
+    QWebSocket socket;
+    int received = 0;
+    QElapsedTimer clock;
+    double cpuStart = 0;
+    QEventLoop greeted;
+    QEventLoop untilAllArrived;
+    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &frame) {
+        if (!frame.startsWith(QLatin1String(R"(42["clientsMsgs")"))) {
+            if (frame.startsWith(QLatin1String(R"(42["private")")))
+                greeted.quit();
+            return;
+        }
+        if (received++ == 0) {
+            clock.start();
+            cpuStart = cpuSeconds();
+        }
+        if (received == messages) {
+            intake.ms = double(clock.nsecsElapsed()) / 1e6;
+            intake.cpuSeconds = cpuSeconds() - cpuStart;
+            untilAllArrived.quit();
+        }
+    });
+    QTimer::singleShot(10000, &greeted, [&] { greeted.exit(1); });
+    socket.open(request);
+    if (greeted.exec() != 0)
+        return false;
+    QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
+    flood(server, QStringLiteral("bare"));
+    const bool complete = received == messages || untilAllArrived.exec() == 0;
+    socket.close();
+    return complete;
 }
 
 } // namespace
@@ -107,6 +159,10 @@ int main(int argc, char **argv) {
     const long nativeRss = peakRssKiB();
     ctx.state.socket.disconnect();
 
+    Intake bare;
+    if (!bareSocketIntake(server, bare))
+        return 1;
+
     // The reference client, fed by the same server.
     QProcess reference;
     reference.start(QStringLiteral("node"),
@@ -132,9 +188,15 @@ int main(int argc, char **argv) {
                 nativeRss / 1024.0);
     std::printf("socket.io-client (Node):    %9.0f messages/s, peak memory %6.1f MiB\n",
                 referenceRate, result.value("maxRssKiB").toDouble() / 1024.0);
-    std::printf("ratio chatdesk/reference, messages per second:     %.2f (goal: at least 1)\n",
+    std::printf("bare QWebSocket, counting:  %9.0f messages/s, CPU time per message %.1f us\n",
+                messages / (bare.ms / 1000), bare.cpuSeconds / messages * 1e6);
+    std::printf("ratio chatdesk/reference, messages per second:     %.2f\n",
                 nativeRate / referenceRate);
-    std::printf("ratio chatdesk/reference, messages per CPU second: %.2f\n",
+    std::printf("ratio chatdesk/reference, messages per CPU second: %.2f (goal: at least 2.0)\n",
                 referenceCpu / nativeCpu);
+    std::printf("ratio chatdesk/bare socket, messages per CPU second: %.2f (goal: at least 0.5)\n",
+                bare.cpuSeconds / nativeCpu);
+    std::printf("ratio chatdesk/reference, peak memory: %.2f (goal: at most 1.0)\n",
+                double(nativeRss) / result.value("maxRssKiB").toDouble());
     return 0;
 }

@@ -4,13 +4,42 @@
 #include <QApplication>
 #include <QIcon>
 
-int main(int, char **argv) {
-    // The program takes no command line: Qt sees the program's name alone.
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char help[] = "Usage: chatdesk [--help | --version]\n"
+                    "\n"
+                    "A desktop client for the chat site " CHATDESK_SITE_URL ".\n"
+                    "\n"
+                    "  --help     show this help and exit\n"
+                    "  --version  show the version and exit\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Answered before any window exists, so that they work without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("chatdesk " CHATDESK_VERSION "\n", stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fputs(help, stderr);
+        return 2;
+    }
+
+    // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The name gives the image cache its place among the user's cache folders.
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0.2"));
+    QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(CHATDESK_APP_ID));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
 
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),

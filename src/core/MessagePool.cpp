@@ -12,6 +12,7 @@ void MessagePool::update(const QString &roomId, ChatEntry entry) {
     if (room->second.size() > maxEntriesPerRoom)
         room->second.pop_back();
     Q_EMIT changed();
+    Q_EMIT entryAdded(roomId);
 }
 
 bool MessagePool::hasRoom(const QString &roomId) const {

@@ -59,6 +59,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // After `changed`, when update() put a new entry at the front of `roomId`.
+    void entryAdded(const QString &roomId);
 
 private:
     std::unordered_map<QString, RoomEntries> _rooms;

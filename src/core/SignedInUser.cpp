@@ -56,7 +56,7 @@ void SignedInUser::reset() {
     _connected = _isRegistered = _isAdmin = _isStaff = false;
     _roomId.reset();
     _defaultRoomId.clear();
-    textNotifications = soundNotifications = true;
+    textNotifications = soundNotifications = desktopNotifications = true;
 }
 
 } // namespace chatdesk

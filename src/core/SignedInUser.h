@@ -31,6 +31,7 @@ public:
 
     static inline bool textNotifications = true;
     static inline bool soundNotifications = true;
+    static inline bool desktopNotifications = true;
 
     // Back to the state at program start. The program itself never forgets its user; tests
     // that play several runs in one process do.

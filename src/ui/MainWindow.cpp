@@ -5,11 +5,14 @@
 #include "Navigator.h"
 #include "SnackbarHost.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace chatdesk {
 
-MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent), _notifier(QStringLiteral(CHATDESK_APP_ID)),
+      _attention(*this, _shared, _notifier) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *login = new LoginScreen(_launcher);
@@ -18,12 +21,30 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent) {
     _snackbars = new SnackbarHost(this);
     connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     resize(1100, 760);
+
+    connect(&_attention, &AttentionController::soundWanted, this, &MainWindow::playMessageSound);
+    connect(&_attention, &AttentionController::alertWanted, this,
+            [this] { QApplication::alert(this); });
 }
 
 // The screens hold references to the shared objects: they go first.
 MainWindow::~MainWindow() {
     delete _navigator;
     delete _snackbars;
+}
+
+void MainWindow::playMessageSound() {
+    if (_messageSound) {
+        _messageSound->play();
+        return;
+    }
+    _messageSound = std::make_unique<QSoundEffect>();
+    // The first time, it plays as soon as it is loaded.
+    connect(_messageSound.get(), &QSoundEffect::statusChanged, this, [this] {
+        if (_messageSound->status() == QSoundEffect::Ready)
+            _messageSound->play();
+    });
+    _messageSound->setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
 }
 
 void MainWindow::pushChatScreen(const QString &token) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "AttentionController.h"
 #include "DesktopUrlLauncher.h"
+#include "FreedesktopNotifier.h"
 #include "ImageCache.h"
 #include "ProcessRestarter.h"
 #include "ScreenSaverWakeLock.h"
 #include "SharedState.h"
 
+#include <QSoundEffect>
 #include <QWidget>
+
+#include <memory>
 
 namespace chatdesk {
 
@@ -26,12 +31,17 @@ public:
 
 private:
     void pushChatScreen(const QString &token);
+    void playMessageSound();
 
     SharedState _shared;
     ImageCache _images;
     DesktopUrlLauncher _launcher;
     ScreenSaverWakeLock _wakeLock;
     ProcessRestarter _restarter;
+    FreedesktopNotifier _notifier;
+    // Made when first wanted: the sound system need not start with the window.
+    std::unique_ptr<QSoundEffect> _messageSound;
+    AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;
 };

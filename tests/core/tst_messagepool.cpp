@@ -70,9 +70,12 @@ private Q_SLOTS:
         MessagePool pool;
         pool.createRoom("Lobby", "main");
         QSignalSpy spy(&pool, &MessagePool::changed);
+        QSignalSpy added(&pool, &MessagePool::entryAdded);
         pool.update("main", text("one"));
         pool.update("main", text("two"));
         QCOMPARE(spy.count(), 2);
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(added.at(1).first().toString(), "main");
         QCOMPARE(msgAt(pool, "main", 0), "two");
         QCOMPARE(msgAt(pool, "main", 1), "one");
         QVERIFY(std::holds_alternative<ServerNotice>(pool.entries("main").back()));
@@ -96,9 +99,11 @@ private Q_SLOTS:
     void updateOfAnUnknownRoomChangesNothing() {
         MessagePool pool;
         QSignalSpy spy(&pool, &MessagePool::changed);
+        QSignalSpy added(&pool, &MessagePool::entryAdded);
         pool.update("nowhere", text("lost"));
         QVERIFY(!pool.hasRoom("nowhere"));
         QCOMPARE(spy.count(), 0);
+        QCOMPARE(added.count(), 0);
     }
 
     void secondCreateOfARoomKeepsEntriesAndAddsASecondTab() {

@@ -19,6 +19,7 @@ private Q_SLOTS:
         QCOMPARE(SignedInUser::defaultRoomId(), "");
         QVERIFY(SignedInUser::textNotifications);
         QVERIFY(SignedInUser::soundNotifications);
+        QVERIFY(SignedInUser::desktopNotifications);
         QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::nickname());
         QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::currentRoomId());
     }

@@ -53,8 +53,10 @@ function waitUntil(emitter, events, check, timeoutMs) {
 
 class Control {
   // `site` holds the shared test switches: cannedLoginReplies (array) and hangUpgrades (count).
-  constructor({ chat, tokens, site }) {
+  // `youtube` is the YouTube stand-in, whose player reports the commands read.
+  constructor({ chat, tokens, site, youtube }) {
     this._chat = chat;
+    this._youtube = youtube;
     this._tokens = tokens;
     this._site = site;
     this._commands = {
@@ -79,6 +81,12 @@ class Control {
       'wait-disconnected': (b) => this._waitPresence(b, false),
       'flood': (b) => this._flood(b),
       'issue-token': (b) => this._issueToken(b),
+      'youtube-reports': () => ({ reports: [...this._youtube.reports] }),
+      'wait-youtube-report': (b) => this._waitYouTubeReport(b),
+      'clear-youtube-reports': () => {
+        this._youtube.clear();
+        return {};
+      },
     };
   }
 
@@ -222,6 +230,13 @@ class Control {
     };
     await waitUntil(this._chat, ['joined', 'left'], check, timeoutMs);
     return {};
+  }
+
+  async _waitYouTubeReport(body) {
+    const count = field(body, 'count', 'integer', 1);
+    const timeoutMs = field(body, 'timeoutMs', 'integer', DEFAULT_WAIT_MS);
+    const check = () => (this._youtube.reports.length >= count ? [...this._youtube.reports] : null);
+    return { reports: await waitUntil(this._youtube, ['report'], check, timeoutMs) };
   }
 
   _state() {

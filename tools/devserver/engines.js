@@ -1,8 +1,8 @@
 'use strict';
 
 // The two Socket.IO servers the chat can run on, behind the few calls the rest of the site needs:
-// v2 is socket.io 2.5.1 (Engine.IO 3, what the real site runs), v4 is socket.io 4.8 with
-// allowEIO3, serving the same Engine.IO 3 clients. Both speak the same packets to such a client:
+// v2 is socket.io 2.5.1 (Engine.IO 3), the default; v4 is socket.io 4.8 with allowEIO3, serving
+// the same Engine.IO 3 clients. Both speak the same packets to such a client:
 // `40` on connection, `42[...]` events, `44"code"` refusals; the client pings (`2`) and the server
 // answers (`3`).
 

@@ -2,8 +2,8 @@
 'use strict';
 
 // chatdesk's local chat site: the login endpoint, the Socket.IO chat server at /chatapp (socket.io
-// 2, or 4 with Engine.IO 3 clients allowed), the media files and, in test mode, the control API,
-// all on one loopback port.
+// 2, or 4 with Engine.IO 3 clients allowed), the media files, a stand-in for YouTube's IFrame
+// player API and, in test mode, the control API, all on one loopback port.
 
 const fs = require('fs');
 const http = require('http');
@@ -14,6 +14,7 @@ const { Control, CONTROL_PATH } = require('./control');
 const { LOGIN_PATH, TokenStore, handleLogin } = require('./login');
 const { MEDIA_DIR, MEDIA_PREFIX, serveMedia } = require('./media');
 const { RESIDENTS } = require('./members');
+const { YouTubeStandIn } = require('./youtube');
 
 const USAGE = `usage: node server.js [--port N] [--host 127.0.0.1] [--mode demo|quiet] [--test]
                       [--engine v2|v4] [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]`;
@@ -73,7 +74,8 @@ function startServer(options) {
     path: CHAT_PATH, pingInterval: options.pingInterval, pingTimeout: options.pingTimeout,
   });
   const chat = new Chat(engine, { tokens, testMode: options.test });
-  const control = options.test ? new Control({ chat, tokens, site }) : null;
+  const youtube = new YouTubeStandIn();
+  const control = options.test ? new Control({ chat, tokens, site, youtube }) : null;
 
   function route(req, res) {
     const pathname = new URL(req.url, 'http://127.0.0.1').pathname;
@@ -81,6 +83,8 @@ function startServer(options) {
       handleLogin(req, res, { tokens, chat, cannedReplies: site.cannedLoginReplies });
     } else if (pathname.startsWith(MEDIA_PREFIX)) {
       serveMedia(req, res, pathname);
+    } else if (youtube.handles(pathname)) {
+      youtube.handle(req, res, pathname);
     } else if (control && pathname === CONTROL_PATH && isLoopback(req.socket.remoteAddress)) {
       control.handle(req, res);
     } else if (pathname === '/') {
@@ -110,6 +114,7 @@ function startServer(options) {
   server.on('listening', () => {
     const { port } = server.address();
     chat.baseUrl = `http://${options.host}:${port}`;
+    youtube.baseUrl = chat.baseUrl;
     if (options.mode === 'demo') {
       demo = new Demo(chat, RESIDENTS);
       demo.start();

@@ -74,6 +74,10 @@ int main(int argc, char **argv) {
                                   QStringLiteral("10:02"), QStringLiteral("red")));
     pool.update(room, TextMessage(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
                                   QStringLiteral("10:03"), QStringLiteral("purple")));
+    // Names the signed-in user: drawn highlighted.
+    pool.update(room, TextMessage(ok, QStringLiteral("bob"),
+                                  QStringLiteral("Ann, could you have a look at this?"),
+                                  QStringLiteral("10:03"), QString()));
     pool.update(room,
                 TextMessage(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
                             QStringLiteral("10:04"), QStringLiteral("red"), true));
@@ -94,7 +98,7 @@ int main(int argc, char **argv) {
     QWidget window;
     SnackbarHost snackbars(&window);
     auto *content = new ContentPane(shared, images, launcher, snackbars, &window);
-    window.resize(440, 1150);
+    window.resize(440, 1190);
     content->setGeometry(window.rect());
     window.show();
 

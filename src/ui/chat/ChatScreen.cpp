@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -31,10 +32,14 @@ namespace chatdesk {
 
 namespace {
 
-QToolButton *appBarButton(const QString &name, const QString &tooltip, QWidget *parent) {
+QToolButton *appBarButton(const QString &name, const QString &accessibleName,
+                          const QString &tooltip, QWidget *parent) {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
+    button->setAccessibleName(accessibleName);
     button->setToolTip(tooltip);
+    // Reachable with Tab, as every control of the bar.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAutoRaise(true);
     button->setIconSize({24, 24});
     button->setCursor(Qt::PointingHandCursor);
@@ -108,7 +113,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     auto *column = new QVBoxLayout(_connected);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new RoomTabs(shared));
+    _roomTabs = new RoomTabs(shared);
+    column->addWidget(_roomTabs);
     auto *band = new QHBoxLayout;
     band->setSpacing(0);
     auto *users = new UserListPane(shared, services.images);
@@ -132,21 +138,23 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     _actions = new QWidget;
     auto *row = new QHBoxLayout(_actions);
     row->setContentsMargins(0, 0, 0, 0);
-    _lock = appBarButton(QStringLiteral("lockControl"), QString(), _actions);
+    _lock = appBarButton(QStringLiteral("lockControl"), QStringLiteral("Private room lock"),
+                         QString(), _actions);
     connect(_lock, &QToolButton::clicked, this, &ChatScreen::pressLock);
     _stayConnected = appBarButton(
-        QStringLiteral("stayConnectedControl"),
+        QStringLiteral("stayConnectedControl"), QStringLiteral("Stay connected"),
         QStringLiteral(
             "If you disable this option, app will disconnect when you are not focusing it."),
         _actions);
     connect(_stayConnected, &QToolButton::clicked, this, &ChatScreen::pressStayConnected);
-    auto *settings =
-        appBarButton(QStringLiteral("settingsControl"), QStringLiteral("App settings"), _actions);
+    auto *settings = appBarButton(QStringLiteral("settingsControl"), QStringLiteral("Settings"),
+                                  QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor(255, 255, 255, 153)));
     connect(settings, &QToolButton::clicked, this,
             [this] { SettingsPage::push(*Navigator::of(this), _shared, _services.launcher); });
-    auto *disconnect = appBarButton(QStringLiteral("disconnectControl"),
-                                    QStringLiteral("Press to disconnect"), _actions);
+    auto *disconnect =
+        appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),
+                     QStringLiteral("Press to disconnect"), _actions);
     disconnect->setIcon(AppBarIcons::logout(QColor(0xFFF44336)));
     connect(disconnect, &QToolButton::clicked, this, &ChatScreen::pressDisconnect);
     for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
@@ -154,7 +162,35 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
 
     connect(&shared.pool, &MessagePool::changed, this, &ChatScreen::rebuild);
     connect(&shared.status, &ChatStatus::changed, this, &ChatScreen::rebuild);
+    addShortcuts();
     rebuild();
+}
+
+void ChatScreen::addShortcuts() {
+    // Window-wide, so that they work from the app bar too; a shortcut of a hidden screen (under
+    // a pushed page) or of a window behind a dialog does not fire.
+    const auto add = [this](const QList<QKeySequence> &keys, auto action) {
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    const auto next = [this] { _roomTabs->focusAlong(1); };
+    const auto previous = [this] { _roomTabs->focusAlong(-1); };
+    add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, next);
+    // A shifted Tab arrives as Backtab from most keyboards.
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+         QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        previous);
+    for (int digit = 1; digit <= 9; ++digit) {
+        add({QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + digit))},
+            [this, digit] { _roomTabs->focusTab(digit - 1); });
+    }
+    add({QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {
+        if (_layouts->currentWidget() == _connected)
+            _input->setFocus(Qt::ShortcutFocusReason);
+    });
 }
 
 TitleBar ChatScreen::appBar() {

@@ -16,12 +16,15 @@ class QToolButton;
 namespace chatdesk {
 
 class ContentPane;
+class RoomTabs;
 class UserActionsDialog;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
 // follows the pool's online flag: the chat itself while online, a black waiting screen with the
 // connection notice otherwise. Leaving it always asks first, since leaving ends the session.
+// Keys: Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PgDown / Ctrl+PgUp go to the next / previous room,
+// Alt+1 to Alt+9 to the room of that tab, Ctrl+L to the message input.
 class ChatScreen : public QWidget, public SessionContext {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ protected:
 
 private:
     void openSession();
+    void addShortcuts();
     void rebuild();
     void pressLock();
     void pressStayConnected();
@@ -56,6 +60,7 @@ private:
     bool _lockShown = true;
 
     QStackedLayout *_layouts;
+    RoomTabs *_roomTabs;
     QWidget *_waiting;
     QLabel *_notice;
     QWidget *_connected;

@@ -1,10 +1,12 @@
 #include "InputBar.h"
 
 #include "AppConfig.h"
+#include "CopyToInput.h"
 #include "SharedState.h"
 #include "SignedInUser.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,6 +78,7 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     showValue(shared.input.value());
     connect(&shared.input, &TextEditingController::changed, this,
             [this] { showValue(_shared.input.value()); });
+    _field->installEventFilter(this);
     connect(_field, &QLineEdit::textEdited, this, &InputBar::onUserEdit);
     connect(_field, &QLineEdit::cursorPositionChanged, this, &InputBar::keepValue);
     connect(_field, &QLineEdit::selectionChanged, this, &InputBar::keepValue);
@@ -86,8 +89,25 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
 }
 
 void InputBar::send() {
-    if (_shared.socket.hasSocket())
-        _shared.socket.sendMessage();
+    if (!_shared.socket.hasSocket())
+        return;
+    const QString text = _shared.input.text().trimmed();
+    if (!text.isEmpty())
+        _lastSent = text;
+    _shared.socket.sendMessage();
+}
+
+bool InputBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier &&
+            _field->text().isEmpty() && !_lastSent.isEmpty()) {
+            // Put there by the program: no typing is announced for it.
+            _shared.input.setValue(copyToInput(_lastSent));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TextEditingValue InputBar::fieldValue() const {

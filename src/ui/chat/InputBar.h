@@ -11,7 +11,8 @@ struct SharedState;
 struct TextEditingValue;
 
 // The message input bar: the field bound to the shared input text, and the send button. While
-// the user types it tells the server so, at most once per typing interval.
+// the user types it tells the server so, at most once per typing interval. Up in the empty field
+// brings back the last message sent from it.
 class InputBar : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,9 @@ public:
     void setTypingInterval(int ms) { _typingInterval = ms; }
     int typingInterval() const { return _typingInterval; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void send();
     TextEditingValue fieldValue() const;
@@ -37,6 +41,7 @@ private:
     QLineEdit *_field;
     QToolButton *_send;
     int _typingInterval = 2000;
+    QString _lastSent;
     bool _typingAnnounced = false;
     // Every redraw of the chat layout starts a new drawing of the bar with its own flag; a timer
     // clears only the flag of the drawing that started it.

@@ -127,6 +127,15 @@ void RoomTabs::updateScrollRange() {
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - visible));
 }
 
+void RoomTabs::ensureVisible(int index) {
+    const QRect face = faces().value(index);
+    QScrollBar *bar = horizontalScrollBar();
+    if (face.left() - gap < bar->value())
+        bar->setValue(face.left() - gap);
+    else if (face.right() + 1 + gap > bar->value() + viewport()->width())
+        bar->setValue(face.right() + 1 + gap - viewport()->width());
+}
+
 void RoomTabs::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
@@ -193,7 +202,7 @@ void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
     const QString roomId = _pressedRoomId;
     cancelPress();
     if (tabAt(event->position().toPoint()) == index)
-        tap(index, roomId);
+        focusRoom(_pool, _roomTabsTick, roomId);
 }
 
 void RoomTabs::wheelEvent(QWheelEvent *event) {
@@ -229,16 +238,47 @@ RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
     return nullptr;
 }
 
-void RoomTabs::tap(int index, const QString &roomId) {
+void RoomTabs::focusRoom(MessagePool &pool, RoomTabsTick &roomTabsTick, const QString &roomId) {
     if (roomId == roomInFocus())
         return;
-    const RoomTab *tab = findTab(index, roomId);
+    const auto tabOf = [&]() -> RoomTab * {
+        for (RoomTab &tab : pool.tabs()) {
+            if (tab.id() == roomId)
+                return &tab;
+        }
+        return nullptr;
+    };
+    const RoomTab *tab = tabOf();
     if (!tab)
         return;
-    _pool.changeRoom(roomId, tab->roomName());
-    if (RoomTab *seen = findTab(index, roomId))
+    pool.changeRoom(roomId, tab->roomName());
+    // Looked up again: the pool's listeners ran in between.
+    if (RoomTab *seen = tabOf())
         seen->resetUnread();
-    _roomTabsTick.moveFocus();
+    roomTabsTick.moveFocus();
+}
+
+void RoomTabs::focusRoom(SharedState &shared, const QString &roomId) {
+    focusRoom(shared.pool, shared.roomTabsTick, roomId);
+}
+
+void RoomTabs::focusAlong(int steps) {
+    const QList<RoomTab> &tabs = _pool.tabs();
+    const QString focus = roomInFocus();
+    const auto at = std::find_if(tabs.cbegin(), tabs.cend(),
+                                 [&](const RoomTab &tab) { return tab.id() == focus; });
+    if (tabs.isEmpty() || at == tabs.cend())
+        return;
+    const auto count = tabs.size();
+    const auto index = ((at - tabs.cbegin() + steps) % count + count) % count;
+    focusTab(static_cast<int>(index));
+}
+
+void RoomTabs::focusTab(int index) {
+    if (index < 0 || index >= _pool.tabs().size())
+        return;
+    focusRoom(_pool, _roomTabsTick, _pool.tabs().at(index).id());
+    ensureVisible(index);
 }
 
 void RoomTabs::closeTab(const QString &roomId) {

@@ -27,6 +27,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // Puts a room in focus as a tap on its tab does; a room without a tab stays out of focus.
+    static void focusRoom(MessagePool &pool, RoomTabsTick &roomTabsTick, const QString &roomId);
+    static void focusRoom(SharedState &shared, const QString &roomId);
+    // The room of the tab `steps` along the row from the one in focus, round past either end.
+    void focusAlong(int steps);
+    // The room of the tab `index` along the row (from 0); nothing past the last tab.
+    void focusTab(int index);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -41,9 +49,9 @@ private:
     QList<QRect> faces() const;
     QRect badgeOn(const RoomTab &tab, const QRect &face) const;
     void updateScrollRange();
+    void ensureVisible(int index);
     void cancelPress();
     RoomTab *findTab(int index, const QString &roomId) const;
-    void tap(int index, const QString &roomId);
     void closeTab(const QString &roomId);
 
     MessagePool &_pool;

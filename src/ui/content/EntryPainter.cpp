@@ -5,6 +5,8 @@
 #include "EntryNotice.h"
 #include "EntryRow.h"
 #include "EntryStyle.h"
+#include "Mentions.h"
+#include "SignedInUser.h"
 
 #include <QPainter>
 
@@ -97,12 +99,20 @@ bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect 
     return visitRow(
         entry, row.width(), _layouts,
         [&](const EntryRow &layout, const EntrySubtitle &, bool) {
-            return layout.paint(painter, row.topLeft(), _avatars, spinPhase);
+            return layout.paint(painter, row.topLeft(), _avatars, spinPhase, isMention(entry));
         },
         [&](const EntryNotice &notice) {
             notice.paint(painter, row, _avatars);
             return false;
         });
+}
+
+bool EntryPainter::isMention(const ChatEntry &entry) {
+    const auto *message = std::get_if<TextMessage>(&entry);
+    if (!message || message->isHyperlink() || !SignedInUser::hasGreeting())
+        return false;
+    const QString nickname = SignedInUser::nickname();
+    return message->nickname() != nickname && mentions(message->text(), nickname);
 }
 
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,

@@ -61,11 +61,16 @@ int EntryRow::heightFor(int contentHeight) {
     return qMax(minHeight, contentHeight + 2 * verticalPadding);
 }
 
-bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars,
-                     qreal spinPhase) const {
+bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, qreal spinPhase,
+                     bool highlighted) const {
     painter.save();
     painter.translate(topLeft);
-    painter.fillRect(QRect(0, 0, _width, _height), QColor::fromRgba(EntryStyle::rowBackground));
+    painter.fillRect(
+        QRect(0, 0, _width, _height),
+        QColor::fromRgba(highlighted ? EntryStyle::mentionBackground : EntryStyle::rowBackground));
+    if (highlighted)
+        painter.fillRect(QRect(0, 0, EntryStyle::mentionBarWidth, _height),
+                         QColor::fromRgba(EntryStyle::mentionBar));
     const bool loading = avatars.paintEntryAvatar(painter, _avatarRect, _avatar, spinPhase);
 
     painter.setFont(EntryStyle::nicknameFont());

@@ -30,8 +30,9 @@ public:
     int height() const { return _height; }
     // The least height of a row whose content is `contentHeight` high.
     static int heightFor(int contentHeight);
-    // Returns whether the avatar is still loading.
-    bool paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, qreal spinPhase) const;
+    // Returns whether the avatar is still loading. A highlighted row names the signed-in user.
+    bool paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, qreal spinPhase,
+               bool highlighted) const;
 
     QRect nicknameRect() const { return _nicknameRect; }
     QRect subtitleRect() const { return _subtitleRect; }

@@ -12,6 +12,11 @@ public:
     EntryStyle() = delete;
 
     static constexpr QRgb rowBackground = 0xFFFAFAFA;
+    // A message that names the signed-in user: a warm background and a bar at its leading edge,
+    // so that it stands out without relying on the color alone.
+    static constexpr QRgb mentionBackground = 0xFFFFF3C4;
+    static constexpr QRgb mentionBar = 0xFFFFB300;
+    static constexpr int mentionBarWidth = 4;
     static constexpr QRgb black54 = 0x8A000000;
     static constexpr QRgb timeColor = 0xFF9E9E9E;
     static constexpr QRgb linkColor = 0xFF1976D2;

@@ -58,6 +58,23 @@ QPixmap person(QColor color) {
     });
 }
 
+QPixmap speechBubble(QColor color) {
+    return draw([&](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
+        bubble.moveTo(7, 16);
+        bubble.lineTo(7, 21);
+        bubble.lineTo(12, 16);
+        bubble.closeSubpath();
+        p.drawPath(bubble.simplified());
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const qreal x : {8.0, 12.0, 16.0})
+            p.drawEllipse(QPointF(x, 10.5), 1.4, 1.4);
+    });
+}
+
 QPixmap pictureInPicture(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2));

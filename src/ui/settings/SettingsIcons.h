@@ -12,6 +12,8 @@ constexpr int side = 24;
 
 QPixmap bell(QColor color);
 QPixmap person(QColor color);
+// A speech bubble: a notice on the desktop.
+QPixmap speechBubble(QColor color);
 QPixmap pictureInPicture(QColor color);
 QPixmap link(QColor color);
 QPixmap list(QColor color);

@@ -100,6 +100,8 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->addWidget(divider(dividerHeight, dividerColor));
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
     column->addWidget(divider(dividerHeight, dividerColor));
+    _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
+    column->addWidget(divider(dividerHeight, dividerColor));
     if (SignedInUser::isRegistered()) {
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, dividerColor));
@@ -141,6 +143,10 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     });
     connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
         SignedInUser::textNotifications = on;
+        rebuild();
+    });
+    connect(_desktopNotices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
+        SignedInUser::desktopNotifications = on;
         rebuild();
     });
     rebuild();
@@ -206,16 +212,22 @@ void SettingsPage::rebuild() {
     };
     const bool sound = SignedInUser::soundNotifications;
     const bool notices = SignedInUser::textNotifications;
-    const QColor soundColor = QColor::fromRgba(sound ? activeIconColor : inactiveIconColor);
-    const QColor noticesColor = QColor::fromRgba(notices ? activeIconColor : inactiveIconColor);
+    const bool desktopNotices = SignedInUser::desktopNotifications;
+    const auto colorFor = [](bool on) {
+        return QColor::fromRgba(on ? activeIconColor : inactiveIconColor);
+    };
     show(_audio, sound,
          sound ? QStringLiteral("Disable audio notifications")
                : QStringLiteral("Enable audio notifications"),
-         SettingsIcons::bell(soundColor));
+         SettingsIcons::bell(colorFor(sound)));
     show(_notices, notices,
          notices ? QStringLiteral("Disable log out login notification")
                  : QStringLiteral("Enable log out login notifications"),
-         SettingsIcons::person(noticesColor));
+         SettingsIcons::person(colorFor(notices)));
+    show(_desktopNotices, desktopNotices,
+         desktopNotices ? QStringLiteral("Disable desktop notifications")
+                        : QStringLiteral("Enable desktop notifications"),
+         SettingsIcons::speechBubble(colorFor(desktopNotices)));
 }
 
 std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) {

@@ -15,7 +15,8 @@ class ToggleSwitch;
 class UrlLauncher;
 struct SharedState;
 
-// Where the signed-in user turns the sound and join/leave notices on and off, reaches the site's
+// Where the signed-in user turns the sound, the join/leave notices and the desktop notifications
+// on and off, reaches the site's
 // page for their picture (members only) and picks the color others see their text in. The page
 // keeps nothing: the switches are the user record's own flags, read again after every change.
 class SettingsPage : public QWidget {
@@ -51,6 +52,7 @@ private:
     UrlLauncher &_launcher;
     SwitchRow _audio;
     SwitchRow _notices;
+    SwitchRow _desktopNotices;
 };
 
 } // namespace chatdesk

@@ -55,6 +55,7 @@ QWidget *makeBar(const TitleBar &look, Navigator *navigator) {
     back->setIcon(backArrow(foreground));
     back->setIconSize(QSize(backIconSize, backIconSize));
     back->setToolTip(QStringLiteral("Back"));
+    back->setAccessibleName(QStringLiteral("Back"));
     QObject::connect(back, &QToolButton::clicked, navigator, &Navigator::back);
     layout->addWidget(back);
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void nothingSentWhileNotConnected();
     void messageGoesToRoomInFocus();
     void stopTypingFollowsAfterTwoSeconds();
+    void upInTheEmptyFieldBringsBackTheLastSent();
 
 private:
     SharedState &shared() { return _chat->shared(); }
@@ -170,6 +171,29 @@ void TestInputBar::messageGoesToRoomInFocus() {
 // Every other test sets its own interval: the one the site expects is asserted here.
 void TestInputBar::stopTypingFollowsAfterTwoSeconds() {
     QCOMPARE(InputBar(shared()).typingInterval(), 2000);
+}
+
+void TestInputBar::upInTheEmptyFieldBringsBackTheLastSent() {
+    // Nothing sent yet: Up does nothing.
+    QTest::keyClick(field(), Qt::Key_Up);
+    QCOMPARE(field()->text(), QString());
+
+    for (const char *message : {"first", "  second  "}) {
+        QTest::keyClicks(field(), QString::fromLatin1(message));
+        QTest::keyClick(field(), Qt::Key_Return);
+    }
+    QCOMPARE(_chat->waitReceived(QStringLiteral("message"), 2).size(), 2);
+
+    QTest::keyClick(field(), Qt::Key_Up);
+    QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("second"), 6, 6}));
+    QCOMPARE(field()->text(), "second");
+
+    // Up again, in a field that is no longer empty, only moves the caret.
+    QTest::keyClick(field(), Qt::Key_Up);
+    QCOMPARE(field()->text(), "second");
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(_chat->waitReceived(QStringLiteral("message"), 3).last().toObject().value("msg"),
+             "second");
 }
 
 QTEST_MAIN(TestInputBar)

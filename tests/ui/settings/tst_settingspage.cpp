@@ -9,6 +9,7 @@
 #include "ToggleSwitch.h"
 #include "UrlLauncher.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -96,11 +97,12 @@ private Q_SLOTS:
         SignedInUser::reset();
     }
 
-    void firstOpeningHasBothSwitchesOn() {
+    void firstOpeningHasEverySwitchOn() {
         openPage();
         QCOMPARE(titleOf("audioRow"), "Disable audio notifications");
         QCOMPARE(titleOf("noticesRow"), "Disable log out login notification");
-        for (const char *name : {"audioRow", "noticesRow"}) {
+        QCOMPARE(titleOf("desktopNoticesRow"), "Disable desktop notifications");
+        for (const char *name : {"audioRow", "noticesRow", "desktopNoticesRow"}) {
             QVERIFY(row(name)->findChild<ToggleSwitch *>()->isChecked());
             QCOMPARE(iconOf(name), QColor::fromRgba(SettingsPage::activeIconColor));
         }
@@ -130,6 +132,12 @@ private Q_SLOTS:
         QTest::newRow("notices off, by its title")
             << "noticesRow" << true << false << "Disable log out login notification"
             << "Enable log out login notifications";
+        QTest::newRow("desktop notifications off, by its switch")
+            << "desktopNoticesRow" << true << true << "Disable desktop notifications"
+            << "Enable desktop notifications";
+        QTest::newRow("desktop notifications on, by its title")
+            << "desktopNoticesRow" << false << false << "Enable desktop notifications"
+            << "Disable desktop notifications";
     }
     void switchingRebuildsTheRow() {
         QFETCH(QString, rowName);
@@ -137,9 +145,12 @@ private Q_SLOTS:
         QFETCH(bool, tapTheSwitch);
         QFETCH(QString, titleBefore);
         QFETCH(QString, titleAfter);
-        const bool audio = rowName == "audioRow";
-        bool &flag = audio ? SignedInUser::soundNotifications : SignedInUser::textNotifications;
-        bool &other = audio ? SignedInUser::textNotifications : SignedInUser::soundNotifications;
+        const QHash<QString, bool *> flags{
+            {"audioRow", &SignedInUser::soundNotifications},
+            {"noticesRow", &SignedInUser::textNotifications},
+            {"desktopNoticesRow", &SignedInUser::desktopNotifications},
+        };
+        bool &flag = *flags.value(rowName);
         flag = startsOn;
         openPage();
         const QByteArray name = rowName.toLatin1();
@@ -156,7 +167,11 @@ private Q_SLOTS:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
 
         QCOMPARE(flag, !startsOn);
-        QVERIFY(other);
+        // The other switches keep their flags.
+        for (auto other = flags.cbegin(); other != flags.cend(); ++other) {
+            if (other.key() != rowName)
+                QVERIFY(*other.value());
+        }
         QCOMPARE(titleOf(name), titleAfter);
         QCOMPARE(iconOf(name), colorFor(!startsOn));
         QCOMPARE(row(name)->findChild<ToggleSwitch *>()->isChecked(), !startsOn);
@@ -166,12 +181,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("member");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("guest") << false
-                               << QStringList{"audioRow", "divider", "noticesRow", "divider",
+                               << QStringList{"audioRow", "divider",           "noticesRow",
+                                              "divider",  "desktopNoticesRow", "divider",
                                               "pickLabel"};
-        QTest::newRow("member") << true
-                                << QStringList{"audioRow", "divider",           "noticesRow",
-                                               "divider",  "profilePictureRow", "divider",
-                                               "pickLabel"};
+        QTest::newRow("member") << true << QStringList{"audioRow",          "divider",
+                                                       "noticesRow",        "divider",
+                                                       "desktopNoticesRow", "divider",
+                                                       "profilePictureRow", "divider",
+                                                       "pickLabel"};
     }
     void guestAndMemberLayouts() {
         QFETCH(bool, member);

@@ -19,8 +19,9 @@ process.once('SIGTERM', () => process.exit(143));
 // Starts server.js on its command line and waits for the line it prints once listening. Its
 // stderr comes through this process rather than straight to the test runner, so that a server
 // left behind by a test file that died cannot hold the runner's pipe open.
-async function startServer(extraArgs = []) {
-  const child = spawn(process.execPath, [SERVER, '--mode', 'quiet', '--test', ...extraArgs],
+async function startServer(extraArgs = [], { testMode = true } = {}) {
+  const args = [SERVER, '--mode', 'quiet', ...(testMode ? ['--test'] : []), ...extraArgs];
+  const child = spawn(process.execPath, args,
     { stdio: ['ignore', 'pipe', 'pipe'] });
   child.stderr.pipe(process.stderr);
   process.on('exit', () => child.kill('SIGKILL'));

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Notifier.h"
+
+#include <QDBusConnection>
+#include <QHash>
+
+#include <optional>
+
+namespace chatdesk {
+
+// Notices through the desktop's notification server (org.freedesktop.Notifications on the
+// session bus). Without a bus or a server the notices are dropped, once reported as a debug line.
+class FreedesktopNotifier : public Notifier {
+    Q_OBJECT
+public:
+    // `desktopEntry` names the installed .desktop file (without its suffix), whose icon and name
+    // the server shows.
+    explicit FreedesktopNotifier(const QString &desktopEntry,
+                                 QDBusConnection bus = QDBusConnection::sessionBus(),
+                                 QObject *parent = nullptr);
+
+    void show(const QString &tag, const QString &summary, const QString &body, Shown how) override;
+
+    // Servers may read the body as a small subset of HTML, so text goes there escaped.
+    static QString escapeBody(const QString &text);
+
+Q_SIGNALS:
+    // The server answered a request to show a notice (or failed to).
+    void settled();
+
+private Q_SLOTS:
+    void onActionInvoked(uint id, const QString &action);
+    void onClosed(uint id, uint reason);
+
+private:
+    struct Notice {
+        QString summary;
+        QString body;
+    };
+    struct TagState {
+        // The server's id of the last notice shown with the tag to be replaced, while it is up.
+        uint shownId = 0;
+        // A notice to replace the last one with once the server has told its id.
+        std::optional<Notice> waiting;
+        int pending = 0;
+    };
+
+    void send(const QString &tag, const Notice &notice, std::optional<uint> replaces);
+    void reportUnavailable(const QString &reason);
+
+    QString _desktopEntry;
+    QDBusConnection _bus;
+    QHash<QString, TagState> _tags;
+    QHash<uint, QString> _tagOfId;
+    bool _subscribed = false;
+    bool _reported = false;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,171 @@
+#include "AttentionController.h"
+
+#include "Mentions.h"
+#include "Notifier.h"
+#include "RoomTabs.h"
+#include "SharedState.h"
+#include "SignedInUser.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+
+namespace chatdesk {
+
+namespace {
+
+QString firstLine(const QString &text) {
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    QString line = text.trimmed();
+    const qsizetype end = line.indexOf(lineEnd);
+    if (end >= 0)
+        line.truncate(end);
+    if (line.size() > AttentionController::bodyLength) {
+        line.truncate(AttentionController::bodyLength);
+        // A cut between the halves of a surrogate pair would leave half a character.
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        line.append(QChar(0x2026));
+    }
+    return line;
+}
+
+// What a notification says of an entry: its text, or what kind of media it holds.
+QString bodyOf(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, TextMessage>)
+                return firstLine(kind.text());
+            else if constexpr (std::is_same_v<Kind, PictureEntry>)
+                return QStringLiteral("Picture");
+            else if constexpr (std::is_same_v<Kind, AudioClipEntry>)
+                return QStringLiteral("Audio clip");
+            else if constexpr (std::is_same_v<Kind, VideoClipEntry>)
+                return QStringLiteral("Video clip");
+            else if constexpr (std::is_same_v<Kind, YouTubeEntry>)
+                return QStringLiteral("YouTube video");
+            else
+                return QString();
+        },
+        entry);
+}
+
+} // namespace
+
+AttentionController::AttentionController(QWidget &window, SharedState &shared, Notifier &notifier,
+                                         QObject *parent)
+    : QObject(parent), _window(window), _shared(shared), _notifier(notifier) {
+    connect(&shared.pool, &MessagePool::changed, this, &AttentionController::updateTitle);
+    connect(&shared.roomTabsTick, &RoomTabsTick::changed, this, &AttentionController::updateTitle);
+    connect(&shared.pool, &MessagePool::entryAdded, this, &AttentionController::onEntryAdded);
+    connect(&notifier, &Notifier::clicked, this, &AttentionController::raiseOn);
+    window.installEventFilter(this);
+    updateTitle();
+}
+
+QString AttentionController::titleFor(const SharedState &shared) {
+    const QString name = QStringLiteral("chatdesk");
+    if (!SignedInUser::hasGreeting())
+        return name;
+    const QString focus = SignedInUser::currentRoomId();
+    const QString defaultRoom = SignedInUser::defaultRoomId();
+    QString room;
+    int unread = 0;
+    for (const RoomTab &tab : shared.pool.tabs()) {
+        if (tab.id() == focus)
+            room = tab.roomName();
+        // The count of the badges on view: the default room's tab has none.
+        else if (tab.id() != defaultRoom)
+            unread += tab.unreadCount();
+    }
+    if (room.isEmpty())
+        return name;
+    const QString title = name + QStringLiteral(" \u2013 ") + room;
+    return unread > 0 ? QStringLiteral("(%1) ").arg(unread) + title : title;
+}
+
+void AttentionController::updateTitle() {
+    const QString title = titleFor(_shared);
+    if (_window.windowTitle() != title)
+        _window.setWindowTitle(title);
+}
+
+void AttentionController::onEntryAdded(const QString &roomId) {
+    const RoomEntries &entries = _shared.pool.entries(roomId);
+    if (entries.empty() || !SignedInUser::hasGreeting() || _window.isActiveWindow())
+        return;
+    const ChatEntry &entry = entries.front();
+    if (std::holds_alternative<ServerNotice>(entry))
+        return;
+    const QString sender = std::visit([](const auto &kind) { return kind.nickname(); }, entry);
+    const QString nickname = SignedInUser::nickname();
+    if (sender == nickname)
+        return;
+
+    emit alertWanted();
+    if (SignedInUser::soundNotifications &&
+        (!_lastSound.isValid() || _lastSound.hasExpired(_soundInterval))) {
+        _lastSound.start();
+        emit soundWanted();
+    }
+    if (!SignedInUser::desktopNotifications)
+        return;
+    const auto *text = std::get_if<TextMessage>(&entry);
+    const bool named = text && !text->isHyperlink() && mentions(text->text(), nickname);
+    notify(roomId, {sender, bodyOf(entry)}, named || roomId != SignedInUser::defaultRoomId());
+}
+
+void AttentionController::notify(const QString &roomId, const Message &message, bool always) {
+    if (always) {
+        _notifier.show(roomId, message.sender, message.body, Notifier::Shown::AsNew);
+        return;
+    }
+    QuietRoom &room = _quietRooms[roomId];
+    if (!room.pause) {
+        room.pause = new QTimer(this);
+        room.pause->setSingleShot(true);
+        connect(room.pause, &QTimer::timeout, this, [this, roomId] { endPause(roomId); });
+    }
+    if (room.pause->isActive()) {
+        room.held = message;
+        return;
+    }
+    _notifier.show(roomId, message.sender, message.body, Notifier::Shown::ReplacingLast);
+    room.pause->start(_quietInterval);
+}
+
+void AttentionController::endPause(const QString &roomId) {
+    QuietRoom &room = _quietRooms[roomId];
+    // Switched off during the pause: what was held back stays unshown.
+    if (!room.held || !SignedInUser::desktopNotifications)
+        return;
+    const Message message = *room.held;
+    room.held.reset();
+    _notifier.show(roomId, message.sender, message.body, Notifier::Shown::ReplacingLast);
+    room.pause->start(_quietInterval);
+}
+
+void AttentionController::raiseOn(const QString &roomId) {
+    RoomTabs::focusRoom(_shared, roomId);
+    _window.setWindowState(_window.windowState() & ~Qt::WindowMinimized);
+    _window.show();
+    _window.raise();
+    _window.activateWindow();
+}
+
+bool AttentionController::eventFilter(QObject *watched, QEvent *event) {
+    // Once the user looks at the window, what was held back for later is seen there.
+    if (watched == &_window && event->type() == QEvent::ActivationChange &&
+        _window.isActiveWindow()) {
+        for (QuietRoom &room : _quietRooms) {
+            room.held.reset();
+            if (room.pause)
+                room.pause->stop();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace chatdesk

@@ -1,0 +1,195 @@
+#include "AppConfig.h"
+#include "ChatScreen.h"
+#include "ImageCache.h"
+#include "InputBar.h"
+#include "LocalSignIn.h"
+#include "Navigator.h"
+#include "QuestionDialog.h"
+#include "RecordingLauncher.h"
+#include "Restarter.h"
+#include "SharedState.h"
+#include "SnackbarHost.h"
+#include "WakeLock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace chatdesk;
+
+namespace {
+
+class IdleWakeLock : public WakeLock {
+public:
+    void enable(bool on) override { _on = on; }
+    bool isOn() const override { return _on; }
+
+private:
+    bool _on = false;
+};
+
+class IdleRestarter : public Restarter {
+public:
+    void restart() override {}
+};
+
+} // namespace
+
+// The keyboard on the chat screen, online with three rooms of the pool's own making: Lobby (the
+// default room, "main"), Second ("r2") and Third ("r3"). No server is needed: the screen's
+// session goes to an address that leads nowhere.
+class TestChatKeys : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SharedState> _shared;
+    std::unique_ptr<QWidget> _window;
+    std::unique_ptr<ImageCache> _images;
+    RecordingLauncher _launcher;
+    IdleWakeLock _wakeLock;
+    IdleRestarter _restarter;
+    Navigator *_navigator = nullptr;
+    ChatScreen *_chat = nullptr;
+
+    QLineEdit *input() const { return _window->findChild<InputBar *>()->field(); }
+    QString focusedRoom() const { return SignedInUser::currentRoomId(); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : _window.get(), key, modifiers);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        AppConfig(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:1"));
+    }
+    void init() {
+        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
+        _shared = std::make_unique<SharedState>();
+        _window = std::make_unique<QWidget>();
+        _window->resize(1000, 700);
+        _images = std::make_unique<ImageCache>(QDir::tempPath() + "/chatdesk-test-images");
+        _navigator = new Navigator(new QWidget, _window.get());
+        _navigator->resize(1000, 700);
+        auto *snackbars = new SnackbarHost(_window.get());
+        _chat = new ChatScreen(QString(), *_shared,
+                               {*_images, _launcher, *snackbars, _wakeLock, _restarter});
+        _navigator->push(_chat, _chat->appBar(), _chat->leaveGuard());
+        _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
+        _shared->pool.createRoom(QStringLiteral("Second"), QStringLiteral("r2"));
+        _shared->pool.createRoom(QStringLiteral("Third"), QStringLiteral("r3"));
+        _shared->pool.setOnline(true);
+        _window->show();
+        _window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_window.get()));
+        QTRY_VERIFY(input()->hasFocus());
+    }
+    void cleanup() {
+        _shared->socket.disconnect();
+        _window.reset();
+        _shared.reset();
+        SignedInUser::reset();
+    }
+
+    void roomKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << "main"
+                                  << "r2";
+        QTest::newRow("Ctrl+Tab round past the last") << int(Qt::Key_Tab) << ctrl << "r3"
+                                                      << "main";
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Tab) << ctrlShift << "r2"
+                                        << "main";
+        QTest::newRow("Ctrl+Shift+Tab, as most keyboards send it")
+            << int(Qt::Key_Backtab) << ctrlShift << "main"
+            << "r3";
+        QTest::newRow("Ctrl+PgDown") << int(Qt::Key_PageDown) << ctrl << "r2"
+                                     << "r3";
+        QTest::newRow("Ctrl+PgUp round past the first") << int(Qt::Key_PageUp) << ctrl << "main"
+                                                        << "r3";
+        QTest::newRow("Alt+2") << int(Qt::Key_2) << Qt::KeyboardModifiers(Qt::AltModifier) << "main"
+                               << "r2";
+        QTest::newRow("Alt+1") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::AltModifier) << "r3"
+                               << "main";
+        QTest::newRow("Alt+9, past the last tab")
+            << int(Qt::Key_9) << Qt::KeyboardModifiers(Qt::AltModifier) << "r2"
+            << "r2";
+    }
+    void roomKeys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        _shared->pool.changeRoom(from, QString());
+        for (RoomTab &tab : _shared->pool.tabs()) {
+            if (tab.id() != from)
+                tab.raiseUnread();
+        }
+        press(Qt::Key(key), modifiers);
+        QCOMPARE(focusedRoom(), to);
+        for (const RoomTab &tab : _shared->pool.tabs()) {
+            // As a tap: the room come into focus has nothing unread any more.
+            const int unread = tab.id() == from || tab.id() == to ? 0 : 1;
+            QCOMPARE(tab.unreadCount(), unread);
+        }
+        QVERIFY(input()->hasFocus());
+    }
+
+    void ctrlLPutsTheKeyboardInTheInput() {
+        auto *lock = _window->findChild<QToolButton *>("lockControl");
+        lock->setFocus();
+        QVERIFY(lock->hasFocus());
+        press(Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(input()->hasFocus());
+    }
+
+    void keysRestWhileAPageIsOnTop() {
+        const int depth = _navigator->depth();
+        QTest::mouseClick(_window->findChild<QToolButton *>("settingsControl"), Qt::LeftButton);
+        QCOMPARE(_navigator->depth(), depth + 1);
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        press(Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(focusedRoom(), "main");
+
+        QVERIFY(_navigator->pop());
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(focusedRoom(), "r2");
+    }
+
+    void tabReachesEveryAppBarControl() {
+        QSet<QString> reached;
+        for (int i = 0; i < 40; ++i) {
+            press(Qt::Key_Tab, Qt::NoModifier);
+            auto *button = qobject_cast<QToolButton *>(QApplication::focusWidget());
+            if (!button)
+                continue;
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+            reached << button->objectName();
+        }
+        for (const char *name : {"back", "lockControl", "stayConnectedControl", "settingsControl",
+                                 "disconnectControl"})
+            QVERIFY2(reached.contains(name), name);
+    }
+
+    void escapeClosesTheQuestion() {
+        QTest::mouseClick(_window->findChild<QToolButton *>("disconnectControl"), Qt::LeftButton);
+        QuestionDialog *question = nullptr;
+        QTRY_VERIFY((question = _window->findChild<QuestionDialog *>()) != nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(question));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == question ? focus : question, Qt::Key_Escape);
+        QTRY_VERIFY(_window->findChild<QuestionDialog *>() == nullptr);
+        // Closed as "No": the chat goes on.
+        QVERIFY(_shared->pool.online());
+    }
+};
+
+QTEST_MAIN(TestChatKeys)
+#include "tst_chatkeys.moc"

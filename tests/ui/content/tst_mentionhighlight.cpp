@@ -1,0 +1,80 @@
+#include "AvatarPainter.h"
+#include "EntryPainter.h"
+#include "EntryRow.h"
+#include "EntryStyle.h"
+#include "ImageCache.h"
+#include "LocalSignIn.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace chatdesk;
+
+// A message that names ann, the signed-in user, is drawn on the mention background with a bar
+// at its leading edge; every other row keeps the plain background.
+class TestMentionHighlight : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { signInLocally(QStringLiteral("main"), QStringLiteral("ann")); }
+    void cleanup() { SignedInUser::reset(); }
+
+    void onlyMessagesNamingTheUserStandOut_data() {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("named") << "bob"
+                               << "Ann, look at this" << false << true;
+        QTest::newRow("named in capitals") << "bob"
+                                           << "thanks ANN!" << false << true;
+        QTest::newRow("inside another word") << "bob"
+                                             << "the annual meeting" << false << false;
+        QTest::newRow("not named") << "bob"
+                                   << "hello everyone" << false << false;
+        QTest::newRow("by ann herself") << "ann"
+                                        << "ann is back" << false << false;
+        QTest::newRow("a link with the name in it") << "bob"
+                                                    << "https://example.com/ann" << true << false;
+    }
+    void onlyMessagesNamingTheUserStandOut() {
+        QFETCH(QString, sender);
+        QFETCH(QString, text);
+        QFETCH(bool, link);
+        QFETCH(bool, highlighted);
+        const ChatEntry entry = TextMessage("", sender, text, "10:00", "", link);
+        QCOMPARE(EntryPainter::isMention(entry), highlighted);
+
+        QTemporaryDir disk;
+        ImageCache images(disk.path());
+        AvatarPainter avatars(images);
+        const EntryPainter painter(avatars);
+        const int width = 400;
+        QImage row(width, painter.height(entry, width), QImage::Format_RGB32);
+        row.fill(Qt::white);
+        QPainter on(&row);
+        painter.paint(on, entry, row.rect(), 0);
+        on.end();
+
+        // Between the bar and the avatar nothing but the background is drawn.
+        const QRgb background = row.pixel(EntryRow::padding - 2, row.height() - 3);
+        const QRgb edge = row.pixel(1, row.height() / 2);
+        if (highlighted) {
+            QCOMPARE(background, QColor::fromRgba(EntryStyle::mentionBackground).rgb());
+            QCOMPARE(edge, QColor::fromRgba(EntryStyle::mentionBar).rgb());
+        } else {
+            QCOMPARE(background, QColor::fromRgba(EntryStyle::rowBackground).rgb());
+            QCOMPARE(edge, QColor::fromRgba(EntryStyle::rowBackground).rgb());
+        }
+    }
+
+    void noticesAndMediaNeverStandOut() {
+        QVERIFY(!EntryPainter::isMention(ServerNotice("ann", "connected", "")));
+        QVERIFY(!EntryPainter::isMention(PictureEntry("", "bob", "http://x/ann.png", "10:00")));
+        SignedInUser::reset();
+        QVERIFY(!EntryPainter::isMention(TextMessage("", "bob", "ann?", "10:00", "")));
+    }
+};
+
+QTEST_MAIN(TestMentionHighlight)
+#include "tst_mentionhighlight.moc"

@@ -64,7 +64,8 @@ double median(std::vector<double> values) {
 
 } // namespace
 
-int main() {
+// Another program may stand in for chatdesk as the first argument, e.g. to compare two builds.
+int main(int argc, char **argv) {
     XcbConnection x;
     x.connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x.connection)) {
@@ -76,7 +77,8 @@ int main() {
     xcb_change_window_attributes(x.connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x.connection);
 
-    const QString program = QStringLiteral(CHATDESK_BINARY);
+    const QString program =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CHATDESK_BINARY);
     const QString bare = QStringLiteral(BARE_WINDOW_BINARY);
     std::vector<double> programTimes;
     std::vector<double> bareTimes;

@@ -17,9 +17,9 @@ install(FILES ${resources}/icons/${CHATDESK_APP_ID}.svg
 
 # cpack -G DEB, from the build tree. The program links these Qt 6 libraries of Debian 12; the
 # platform plugins for X11 come with libqt6gui6, those for Wayland with qt6-wayland.
-set(qt_packages libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6websockets6
-  libqt6dbus6 libqt6svg6 libqt6multimedia6 libqt6multimediawidgets6 libqt6webenginecore6
-  libqt6webenginewidgets6)
+set(qt_packages libqt6core6 libqt6concurrent6 libqt6gui6 libqt6widgets6 libqt6network6
+  libqt6websockets6 libqt6dbus6 libqt6svg6 libqt6multimedia6 libqt6multimediawidgets6
+  libqt6webenginecore6 libqt6webenginewidgets6 libqt6webchannel6)
 list(TRANSFORM qt_packages APPEND " (>= 6.4.2)")
 list(JOIN qt_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

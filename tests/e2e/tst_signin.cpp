@@ -1,13 +1,14 @@
 #include "DevServer.h"
 
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-// Signs in as a guest with the keyboard, chats, and watches the message come back, all in the
-// real program on a virtual display against the local chat site.
+// Signs in as a guest with the keyboard, chats, watches the message come back and opens a video
+// clip, all in the real program on a virtual display against the local chat site.
 class TestSignIn : public QObject {
     Q_OBJECT
 
@@ -15,11 +16,33 @@ class TestSignIn : public QObject {
     QProcess _client;
     QTemporaryDir _home;
     QByteArray _output;
+    QString _window;
 
     static bool xdotool(const QStringList &args) {
         QProcess tool;
         tool.start(QStringLiteral("xdotool"), args);
         return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    }
+
+    // What the window shows now, as the X server has it.
+    QImage shot() {
+        QProcess import;
+        import.start(QStringLiteral("import"), {"-window", _window, "png:-"});
+        if (!import.waitForFinished(20000) || import.exitCode() != 0)
+            return {};
+        return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    }
+
+    // The share of pixels that differ between two pictures of the same size.
+    static double difference(const QImage &a, const QImage &b) {
+        if (a.isNull() || a.size() != b.size())
+            return 1.0;
+        qint64 differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        }
+        return double(differing) / (qint64(a.width()) * a.height());
     }
 
     int linesSaying(const QByteArray &line) {
@@ -52,9 +75,8 @@ private Q_SLOTS:
         QProcess search;
         search.start("xdotool", {"search", "--onlyvisible", "--class", "chatdesk"});
         QVERIFY(search.waitForFinished());
-        const QString window =
-            QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
-        QVERIFY(xdotool({"mousemove", "--window", window, "5", "5", "click", "1"}));
+        _window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
+        QVERIFY(xdotool({"mousemove", "--window", _window, "5", "5", "click", "1"}));
 
         // Nickname, then the guest box (past the password field), back to the nickname, Enter.
         QVERIFY(xdotool({"type", "--delay", "50", "visitor"}));
@@ -74,6 +96,36 @@ private Q_SLOTS:
         QCOMPARE(sent.first().toObject().value("chanid"), "main");
         // The server hands the message back, and the content pane takes it in.
         QTRY_VERIFY_WITH_TIMEOUT(linesSaying("reloading content") > before, 10000);
+        QCOMPARE(_client.state(), QProcess::Running);
+    }
+
+    // A video clip posted by someone opens its page from a click on its icon; Esc brings the
+    // chat back as it was.
+    void openAVideoClipAndComeBack() {
+        const int before = linesSaying("reloading content");
+        const QJsonObject clip{
+            {"chanid", "main"},
+            {"msg", "[video]" + _server.url().toString() + "/media/clip.mp4[/video]"},
+            {"time", "10:00"},
+            {"user", QJsonObject{{"uid", "u-ann"}, {"nickname", "ann"}, {"avatar", ""}}}};
+        _server.control(
+            {{"cmd", "emit"}, {"to", "visitor"}, {"event", "clientsMsgs"}, {"payload", clip}});
+        QTRY_VERIFY_WITH_TIMEOUT(linesSaying("reloading content") > before, 10000);
+        // Nothing else arrives meanwhile on the quiet site: the window settles.
+        QImage chat;
+        QTRY_VERIFY_WITH_TIMEOUT(!(chat = shot()).isNull() && difference(chat, shot()) < 0.001,
+                                 10000);
+
+        // The newest entry lies at the bottom of the pane, right of the 300 px user list, above
+        // the 80 px input area; its 60 px icon follows the avatar column.
+        const int iconX = 300 + 16 + 45 + 16 + 30;
+        const int iconY = chat.height() - 80 - 42;
+        QVERIFY(xdotool({"mousemove", "--window", _window, QString::number(iconX),
+                         QString::number(iconY), "click", "1"}));
+        QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) > 0.2, 10000);
+
+        QVERIFY(xdotool({"key", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) < 0.01, 10000);
         QCOMPARE(_client.state(), QProcess::Running);
     }
 };

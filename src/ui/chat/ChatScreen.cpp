@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "ImageCache.h"
 #include "InputBar.h"
+#include "MediaPages.h"
 #include "ProgressRing.h"
 #include "QuestionDialog.h"
 #include "Restarter.h"
@@ -122,6 +123,9 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     band->addWidget(users);
     _content = new ContentPane(shared, services.images, services.launcher, services.snackbars);
     band->addWidget(_content, 1);
+    connect(_content, &ContentPane::mediaRequested, this, [this](const ChatEntry &entry) {
+        MediaPages::open(*Navigator::of(this), entry, _services);
+    });
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
     bottom->setFixedHeight(80);

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -53,15 +54,33 @@ QImage decode(const QByteArray &bytes, QSize drawnSize) {
     if (!size.isValid() || size.isEmpty() || size.width() > ImageCache::maxSide ||
         size.height() > ImageCache::maxSide)
         return {};
+    // A picture too large to decode whole within the allocation limit is decoded at a half, a
+    // quarter... of its size: the JPEG reader then decodes at that size directly, and the PNG
+    // reader line by line, neither with a buffer of the full size.
+    const qint64 maxPixels = qint64(ImageCache::allocationLimitMiB) * 1024 * 1024 / 4;
+    QSize decoded = size;
+    while (qint64(decoded.width()) * decoded.height() > maxPixels)
+        decoded = QSize(std::max(1, decoded.width() / 2), std::max(1, decoded.height() / 2));
     if (!drawnSize.isEmpty()) {
         const QSize covering = size.scaled(drawnSize, Qt::KeepAspectRatioByExpanding);
-        if (covering.width() < size.width())
-            reader.setScaledSize(covering);
+        if (covering.width() < decoded.width())
+            decoded = covering;
     }
+    if (decoded != size)
+        reader.setScaledSize(decoded);
     QImage image;
     if (!reader.read(&image))
         return {};
     return image;
+}
+
+// What the file's header announces, without decoding it.
+qint64 pixelsOf(const QByteArray &bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
 } // namespace
@@ -72,7 +91,7 @@ ImageCache::ImageCache(QObject *parent)
                  parent) {}
 
 ImageCache::ImageCache(const QString &diskDirectory, QObject *parent)
-    : QObject(parent), _memory(memoryBudgetBytes) {
+    : QObject(parent), _memory(memoryBudgetBytes), _downloaded(downloadedBudgetBytes) {
     // The limit is process-wide in Qt; every picture the program decodes from outside comes
     // through here, and the packaged ones are far below it.
     QImageReader::setAllocationLimit(allocationLimitMiB);
@@ -86,7 +105,7 @@ ImageCache::State ImageCache::request(const QString &url, QSize drawnSize) {
     const QString key = keyOf(url, drawnSize);
     if (_memory.contains(key))
         return State::Ready;
-    if (_pending.contains(key))
+    if (_pending.contains(key) || _decoding.contains(key))
         return State::Loading;
     if (const auto failed = _failed.constFind(key);
         failed != _failed.cend() && !(failed->retryable && failed->retryAt.hasExpired()))
@@ -110,6 +129,11 @@ ImageCache::State ImageCache::request(const QString &url, QSize drawnSize) {
 QImage ImageCache::image(const QString &url, QSize drawnSize) const {
     const QImage *found = _memory.object(keyOf(url, drawnSize));
     return found ? *found : QImage();
+}
+
+QByteArray ImageCache::downloaded(const QString &url) const {
+    const QByteArray *found = _downloaded.object(url);
+    return found && _memory.contains(url) ? *found : QByteArray();
 }
 
 void ImageCache::retryFailed() {
@@ -146,14 +170,28 @@ void ImageCache::finish(QNetworkReply *reply, const QString &url, const QString 
                         QSize drawnSize) {
     reply->deleteLater();
     _pending.remove(key);
-    QImage picture;
+    // A failed exchange may be a passing hiccup; a body that is too large or no picture will not
+    // change by asking again.
+    const bool retryable = reply->error() != QNetworkReply::NoError &&
+                           reply->error() != QNetworkReply::OperationCanceledError;
+    QByteArray bytes;
     if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= maxDownloadBytes)
-        picture = decode(reply->readAll(), drawnSize);
+        bytes = reply->readAll();
+    if (bytes.size() <= decodeOnWorkerBytes && pixelsOf(bytes) <= decodeOnWorkerPixels) {
+        keep(url, key, bytes, decode(bytes, drawnSize), retryable);
+        return;
+    }
+    _decoding.insert(key);
+    QtConcurrent::run(decode, bytes, drawnSize)
+        .then(this, [this, url, key, bytes, retryable](QImage picture) {
+            _decoding.remove(key);
+            keep(url, key, bytes, std::move(picture), retryable);
+        });
+}
+
+void ImageCache::keep(const QString &url, const QString &key, const QByteArray &bytes,
+                      QImage picture, bool retryable) {
     if (picture.isNull()) {
-        // A failed exchange may be a passing hiccup; a body that is too large or no picture
-        // will not change by asking again.
-        const bool retryable = reply->error() != QNetworkReply::NoError &&
-                               reply->error() != QNetworkReply::OperationCanceledError;
         Failure &failure = _failed[key];
         ++failure.count;
         failure.retryable = retryable;
@@ -176,6 +214,8 @@ void ImageCache::finish(QNetworkReply *reply, const QString &url, const QString 
         _failed.remove(key);
         const qsizetype cost = picture.sizeInBytes();
         _memory.insert(key, new QImage(std::move(picture)), cost);
+        if (bytes.size() <= downloadedBudgetBytes)
+            _downloaded.insert(key, new QByteArray(bytes), bytes.size());
     }
     Q_EMIT resolved(url);
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -32,6 +33,11 @@ public:
     // longest.
     static constexpr int firstRetryMs = 2000;
     static constexpr int longestRetryMs = 5 * 60 * 1000;
+    static constexpr qint64 downloadedBudgetBytes = 32 * 1024 * 1024;
+    // Files larger than this, or pictures of more pixels, are decoded on a worker thread, so
+    // that the window stays live.
+    static constexpr qint64 decodeOnWorkerBytes = 256 * 1024;
+    static constexpr qint64 decodeOnWorkerPixels = 1024 * 1024;
 
     // Keeps the fetched files in the user's cache folder.
     explicit ImageCache(QObject *parent = nullptr);
@@ -44,6 +50,9 @@ public:
     State request(const QString &url, QSize drawnSize = {});
     // The decoded picture; null unless request() says Ready.
     QImage image(const QString &url, QSize drawnSize = {}) const;
+    // The file as it was fetched, for a picture that request() says is Ready; empty when it no
+    // longer fits in memory.
+    QByteArray downloaded(const QString &url) const;
     // The connection is back: failed fetches may be tried again now. Each is announced through
     // `resolved`, so that views showing it ask again.
     void retryFailed();
@@ -61,10 +70,15 @@ private:
 
     void watch(QNetworkReply *reply, const QString &url, const QString &key, QSize drawnSize);
     void finish(QNetworkReply *reply, const QString &url, const QString &key, QSize drawnSize);
+    void keep(const QString &url, const QString &key, const QByteArray &bytes, QImage picture,
+              bool retryable);
 
     QNetworkAccessManager _network;
     QCache<QString, QImage> _memory;
+    QCache<QString, QByteArray> _downloaded;
     QHash<QString, QNetworkReply *> _pending;
+    // Fetched, and being decoded on a worker.
+    QSet<QString> _decoding;
     QHash<QString, Failure> _failed;
 };
 

@@ -1,6 +1,8 @@
 #include "Navigator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -88,12 +90,34 @@ Navigator::Navigator(QWidget *home, QWidget *parent) : QWidget(parent), _stack(n
     _stack->addWidget(home);
     _pages.push_back({home, home, nullptr, {}});
 
-    auto *backKey = new QShortcut(QKeySequence::Back, this);
+    // One shortcut for all back keys: two shortcuts on the same key would block each other, and
+    // the desktop's own back key is Alt+Left on most platforms.
+    QList<QKeySequence> backKeys = QKeySequence::keyBindings(QKeySequence::Back);
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::AltModifier | Qt::Key_Left)}) {
+        if (!backKeys.contains(key))
+            backKeys.append(key);
+    }
+    auto *backKey = new QShortcut(this);
+    backKey->setKeys(backKeys);
     backKey->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(backKey, &QShortcut::activated, this, &Navigator::back);
+    connect(backKey, &QShortcut::activated, this, [this] {
+        // Over a question open on the window, Esc answers the question, as in the question
+        // itself; the screens behind it stay.
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            return;
+        }
+        back();
+    });
 }
 
 void Navigator::push(QWidget *screen, std::optional<TitleBar> bar, LeaveGuard guard) {
+    // What the user was working in below comes back when the new screen goes.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && _pages.back().frame->isAncestorOf(focus))
+        _pages.back().focus = focus;
     auto *frame = new QWidget;
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +167,8 @@ bool Navigator::pop() {
     QWidget *frame = _pages.back().frame;
     _pages.pop_back();
     _stack->setCurrentWidget(_pages.back().frame);
+    if (_pages.back().focus)
+        _pages.back().focus->setFocus();
     _stack->removeWidget(frame);
     frame->deleteLater();
     emit currentChanged(current());

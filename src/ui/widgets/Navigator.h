@@ -35,7 +35,8 @@ public:
     // Usable from anywhere, a dialog over the window included (see of()).
     void push(QWidget *screen, std::optional<TitleBar> bar = TitleBar{}, LeaveGuard guard = {});
     // A request to leave the top screen: its guard, if any, decides. A second request while the
-    // guard is still asking is ignored.
+    // guard is still asking is ignored. The back keys (Esc, Alt+Left, the desktop's back key)
+    // ask the same.
     void back();
     // Removes the top screen without asking; false on the home screen, which never goes.
     bool pop();
@@ -62,6 +63,8 @@ private:
         QWidget *bar;
         LeaveGuard guard;
         bool asking = false;
+        // Where the keyboard focus was when a screen was pushed above this one.
+        QPointer<QWidget> focus = nullptr;
     };
 
     Page *pageOf(const QWidget *screen);

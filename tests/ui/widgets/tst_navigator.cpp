@@ -166,6 +166,30 @@ private slots:
         QCOMPARE(guard.asked, QList<Navigator::Leave>{Navigator::Leave::Back});
     }
 
+    void backKeysCloseThePageAndGiveTheFocusBack_data() {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Alt+Left") << QKeySequence(Qt::AltModifier | Qt::Key_Left);
+    }
+    void backKeysCloseThePageAndGiveTheFocusBack() {
+        QFETCH(QKeySequence, key);
+        auto *chat = new QWidget;
+        auto *input = new QLineEdit(chat);
+        auto *other = new QLineEdit(chat);
+        other->move(0, 40);
+        _navigator->push(chat, TitleBar{});
+        _navigator->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_navigator.get()));
+        input->setFocus();
+        auto *page = new QLineEdit;
+        _navigator->push(page, TitleBar{"Posted by @ann"});
+        QVERIFY(page->hasFocus());
+
+        QTest::keySequence(page, key);
+        QCOMPARE(_navigator->current(), chat);
+        QVERIFY(input->hasFocus());
+    }
+
     void closingTheWindowAsksEveryGuardedScreen() {
         RecordingGuard below;
         RecordingGuard above;

@@ -1,0 +1,21 @@
+#include "MediaPages.h"
+
+#include "AudioClipPage.h"
+#include "PicturePage.h"
+#include "VideoClipPage.h"
+#include "YouTubePage.h"
+
+namespace chatdesk {
+
+void MediaPages::open(Navigator &navigator, const ChatEntry &entry, const ChatServices &services) {
+    if (const auto *picture = std::get_if<PictureEntry>(&entry))
+        PicturePage::push(navigator, *picture, services.images, services.snackbars);
+    else if (const auto *audio = std::get_if<AudioClipEntry>(&entry))
+        AudioClipPage::push(navigator, *audio);
+    else if (const auto *video = std::get_if<VideoClipEntry>(&entry))
+        VideoClipPage::push(navigator, *video);
+    else if (const auto *youTube = std::get_if<YouTubeEntry>(&entry))
+        YouTubePage::push(navigator, *youTube, services.launcher);
+}
+
+} // namespace chatdesk

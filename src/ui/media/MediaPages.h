@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ChatEntry.h"
+#include "ChatServices.h"
+
+namespace chatdesk {
+
+class Navigator;
+
+// Opens the page of a tapped media entry above the chat.
+class MediaPages {
+public:
+    // Pushes the page for `entry` on `navigator`; an entry without media opens nothing.
+    static void open(Navigator &navigator, const ChatEntry &entry, const ChatServices &services);
+};
+
+} // namespace chatdesk

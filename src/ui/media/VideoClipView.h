@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAudioOutput>
+#include <QImage>
+#include <QMediaPlayer>
+#include <QMutex>
+#include <QVariantAnimation>
+#include <QVideoSink>
+#include <QWidget>
+
+namespace chatdesk {
+
+// A video clip fetched by URL and drawn by us from its frames, so that the veil, the play arrow
+// and the progress bar lie on top of the picture everywhere, offscreen included. The box is
+// square until the clip tells its size, then takes the clip's shape. A click plays or pauses,
+// the bar along the bottom seeks; Space plays or pauses, F or a double click fills the screen and
+// Esc leaves it. The player lives as long as the view.
+class VideoClipView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QRgb playedColor = 0xB2FF0000;
+    static constexpr QRgb bufferedColor = 0x333232C8;
+    static constexpr QRgb barBackgroundColor = 0x7FC8C8C8;
+    static constexpr QRgb veilColor = 0x42000000; // black26
+    static constexpr int playIconSize = 100;
+    static constexpr int veilFadeInMs = 50;
+    static constexpr int veilFadeOutMs = 200;
+    static constexpr int barHeight = 4;
+    // Room above the bar that still seeks, as the bar alone is hard to hit.
+    static constexpr int barPadding = 5;
+
+    explicit VideoClipView(const QUrl &clip, QWidget *parent = nullptr);
+    ~VideoClipView() override;
+
+    QMediaPlayer &player() { return _player; }
+    // Width over height of the clip; 1 until the clip tells its size.
+    double aspectRatio() const { return _aspectRatio; }
+    // Where the clip is drawn, in the view.
+    QRect videoRect() const;
+    // How much of the veil shows, 0 (none) to 1.
+    double veilOpacity() const { return _veilOpacity; }
+    bool hasFailed() const { return _failed; }
+    void togglePlaying();
+    void setFullScreen(bool on);
+
+Q_SIGNALS:
+    // The clip cannot be fetched, decoded or played.
+    void failed();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QRect barArea() const;
+    void seekTo(int x);
+    void takeSize(const QSize &size);
+    void fail();
+    void playingChanged();
+
+    // The player goes first, before what it plays to.
+    QAudioOutput _audio;
+    QVideoSink _sink;
+    QMediaPlayer _player;
+    QMutex _frameLock;
+    bool _closing = false;
+    QImage _frame;
+    double _aspectRatio = 1.0;
+    bool _failed = false;
+    bool _seeking = false;
+    double _veilOpacity = 1.0;
+    QVariantAnimation _veil;
+};
+
+} // namespace chatdesk

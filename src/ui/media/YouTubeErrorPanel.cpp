@@ -1,0 +1,69 @@
+#include "YouTubeErrorPanel.h"
+
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace chatdesk {
+
+YouTubeErrorPanel::YouTubeErrorPanel(QWidget *parent)
+    : QWidget(parent), _message(new QLabel), _code(new QLabel) {
+    setObjectName(QStringLiteral("youTubeError"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+
+    auto *icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+    _message->setObjectName(QStringLiteral("youTubeErrorMessage"));
+    _code->setObjectName(QStringLiteral("youTubeErrorCode"));
+    for (QLabel *label : {_message, _code}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+    }
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addStretch();
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(_message);
+    column->addWidget(_code);
+    column->addStretch();
+}
+
+QString YouTubeErrorPanel::messageFor(int code, const QString &text) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("Invalid Video ID = ") + text;
+    case 2:
+        return QStringLiteral("The request contains an invalid parameter value.");
+    case 5:
+        return QStringLiteral("The requested content cannot be played by the player.");
+    case 100:
+        return QStringLiteral("The video requested was not found.");
+    case 101:
+    case 150:
+        return QStringLiteral("Playback on other apps has been disabled by the video owner.");
+    case 105:
+        return QStringLiteral("Exact error cannot be determined for this video.");
+    default:
+        return QStringLiteral("Unknown Error");
+    }
+}
+
+void YouTubeErrorPanel::showError(int code, const QString &text) {
+    _message->setText(messageFor(code, text));
+    _code->setText(QStringLiteral("Error Code: %1").arg(code));
+    _code->show();
+}
+
+void YouTubeErrorPanel::showUnreachable() {
+    _message->setText(QStringLiteral("YouTube could not be reached. Check the connection and "
+                                     "open the video again."));
+    _code->clear();
+    _code->hide();
+}
+
+} // namespace chatdesk

@@ -1,0 +1,93 @@
+#include "AudioClipPage.h"
+#include "DevServer.h"
+#include "Navigator.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace chatdesk;
+
+// The audio clip page against the local site's 3 s tone.
+class TestAudioClipPage : public QObject {
+    Q_OBJECT
+
+    DevServer _server;
+    std::unique_ptr<QWidget> _window;
+    Navigator *_navigator = nullptr;
+    AudioClipPage *_page = nullptr;
+
+    AudioClipPage *open(const QString &url) {
+        _window = std::make_unique<QWidget>();
+        _window->resize(600, 400);
+        _navigator = new Navigator(new QWidget, _window.get());
+        _navigator->resize(600, 400);
+        _page = new AudioClipPage(url);
+        _page->pushOn(*_navigator, MediaPage::headerBar("Audio CLip by @ann"));
+        _window->show();
+        return QTest::qWaitForWindowExposed(_window.get()) ? _page : nullptr;
+    }
+
+    bool playing() { return _page->player().playbackState() == QMediaPlayer::PlayingState; }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(_server.start()); }
+    void cleanup() { _window.reset(); }
+
+    void playsPausesAndSeeks() {
+        QVERIFY(open(_server.url().toString() + "/media/tone.mp3"));
+        auto *total = _page->findChild<QLabel *>("total");
+        QTRY_COMPARE_WITH_TIMEOUT(total->text(), QStringLiteral("0:03"), 10000);
+
+        QTest::mouseClick(_page->findChild<QToolButton *>("playPause"), Qt::LeftButton);
+        QTRY_VERIFY(playing());
+        auto *position = _page->findChild<QSlider *>("position");
+        QTRY_VERIFY(position->value() > 0);
+
+        QTest::keyClick(_page, Qt::Key_Space);
+        QTRY_VERIFY(!playing());
+        const qint64 pausedAt = _page->player().position();
+        QTRY_COMPARE(_page->player().position(), pausedAt);
+
+        // A drag of the slider's knob ends where it was let go.
+        position->setSliderDown(true);
+        position->setSliderPosition(2000);
+        position->setSliderDown(false);
+        QTRY_VERIFY(qAbs(_page->player().position() - 2000) < 200);
+        QTRY_COMPARE(_page->findChild<QLabel *>("elapsed")->text(), QStringLiteral("0:02"));
+        QVERIFY(_page->findChild<QLabel *>("audioError")->isHidden());
+    }
+
+    void closingThePageStopsTheSound() {
+        QVERIFY(open(_server.url().toString() + "/media/tone.mp3"));
+        QPointer<QMediaPlayer> player = &_page->player();
+        QTest::keyClick(_page, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(playing(), 10000);
+        QTest::keyClick(_page, Qt::Key_Escape);
+        QCOMPARE(_navigator->depth(), 1);
+        QVERIFY(player.isNull() || player->playbackState() == QMediaPlayer::StoppedState);
+        QTRY_VERIFY(player.isNull());
+    }
+
+    void aClipThatCannotBePlayedSaysSo_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not a clip") << "/media/broken.png";
+        QTest::newRow("missing") << "/media/none.mp3";
+        QTest::newRow("not a web address") << "file:///dev/zero";
+    }
+    void aClipThatCannotBePlayedSaysSo() {
+        QFETCH(QString, path);
+        QVERIFY(open(path.startsWith('/') ? _server.url().toString() + path : path));
+        auto *error = _page->findChild<QLabel *>("audioError");
+        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
+        QCOMPARE(error->text(), QStringLiteral("This audio clip cannot be played."));
+        QVERIFY(!_page->findChild<QToolButton *>("playPause")->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestAudioClipPage)
+#include "tst_audioclippage.moc"

@@ -1,0 +1,147 @@
+#include "DevServer.h"
+#include "Navigator.h"
+#include "VideoClipPage.h"
+#include "VideoClipView.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+using namespace chatdesk;
+
+// The video clip page against the local site's 2 s, 320x240 clip.
+class TestVideoClipPage : public QObject {
+    Q_OBJECT
+
+    DevServer _server;
+    std::unique_ptr<QWidget> _window;
+    Navigator *_navigator = nullptr;
+    VideoClipPage *_page = nullptr;
+
+    QString media(const QString &name) { return _server.url().toString() + "/media/" + name; }
+
+    VideoClipView *open(const QString &url) {
+        _window = std::make_unique<QWidget>();
+        _window->resize(700, 700);
+        _navigator = new Navigator(new QWidget, _window.get());
+        _navigator->resize(700, 700);
+        _page = new VideoClipPage(url);
+        _page->pushOn(*_navigator, MediaPage::headerBar("Video clip by @ann"));
+        _window->show();
+        if (!QTest::qWaitForWindowExposed(_window.get()))
+            return nullptr;
+        return _page->view();
+    }
+
+    static bool isSquare(const QRect &box) {
+        return !box.isEmpty() && qAbs(box.width() - box.height()) <= 1;
+    }
+
+    static bool playing(VideoClipView *view) {
+        return view->player().playbackState() == QMediaPlayer::PlayingState;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(_server.start()); }
+    void cleanup() { _window.reset(); }
+
+    void squareUntilTheClipTellsItsShapeThenTapsPlayAndPause() {
+        VideoClipView *view = open(media("clip.mp4"));
+        QVERIFY(view);
+        QVERIFY(isSquare(view->videoRect()));
+        QCOMPARE(view->veilOpacity(), 1.0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(view->aspectRatio(), 4.0 / 3.0, 10000);
+        const QRect box = view->videoRect();
+        QVERIFY(qAbs(box.width() * 3 - box.height() * 4) <= 4);
+        QVERIFY(_page->findChild<QLabel *>("videoError")->isHidden());
+
+        QTest::mouseClick(view, Qt::LeftButton, {}, box.center());
+        QTRY_VERIFY(playing(view));
+        QTRY_COMPARE(view->veilOpacity(), 0.0);
+        QTRY_VERIFY(view->player().position() > 0);
+
+        QTest::mouseClick(view, Qt::LeftButton, {}, box.center());
+        QTRY_VERIFY(!playing(view));
+        QTRY_COMPARE(view->veilOpacity(), 1.0);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Space);
+        QTRY_VERIFY(playing(view));
+    }
+
+    void theBarSeeks() {
+        VideoClipView *view = open(media("clip.mp4"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->player().isSeekable() && view->player().duration() > 0,
+                                 10000);
+        const QRect box = view->videoRect();
+        const qint64 duration = view->player().duration();
+        const QPoint middleOfBar(box.left() + box.width() / 2, box.bottom() - 2);
+        QTest::mouseClick(view, Qt::LeftButton, {}, middleOfBar);
+        QTRY_VERIFY(qAbs(view->player().position() - duration / 2) < duration / 10);
+        // A seek is no tap on the video.
+        QVERIFY(!playing(view));
+
+        const QPoint nearStart(box.left() + box.width() / 10, box.bottom() - 2);
+        QTest::mousePress(view, Qt::LeftButton, {}, middleOfBar);
+        QTest::mouseMove(view, nearStart);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, nearStart);
+        QTRY_VERIFY(qAbs(view->player().position() - duration / 10) < duration / 10);
+    }
+
+    void closingThePageStopsAndReleasesThePlayer() {
+        VideoClipView *view = open(media("clip.mp4"));
+        QVERIFY(view);
+        QPointer<QMediaPlayer> player = &view->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 0, 10000);
+        view->togglePlaying();
+        QTRY_VERIFY(playing(view));
+
+        _navigator->back();
+        QVERIFY(player.isNull() || player->playbackState() == QMediaPlayer::StoppedState);
+        QTRY_VERIFY(player.isNull());
+    }
+
+    void fullScreenAndBack() {
+        VideoClipView *view = open(media("clip.mp4"));
+        QVERIFY(view);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F);
+        QVERIFY(view->isWindow());
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(!view->isWindow());
+        // Esc in the full screen ended only the full screen.
+        QCOMPARE(_navigator->current(), _page);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, view->videoRect().center());
+        QVERIFY(view->isWindow());
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        _navigator->back();
+        QVERIFY(!view->isWindow());
+    }
+
+    void aClipThatCannotBePlayedKeepsTheSquareAndSaysSo_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not a clip") << "/media/broken.png";
+        QTest::newRow("missing") << "/media/none.mp4";
+        QTest::newRow("not a web address") << "file:///etc/passwd";
+    }
+    void aClipThatCannotBePlayedKeepsTheSquareAndSaysSo() {
+        QFETCH(QString, path);
+        VideoClipView *view = open(path.startsWith('/') ? _server.url().toString() + path : path);
+        QVERIFY(view);
+        auto *error = _page->findChild<QLabel *>("videoError");
+        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
+        QCOMPARE(error->text(), QStringLiteral("This video clip cannot be played."));
+        QVERIFY(isSquare(view->videoRect()));
+        QCOMPARE(view->veilOpacity(), 1.0);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->videoRect().center());
+        QVERIFY(!playing(view));
+    }
+};
+
+QTEST_MAIN(TestVideoClipPage)
+#include "tst_videoclippage.moc"

@@ -1,6 +1,7 @@
 // The content pane must cost the same whatever the room in focus holds: adding an entry and
 // repainting, and painting a full view, in a room of 100 entries against one of 100,000,
 // measured side by side in one run; and how long bringing a room of 100,000 into focus takes.
+// One message of a million characters on view must not cost much more than an ordinary view.
 #include "ContentPane.h"
 #include "DesktopUrlLauncher.h"
 #include "ImageCache.h"
@@ -129,6 +130,7 @@ int main(int argc, char **argv) {
     constexpr int rounds = 31;
     constexpr int calls = 20;
     std::vector<double> appendSmall, appendLarge, paintSmall, paintLarge, switchLarge, switchSmall;
+    std::vector<double> paintOrdinary, paintHuge;
     {
         const QuietStdout quiet;
         Pane large(100'000);
@@ -169,9 +171,25 @@ int main(int argc, char **argv) {
             }));
         }
     }
+    {
+        const QuietStdout quiet;
+        Pane ordinary(100);
+        Pane huge(100);
+        huge.shared.pool.update(room, TextMessage(QString(), QStringLiteral("bob"),
+                                                  QString(1'000'000, QLatin1Char('w')),
+                                                  QStringLiteral("10:00"), QString()));
+        huge.paint();
+        for (int r = 0; r < rounds; ++r) {
+            paintOrdinary.push_back(batch(calls, [&](int) { ordinary.paint(); }));
+            paintHuge.push_back(batch(calls, [&](int) { huge.paint(); }));
+        }
+    }
     report("add an entry and repaint", median(appendSmall), median(appendLarge));
     report("paint a full view       ", median(paintSmall), median(paintLarge));
     std::printf("switch to a room of 100 entries:     %9.1f us\n", median(switchSmall));
     std::printf("switch to a room of 100,000 entries: %9.1f us\n", median(switchLarge));
+    std::printf("paint an ordinary view:                      %9.1f us\n", median(paintOrdinary));
+    std::printf("paint a view with a 1,000,000-character message: %9.1f us\n", median(paintHuge));
+    std::printf("ratio: %.2f (goal: at most 2)\n", median(paintHuge) / median(paintOrdinary));
     return 0;
 }

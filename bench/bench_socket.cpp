@@ -31,6 +31,7 @@ public:
     SharedState state;
     SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &) override {}
+    void showNotice(const QString &) override {}
 };
 
 int messages = 100'000;

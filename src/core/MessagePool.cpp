@@ -9,6 +9,8 @@ void MessagePool::update(const QString &roomId, ChatEntry entry) {
     if (room == _rooms.end())
         return;
     room->second.push_front(std::move(entry));
+    if (room->second.size() > maxEntriesPerRoom)
+        room->second.pop_back();
     Q_EMIT changed();
     Q_EMIT entryAdded(roomId);
 }

@@ -19,8 +19,13 @@ class MessagePool : public QObject {
 public:
     using QObject::QObject;
 
-    // Puts the entry at the front (newest end) of an existing room; an unknown room is left
-    // alone, since no caller adds to a room it has not checked.
+    // A room keeps this many of its newest entries; older ones go as new ones come, so that a
+    // long session does not grow without end.
+    static constexpr size_t maxEntriesPerRoom = 5000;
+
+    // Puts the entry at the front (newest end) of an existing room, dropping the oldest past
+    // maxEntriesPerRoom; an unknown room is left alone, since no caller adds to a room it has
+    // not checked.
     void update(const QString &roomId, ChatEntry entry);
     bool hasRoom(const QString &roomId) const;
     // Makes the room when it is missing; true when it was made.

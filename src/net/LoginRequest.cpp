@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -65,17 +66,32 @@ QByteArray charsetOf(const QByteArray &contentType) {
     return {};
 }
 
-// The body as text in the character set its Content-Type names, Latin-1 when it names none (or
-// one we do not know); nothing when the bytes are not valid in that character set.
+bool isJson(const QByteArray &contentType) {
+    const QByteArray mediaType = contentType.split(';').value(0).trimmed().toLower();
+    return mediaType == "application/json" || mediaType.endsWith("+json");
+}
+
+// The body as text in the character set its Content-Type names. Without one, JSON is UTF-8 (its
+// only encoding) and anything else Latin-1, as is a character set we do not know; nothing when
+// the bytes are not valid in that character set.
 std::optional<QString> decodeBody(const QByteArray &body, const QByteArray &contentType) {
-    const QByteArray charset = charsetOf(contentType);
-    QStringDecoder decoder(charset.isEmpty() ? "ISO-8859-1" : charset.constData());
+    QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty())
+        charset = isJson(contentType) ? "UTF-8" : "ISO-8859-1";
+    QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
         return QString::fromLatin1(body);
     QString text = decoder(body);
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The token goes into a request header: a line break in it would let the reply write headers of
+// its own, and no other control character belongs in one either.
+bool holdsControlCharacters(const QString &text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool isHttpStatusError(QNetworkReply::NetworkError error) {
@@ -112,7 +128,19 @@ void LoginRequest::post(QNetworkAccessManager &network, const QUrl &url, const Q
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     _reply = network.post(request, body);
+    connect(_reply, &QNetworkReply::readyRead, this, &LoginRequest::receive);
     connect(_reply, &QNetworkReply::finished, this, [this] { read(_reply); });
+}
+
+void LoginRequest::receive() {
+    _body += _reply->readAll();
+    if (_body.size() <= maxReplyBytes)
+        return;
+    QNetworkReply *reply = std::exchange(_reply, nullptr);
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    fail(QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes));
 }
 
 void LoginRequest::read(QNetworkReply *reply) {
@@ -124,8 +152,12 @@ void LoginRequest::read(QNetworkReply *reply) {
         fail(reply->errorString());
         return;
     }
-    const std::optional<QString> text =
-        decodeBody(reply->readAll(), reply->rawHeader("Content-Type"));
+    _body += reply->readAll();
+    if (_body.size() > maxReplyBytes) {
+        fail(QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes));
+        return;
+    }
+    const std::optional<QString> text = decodeBody(_body, reply->rawHeader("Content-Type"));
     if (!text) {
         fail(QStringLiteral("The reply is not valid text in its character set"));
         return;
@@ -140,6 +172,10 @@ void LoginRequest::read(QNetworkReply *reply) {
     }
     if (!document.isObject()) {
         fail(QStringLiteral("The reply is not a JSON object"));
+        return;
+    }
+    if (holdsControlCharacters(document.object().value(QStringLiteral("token")).toString())) {
+        fail(QStringLiteral("The sign-in token holds control characters"));
         return;
     }
     diagnosticLine(QStringLiteral("Response status: ") + QString::number(status.toInt()));

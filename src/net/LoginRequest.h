@@ -26,6 +26,9 @@ public:
     // Whatever it throws (a std::exception) comes back to it once more as the failure value.
     using Callback = std::function<void(const QJsonObject &reply)>;
 
+    // A larger reply is abandoned as a failure: no sign-in answer comes near it.
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
+
     ~LoginRequest() override;
 
     // The failure value for a failure described by `description`.
@@ -41,6 +44,7 @@ private:
 
     LoginRequest(Callback callback, QObject *context);
     void post(QNetworkAccessManager &network, const QUrl &url, const QByteArray &body);
+    void receive();
     void read(QNetworkReply *reply);
     void deliver(const QJsonObject &reply);
     void fail(const QString &description);
@@ -48,6 +52,7 @@ private:
 
     Callback _callback;
     QPointer<QNetworkReply> _reply;
+    QByteArray _body;
 };
 
 // Posts the fields as an HTML form to `url` and hands the JSON object of the reply to `callback`

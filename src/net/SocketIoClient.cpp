@@ -49,8 +49,12 @@ SocketIoClient::SocketIoClient(SocketIoOptions options, QObject *parent)
             openTransport();
     });
     connect(&_connectTimer, &QTimer::timeout, this, &SocketIoClient::onConnectTimeout);
-    connect(&_pingTimer, &QTimer::timeout, this,
-            [this] { send(EnginePacket::encode(EnginePacket::Type::Ping)); });
+    // The pong is due within pingTimeout of the ping, whatever else arrives meanwhile: a deadline
+    // that ran from the last packet would let traffic just before a ping hide a dead server.
+    connect(&_pingTimer, &QTimer::timeout, this, [this] {
+        send(EnginePacket::encode(EnginePacket::Type::Ping));
+        _deadTimer.start(_pingTimeout);
+    });
     connect(&_deadTimer, &QTimer::timeout, this,
             [this] { transportLost(QStringLiteral("ping timeout")); });
 
@@ -93,27 +97,32 @@ void SocketIoClient::on(const QString &event, Handler handler) {
         _handlers[event].append(std::move(handler));
 }
 
-void SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
-    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+bool SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
+    return emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
 }
 
-void SocketIoClient::emitEvent(const QString &event, const JsonFields &payload) {
-    emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
+bool SocketIoClient::emitEvent(const QString &event, const JsonFields &payload) {
+    return emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
 }
 
-void SocketIoClient::emitFrame(const QString &event, const QString &frame) {
+bool SocketIoClient::emitFrame(const QString &event, const QString &frame) {
     switch (_state) {
     case State::Connected:
         send(frame);
-        break;
+        return true;
     case State::Ended:
         qCDebug(lcSocketIo) << "not sending" << event << "after the session ended";
-        break;
+        return false;
     case State::Waiting:
     case State::Connecting:
+        if (_queued.size() >= _options.maxQueuedEvents) {
+            qCDebug(lcSocketIo) << "not queueing" << event << ": the queue is full";
+            return false;
+        }
         _queued.append(frame);
-        break;
+        return true;
     }
+    return false;
 }
 
 void SocketIoClient::disconnect() {
@@ -182,8 +191,6 @@ void SocketIoClient::onTextFrame(const QString &frame) {
         drop(why);
         return;
     }
-    if (_engineOpen)
-        _deadTimer.start(_pingInterval + _pingTimeout);
     onEnginePacket(*packet);
 }
 
@@ -199,10 +206,18 @@ void SocketIoClient::onEnginePacket(const EnginePacket &packet) {
         send(EnginePacket::encode(EnginePacket::Type::Pong, packet.data));
         break;
     case EnginePacket::Type::Pong:
-        if (_engineOpen)
+        if (_engineOpen) {
+            _deadTimer.start(_pingInterval + _pingTimeout);
             _pingTimer.start(_pingInterval);
+        }
         break;
     case EnginePacket::Type::Message:
+        // Before the open packet there are no timings to watch the connection by: a server
+        // that speaks first is not taken at its word.
+        if (!_engineOpen) {
+            drop(QStringLiteral("message before the open packet"));
+            break;
+        }
         onSocketIoPacket(packet.data);
         break;
     case EnginePacket::Type::Upgrade:

@@ -40,10 +40,11 @@ public:
     static QUrl socketUrl(const QUrl &serverUrl, const QString &path);
 
     void on(const QString &event, Handler handler);
-    // Sent at once when connected; otherwise kept, in order, until the server accepts us.
-    void emitEvent(const QString &event, const QJsonValue &payload);
+    // Sent at once when connected; otherwise kept, in order, until the server accepts us. False
+    // when it was refused: the session has ended, or maxQueuedEvents are already waiting.
+    bool emitEvent(const QString &event, const QJsonValue &payload);
     // The same with an object whose keys go out in the order written.
-    void emitEvent(const QString &event, const JsonFields &payload);
+    bool emitEvent(const QString &event, const JsonFields &payload);
     // Ends the session for good: tells the server when connected and reports "disconnect" then.
     void disconnect();
     // Same as disconnect(); does nothing once the session has ended.
@@ -74,7 +75,7 @@ private:
     void scheduleAttempt();
     void releaseTransport(bool graceful);
     void send(const QString &frame);
-    void emitFrame(const QString &event, const QString &frame);
+    bool emitFrame(const QString &event, const QString &frame);
     void drop(const QString &reason);
     // false when a handler destroyed this client: the caller must return at once.
     bool dispatch(const QString &event, const QJsonValue &payload = QJsonValue());

@@ -16,6 +16,8 @@ struct SocketIoOptions {
     QList<QPair<QByteArray, QByteArray>> extraHeaders; // sent on every opening request
     int connectTimeoutMs = 20000;
     qint64 maxMessageBytes = 8 * 1024 * 1024;
+    // Events kept while not connected; past them an emit is refused.
+    int maxQueuedEvents = 1000;
     Backoff::Random random; // for tests; default real random
 };
 

@@ -195,11 +195,18 @@ void ChatSession::onClientsMsgs(const QJsonValue &payload) {
 void ChatSession::sendMessage() {
     TextEditingController &input = context().shared().input;
     const QString text = input.text().trimmed();
-    if (!text.isEmpty() && SignedInUser::connected()) {
-        getSocket().emitEvent(
-            QStringLiteral("message"),
-            JsonFields{{QStringLiteral("msg"), text},
-                       {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
+    if (!text.isEmpty() && !SignedInUser::connected()) {
+        // The server would not take it: the text stays in the field for a later try.
+        context().showNotice(QStringLiteral("Sending messages is not allowed right now."));
+        return;
+    }
+    if (!text.isEmpty() && !getSocket().emitEvent(QStringLiteral("message"),
+                                                  JsonFields{{QStringLiteral("msg"), text},
+                                                             {QStringLiteral("chanid"),
+                                                              SignedInUser::currentRoomId()}})) {
+        // Offline with the queue full, or after the end: the text waits in the field.
+        context().showNotice(QStringLiteral("Not connected: the message could not be sent."));
+        return;
     }
     input.clear();
 }

@@ -40,7 +40,8 @@ public:
     SocketIoClient &getSocket() const;
     bool hasSocket() const { return !_socket.isNull(); }
     void disconnect();
-    // Sends the typed message to the room in focus and clears the input.
+    // Sends the typed message to the room in focus and clears the input; while the user may not
+    // send, keeps the text and says so.
     void sendMessage();
     // Opens the actions on a chosen user, from an "incomingprivatedata" payload.
     void options(const QJsonValue &payload);

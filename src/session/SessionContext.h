@@ -15,6 +15,8 @@ public:
     virtual SharedState &shared() = 0;
     // Shows the actions on a user the signed-in user chose, without waiting for them.
     virtual void openUserActions(const QJsonObject &chosenUser) = 0;
+    // A short notice to the user, such as a send that could not go out.
+    virtual void showNotice(const QString &text) = 0;
 };
 
 } // namespace chatdesk

@@ -81,6 +81,21 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<ServerNotice>(pool.entries("main").back()));
     }
 
+    // A long session keeps the newest entries of each room and lets the oldest go.
+    void roomsKeepTheirNewestEntries() {
+        MessagePool pool;
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("Other", "other");
+        const int total = int(MessagePool::maxEntriesPerRoom) + 10;
+        for (int i = 1; i < total; ++i)
+            pool.update("main", text(QString::number(i)));
+        QCOMPARE(MessagePool::maxEntriesPerRoom, 5000u);
+        QCOMPARE(pool.entries("main").size(), MessagePool::maxEntriesPerRoom);
+        QCOMPARE(msgAt(pool, "main", 0), QString::number(total - 1));
+        QCOMPARE(msgAt(pool, "main", MessagePool::maxEntriesPerRoom - 1), QString::number(10));
+        QCOMPARE(pool.entries("other").size(), 1u);
+    }
+
     void updateOfAnUnknownRoomChangesNothing() {
         MessagePool pool;
         QSignalSpy spy(&pool, &MessagePool::changed);

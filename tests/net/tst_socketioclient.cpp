@@ -109,6 +109,31 @@ private Q_SLOTS:
         QCOMPARE(server.receivedEvents().last(), R"(42["later",true])");
     }
 
+    // While offline the queue holds a fixed number of events; past it an emit is refused, and
+    // nothing already queued is lost.
+    void queueWhileOfflineIsBounded() {
+        FixtureServer server;
+        server.script().accept = false;
+        QVERIFY(server.listen());
+        SocketIoOptions options = optionsFor(server.serverUrl());
+        QCOMPARE(options.maxQueuedEvents, 1000);
+        options.maxQueuedEvents = 3;
+        SocketIoClient client(options);
+        QVERIFY(client.emitEvent("e", 1));
+        QVERIFY(client.emitEvent("e", 2));
+        QVERIFY(client.emitEvent("e", 3));
+        QVERIFY(!client.emitEvent("e", 4));
+        QSignalSpy connected(&server, &FixtureServer::clientConnected);
+        QVERIFY(connected.wait(timeoutMs));
+        server.send("40");
+        QTRY_COMPARE_WITH_TIMEOUT(server.receivedEvents(),
+                                  (QStringList{R"(42["e",1])", R"(42["e",2])", R"(42["e",3])"}),
+                                  timeoutMs);
+        QVERIFY(client.emitEvent("e", 5));
+        client.disconnect();
+        QVERIFY(!client.emitEvent("e", 6));
+    }
+
     void eventsReachTheirHandlersInOrder() {
         FixtureServer server;
         QVERIFY(server.listen());
@@ -143,25 +168,29 @@ private Q_SLOTS:
         QCOMPARE(server.received().count("2"), server.received().size()); // pings only
     }
 
-    void anyPacketKeepsTheConnectionAlive() {
+    // Traffic right up to the ping, and after it, does not stand in for the pong: the server
+    // stopped answering and is given up pingTimeout after the ping.
+    void trafficDoesNotHideAnUnansweredPing() {
         FixtureServer server;
-        server.script().pingInterval = 50;
-        server.script().pingTimeout = 200;
+        server.script().pingInterval = 100;
+        server.script().pingTimeout = 100;
         server.script().answerPings = false;
         QVERIFY(server.listen());
         SocketIoClient client(optionsFor(server.serverUrl()));
-        EventLog log(client);
+        EventLog log(client, EventLog::standardEvents + QStringList{"msg"});
         QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
 
-        int noops = 0;
+        int sent = 0;
         QTimer chatter;
         connect(&chatter, &QTimer::timeout, &server, [&] {
-            server.send("6");
-            ++noops;
+            server.send(R"(42["msg",1])");
+            ++sent;
         });
-        chatter.start(20);
-        QTRY_VERIFY_WITH_TIMEOUT(noops >= 40, timeoutMs); // several dead-server windows
-        QCOMPARE(log.entries(), QStringList{"connect"});
+        chatter.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(log.entries().contains(R"(disconnect "ping timeout")"), timeoutMs);
+        chatter.stop();
+        QVERIFY(server.received().contains("2"));
+        QVERIFY(sent > 0);
     }
 
     void silentServerIsDroppedAndRejoined() {
@@ -384,6 +413,25 @@ private Q_SLOTS:
                                   timeoutMs);
         QCOMPARE(dropped.size(), 1);
         QVERIFY(client.isConnected());
+    }
+
+    // Accepted before the open packet, the client would count as connected with nothing watching
+    // the connection: no ping, no dead-server timer.
+    void acceptanceBeforeTheOpenPacketIsIgnored() {
+        FixtureServer server;
+        server.script().openFrame = "40";
+        server.script().accept = false;
+        QVERIFY(server.listen());
+        SocketIoClient client(optionsFor(server.serverUrl()));
+        EventLog log(client);
+        QSignalSpy dropped(&client, &SocketIoClient::frameDropped);
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.size(), 1, timeoutMs);
+        QVERIFY(!client.isConnected());
+
+        server.send(R"(0{"sid":"s","upgrades":[],"pingInterval":50,"pingTimeout":200})");
+        server.send("40");
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(server.received().contains("2"), timeoutMs);
     }
 
     void malformedOpenPacketAbandonsTheAttempt() {

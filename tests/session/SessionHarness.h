@@ -11,11 +11,13 @@ class TestContext : public chatdesk::SessionContext {
 public:
     chatdesk::SharedState state;
     QList<QJsonObject> openedUserActions;
+    QStringList notices;
 
     chatdesk::SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &chosenUser) override {
         openedUserActions << chosenUser;
     }
+    void showNotice(const QString &text) override { notices << text; }
 };
 
 // Reconnection waits pinned short: r = 0.89 is an even tenth, so the jitter is subtracted.

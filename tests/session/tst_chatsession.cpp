@@ -263,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(later.at(0).toObject().value("chanid"), "pv9");
     }
 
-    void notConnectedUserSendsNothing() {
+    void notConnectedUserKeepsTheTextAndIsTold() {
         QVERIFY(open());
         QJsonObject greeting =
             QJsonDocument::fromJson(R"({"public":{"nickname":"ann","connected":false,"uid":"u",
@@ -275,7 +275,8 @@ private Q_SLOTS:
         _server.control({{"cmd", "clear-received"}});
         _ctx->state.input.setValue({"hello", 5, 5});
         _ctx->state.socket.sendMessage();
-        QCOMPARE(_ctx->state.input.text(), "");
+        QCOMPARE(_ctx->state.input.text(), "hello");
+        QCOMPARE(_ctx->notices, QStringList{"Sending messages is not allowed right now."});
         // Typing still goes out, and arrives after any message would have.
         _ctx->state.socket.getSocket().emitEvent("typing", QJsonObject{{"chanid", "main"}});
         QCOMPARE(_server.waitReceived("ann", "typing").size(), 1);
@@ -284,6 +285,16 @@ private Q_SLOTS:
                      .toArray()
                      .size(),
                  0);
+    }
+
+    // A send the connection refuses (it has ended, or too many wait offline) keeps the text.
+    void refusedSendKeepsTheText() {
+        QVERIFY(open());
+        _ctx->state.socket.getSocket().disconnect();
+        _ctx->state.input.setValue({"kept", 4, 4});
+        _ctx->state.socket.sendMessage();
+        QCOMPARE(_ctx->state.input.text(), "kept");
+        QCOMPARE(_ctx->notices, QStringList{"Not connected: the message could not be sent."});
     }
 
     void userActionsOpenOnlyForAWholeRecord() {

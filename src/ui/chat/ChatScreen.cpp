@@ -4,6 +4,7 @@
 #include "AppConfig.h"
 #include "ContentPane.h"
 #include "Diagnostics.h"
+#include "ImageCache.h"
 #include "InputBar.h"
 #include "MediaPages.h"
 #include "ProgressRing.h"
@@ -12,6 +13,7 @@
 #include "RoomTabs.h"
 #include "SettingsPage.h"
 #include "SharedState.h"
+#include "SnackbarHost.h"
 #include "TypingLine.h"
 #include "UserActionsDialog.h"
 #include "UserListPane.h"
@@ -24,6 +26,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QToolButton>
 
 namespace chatdesk {
@@ -80,6 +83,20 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     black.setColor(QPalette::WindowText, Qt::white);
     _waiting->setPalette(black);
     auto *waitingColumn = new QVBoxLayout(_waiting);
+    // A desktop has no system back button: the waiting screen offers its own, which leaves as the
+    // chat screen's back control does.
+    auto *back = new QToolButton;
+    back->setObjectName(QStringLiteral("waitingBackControl"));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setAutoRaise(true);
+    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIconSize({24, 24});
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->back();
+    });
+    waitingColumn->addWidget(back, 0, Qt::AlignLeft);
     waitingColumn->addStretch();
     waitingColumn->addWidget(new ProgressRing(2, Qt::white), 0, Qt::AlignHCenter);
     waitingColumn->addSpacing(15);
@@ -227,6 +244,8 @@ void ChatScreen::rebuild() {
         _content->setScrollOffset(0);
         _layouts->setCurrentWidget(_connected);
         _input->setFocus();
+        // Pictures that failed while the connection was down may load now.
+        _services.images.retryFailed();
     } else if (!online) {
         _layouts->setCurrentWidget(_waiting);
     }
@@ -286,8 +305,16 @@ void ChatScreen::endSession(bool restart) {
         _services.restarter.restart();
 }
 
+void ChatScreen::showNotice(const QString &text) {
+    simpleSnackbar(_services.snackbars, text, Qt::black);
+}
+
 void ChatScreen::openUserActions(const QJsonObject &chosenUser) {
-    UserActionsDialog::open(this, _shared, _services.images, chosenUser);
+    // Records the user did not ask for may come one after another: the newest replaces the one
+    // on show rather than stacking over it.
+    if (_userActions)
+        _userActions->dismiss();
+    _userActions = UserActionsDialog::open(this, _shared, _services.images, chosenUser);
 }
 
 } // namespace chatdesk

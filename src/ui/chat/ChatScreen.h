@@ -5,6 +5,7 @@
 #include "SessionContext.h"
 #include "TitleBar.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -16,6 +17,7 @@ namespace chatdesk {
 
 class ContentPane;
 class RoomTabs;
+class UserActionsDialog;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
@@ -35,6 +37,7 @@ public:
 
     SharedState &shared() override { return _shared; }
     void openUserActions(const QJsonObject &chosenUser) override;
+    void showNotice(const QString &text) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +69,7 @@ private:
     QWidget *_actions;
     QToolButton *_lock;
     QToolButton *_stayConnected;
+    QPointer<UserActionsDialog> _userActions;
 };
 
 } // namespace chatdesk

@@ -24,6 +24,7 @@ public:
     // How long after announcing typing the bar announces that it stopped (2 s unless a test
     // shortens it).
     void setTypingInterval(int ms) { _typingInterval = ms; }
+    int typingInterval() const { return _typingInterval; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

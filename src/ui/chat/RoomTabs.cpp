@@ -1,6 +1,7 @@
 #include "RoomTabs.h"
 
 #include "AppConfig.h"
+#include "DrawnLine.h"
 #include "SharedState.h"
 #include "SignedInUser.h"
 
@@ -18,6 +19,8 @@ constexpr int faceTop = 5;
 constexpr int faceHeight = 40;
 constexpr int facePadding = 10;
 constexpr int faceMinWidth = 64;
+// A long room name is elided rather than pushing every other tab out of reach.
+constexpr int faceMaxWidth = 240;
 constexpr int gap = 4;
 constexpr int badgeMin = 15;
 constexpr qreal badgeRadius = 8;
@@ -76,7 +79,8 @@ QList<QRect> RoomTabs::faces() const {
     int x = gap;
     for (const RoomTab &tab : _pool.tabs()) {
         const int width =
-            std::max(faceMinWidth, metrics.horizontalAdvance(tab.roomName()) + 2 * facePadding);
+            std::clamp(metrics.horizontalAdvance(drawnLine(tab.roomName())) + 2 * facePadding,
+                       faceMinWidth, faceMaxWidth);
         faces.append(QRect(x, faceTop, width, faceHeight));
         x += width + gap;
     }
@@ -153,7 +157,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             painter.fillRect(face, QColor(255, 255, 255, 30));
         painter.setFont(_labelFont);
         painter.setPen(focused ? QColor(Qt::white) : idleLabel);
-        painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, tab.roomName());
+        painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(drawnLine(tab.roomName()), Qt::ElideRight,
+                                                          face.width() - 2 * facePadding));
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())

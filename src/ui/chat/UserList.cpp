@@ -1,6 +1,7 @@
 #include "UserList.h"
 
 #include "AppConfig.h"
+#include "DrawnLine.h"
 #include "ImageCache.h"
 #include "SharedState.h"
 #include "SignedInUser.h"
@@ -121,15 +122,16 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
 
     painter.setFont(title);
     painter.setPen(titleColor);
-    painter.drawText(QRect(textLeft, textTop, textWidth, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     titleMetrics.elidedText(user.nickname(), Qt::ElideRight, textWidth));
+    painter.drawText(
+        QRect(textLeft, textTop, textWidth, titleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth));
     painter.setFont(quote);
     painter.setPen(quoteColor);
     painter.drawText(
         QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        quoteMetrics.elidedText(user.quote(), Qt::ElideRight, textWidth));
+        quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth));
     return loading;
 }
 

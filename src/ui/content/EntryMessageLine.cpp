@@ -2,13 +2,15 @@
 
 #include "AppConfig.h"
 #include "EntryStyle.h"
+#include "EntryTextCache.h"
 #include "TextMessage.h"
 
 #include <QPainter>
 
 namespace chatdesk {
 
-EntryMessageLine::EntryMessageLine(const TextMessage &message) : _message(message) {}
+EntryMessageLine::EntryMessageLine(const TextMessage &message, EntryTextCache &layouts)
+    : _message(message), _layouts(layouts) {}
 
 QColor EntryMessageLine::color() const {
     if (_message.isHyperlink())
@@ -20,13 +22,8 @@ QColor EntryMessageLine::color() const {
 }
 
 const EntryText &EntryMessageLine::text(int width) const {
-    if (!_text || _textWidth != width) {
-        const QFont &font =
-            _message.isHyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
-        _text = std::make_unique<EntryText>(_message.text(), font, width);
-        _textWidth = width;
-    }
-    return *_text;
+    const QFont &font = _message.isHyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
+    return _layouts.text(_message.text(), font, width);
 }
 
 int EntryMessageLine::height(int width) const {

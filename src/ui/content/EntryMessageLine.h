@@ -5,16 +5,15 @@
 
 #include <QColor>
 
-#include <memory>
-
 namespace chatdesk {
 
+class EntryTextCache;
 class TextMessage;
 
 // A text message in its sender's color, or a link in the link style, wrapped to the width.
 class EntryMessageLine : public EntrySubtitle {
 public:
-    explicit EntryMessageLine(const TextMessage &message);
+    EntryMessageLine(const TextMessage &message, EntryTextCache &layouts);
 
     int height(int width) const override;
     void paint(QPainter &painter, const QRect &area) const override;
@@ -27,9 +26,7 @@ private:
     const EntryText &text(int width) const;
 
     const TextMessage &_message;
-    // The last layout made, reused while the width stays.
-    mutable std::unique_ptr<EntryText> _text;
-    mutable int _textWidth = -1;
+    EntryTextCache &_layouts;
 };
 
 } // namespace chatdesk

@@ -1,6 +1,7 @@
 #include "EntryNotice.h"
 
 #include "AvatarPainter.h"
+#include "DrawnLine.h"
 #include "EntryStyle.h"
 #include "ServerNotice.h"
 
@@ -54,7 +55,7 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
     const QRect content = box.adjusted(sideInset, innerPadding, -sideInset, -innerPadding);
     const int avatarWidth = showsAvatar() ? avatarSize + avatarGap : 0;
     const QFontMetrics &metrics = EntryStyle::smallItalicMetrics();
-    QString line = text();
+    QString line = drawnLine(text());
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line = metrics.elidedText(line, Qt::ElideRight, qMax(0, content.width() - avatarWidth));
     const int textWidth = metrics.horizontalAdvance(line);

@@ -32,14 +32,15 @@ EntryMediaIcon mediaIcon(const YouTubeEntry &) {
 // Calls `withRow(row, nicknameTappable)` for an entry drawn as an entry row, or
 // `withNotice(notice)` for a notice.
 template <typename RowFn, typename NoticeFn>
-auto visitRow(const ChatEntry &entry, int width, RowFn withRow, NoticeFn withNotice) {
+auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn withRow,
+              NoticeFn withNotice) {
     return std::visit(
         [&](const auto &kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ServerNotice>) {
                 return withNotice(EntryNotice(kind));
             } else if constexpr (std::is_same_v<Kind, TextMessage>) {
-                const EntryMessageLine line(kind);
+                const EntryMessageLine line(kind, layouts);
                 return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), line, width),
                                line, true);
             } else {
@@ -57,7 +58,8 @@ EntryPainter::EntryPainter(AvatarPainter &avatars) : _avatars(avatars) {}
 
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
-        entry, width, [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
+        entry, width, _layouts,
+        [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
         [](const EntryNotice &) { return EntryNotice::height; });
 }
 
@@ -81,7 +83,8 @@ int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
                 // Lines of average characters over the room a short time leaves.
                 const int textWidth = qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
                                                   2 * EntryRow::gap - 5 * metrics.character);
-                const qint64 inked = qint64(kind.text().size()) * metrics.character;
+                const qint64 shown = qMin(kind.text().size(), EntryText::maxShownCharacters + 1);
+                const qint64 inked = shown * metrics.character;
                 const int lines = int(qMax<qint64>(1, (inked + textWidth - 1) / textWidth));
                 return EntryRow::heightFor(metrics.title + lines * metrics.line);
             } else {
@@ -94,7 +97,7 @@ int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
 bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect &row,
                          qreal spinPhase) const {
     return visitRow(
-        entry, row.width(),
+        entry, row.width(), _layouts,
         [&](const EntryRow &layout, const EntrySubtitle &, bool) {
             return layout.paint(painter, row.topLeft(), _avatars, spinPhase, isMention(entry));
         },
@@ -115,7 +118,7 @@ bool EntryPainter::isMention(const ChatEntry &entry) {
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,
                                        EntryTarget target) const {
     return visitRow(
-        entry, width,
+        entry, width, _layouts,
         [&](const EntryRow &row, const EntrySubtitle &subtitle, bool nicknameTappable) {
             if (target == EntryTarget::Nickname && nicknameTappable)
                 return QList<QRect>{row.nicknameRect()};

@@ -2,6 +2,7 @@
 
 #include "ChatEntry.h"
 #include "EntryTarget.h"
+#include "EntryTextCache.h"
 
 #include <QList>
 #include <QRect>
@@ -13,7 +14,7 @@ namespace chatdesk {
 class AvatarPainter;
 
 // Draws any chat entry as one row of a given width, and tells which part of it a point is on.
-// Entries hold no drawing state, so a row is laid out afresh each time it is asked about.
+// Entries hold no drawing state: the painter keeps the text layouts of the rows last drawn.
 class EntryPainter {
 public:
     explicit EntryPainter(AvatarPainter &avatars);
@@ -32,6 +33,7 @@ public:
 
 private:
     AvatarPainter &_avatars;
+    mutable EntryTextCache _layouts;
 };
 
 } // namespace chatdesk

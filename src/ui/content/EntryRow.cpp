@@ -1,6 +1,7 @@
 #include "EntryRow.h"
 
 #include "AvatarPainter.h"
+#include "DrawnLine.h"
 #include "EntryStyle.h"
 #include "EntrySubtitle.h"
 
@@ -34,13 +35,13 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     const QFontMetrics &nameMetrics = EntryStyle::nicknameMetrics();
 
     // A time is short; a server that sends a long one does not get to push the message away.
-    _time = timeMetrics.elidedText(singleLine(time), Qt::ElideRight, width / 3);
+    _time = timeMetrics.elidedText(singleLine(drawnLine(time)), Qt::ElideRight, width / 3);
     const int timeWidth = _time.isEmpty() ? 0 : timeMetrics.horizontalAdvance(_time);
     const int textLeft = padding + avatarSize + gap;
     const int textRight = width - padding - (timeWidth > 0 ? timeWidth + gap : 0);
     const int textWidth = qMax(1, textRight - textLeft);
 
-    _nickname = nameMetrics.elidedText(singleLine(nickname), Qt::ElideRight, textWidth);
+    _nickname = nameMetrics.elidedText(singleLine(drawnLine(nickname)), Qt::ElideRight, textWidth);
     const int titleHeight = nameMetrics.height();
     const int subtitleHeight = subtitle.height(textWidth);
     const int contentHeight = titleHeight + subtitleHeight;

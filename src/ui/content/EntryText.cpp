@@ -9,6 +9,16 @@ namespace chatdesk {
 
 namespace {
 
+QString elided(const QString &text) {
+    if (text.size() <= EntryText::maxShownCharacters)
+        return text;
+    qsizetype kept = EntryText::maxShownCharacters;
+    // A character outside the basic plane is not cut in two.
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
+}
+
 // QTextLayout only breaks at the Unicode line separator; the chat sends ordinary newlines.
 QString withLineSeparators(QString text) {
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
@@ -20,7 +30,7 @@ QString withLineSeparators(QString text) {
 } // namespace
 
 EntryText::EntryText(const QString &text, const QFont &font, int width)
-    : _layout(withLineSeparators(text), font) {
+    : _layout(withLineSeparators(elided(text)), font) {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _layout.setTextOption(option);
@@ -37,7 +47,12 @@ EntryText::EntryText(const QString &text, const QFont &font, int width)
 }
 
 void EntryText::draw(QPainter &painter, QPointF topLeft) const {
-    _layout.draw(&painter, topLeft);
+    // Lines outside what the device shows are skipped: a long message may reach far past the view.
+    QRectF visible = painter.worldTransform().inverted().mapRect(
+        QRectF(0, 0, painter.device()->width(), painter.device()->height()));
+    if (painter.hasClipping())
+        visible &= painter.clipBoundingRect();
+    _layout.draw(&painter, topLeft, {}, visible);
 }
 
 QList<QRectF> EntryText::lineRects() const {

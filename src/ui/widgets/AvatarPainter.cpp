@@ -37,18 +37,34 @@ void paintProgress(QPainter &painter, const QRect &box, qreal phase) {
     painter.restore();
 }
 
+QSize pixelSize(const QPainter &painter, const QRect &box) {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return (QSizeF(box.size()) * ratio).toSize();
+}
+
+QString circleKey(QSize pixels, const QString &url) {
+    return QStringLiteral("%1x%2@").arg(pixels.width()).arg(pixels.height()) + url;
+}
+
 } // namespace
 
 AvatarPainter::AvatarPainter(ImageCache &images) : _images(images), _circles(circleBudgetBytes) {}
 
 bool AvatarPainter::paintEntryAvatar(QPainter &painter, const QRect &box, const QString &url,
                                      qreal spinPhase) {
-    switch (_images.request(url)) {
+    // A circle drawn once is drawn again without asking for the picture: the picture itself
+    // may have left the image cache, and fetching it again for every paint would never end.
+    const QSize pixels = pixelSize(painter, box);
+    if (const QPixmap *ready = _circles.object(circleKey(pixels, url))) {
+        painter.drawPixmap(box, *ready);
+        return false;
+    }
+    switch (_images.request(url, pixels)) {
     case ImageCache::State::Loading:
         paintProgress(painter, box, spinPhase);
         return true;
     case ImageCache::State::Ready:
-        paintCircle(painter, box, url, _images.image(url));
+        paintCircle(painter, box, url, _images.image(url, pixels));
         return false;
     case ImageCache::State::Failed:
         paintCircle(painter, box, QString(), defaultAvatar());
@@ -64,16 +80,17 @@ void AvatarPainter::paintNoticeAvatar(QPainter &painter, const QRect &box, const
     painter.setBrush(QColor::fromRgba(emptyCircleColor));
     painter.drawEllipse(box);
     painter.restore();
-    if (_images.request(url) == ImageCache::State::Ready)
-        paintCircle(painter, box, url, _images.image(url));
+    const QSize pixels = pixelSize(painter, box);
+    if (const QPixmap *ready = _circles.object(circleKey(pixels, url)))
+        painter.drawPixmap(box, *ready);
+    else if (_images.request(url, pixels) == ImageCache::State::Ready)
+        paintCircle(painter, box, url, _images.image(url, pixels));
 }
 
 void AvatarPainter::paintCircle(QPainter &painter, const QRect &box, const QString &key,
                                 const QImage &picture) {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QSize pixels = (QSizeF(box.size()) * ratio).toSize();
-    const QString cacheKey =
-        QStringLiteral("%1x%2@").arg(pixels.width()).arg(pixels.height()) + key;
+    const QSize pixels = pixelSize(painter, box);
+    const QString cacheKey = circleKey(pixels, key);
     if (const QPixmap *ready = _circles.object(cacheKey)) {
         painter.drawPixmap(box, *ready);
         return;

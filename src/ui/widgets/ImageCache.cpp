@@ -5,7 +5,10 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace chatdesk {
 
@@ -30,9 +33,17 @@ bool isAllowedFormat(const QByteArray &format) {
     return allowed.contains(format.toLower());
 }
 
+// A picture known by its address and the size it is decoded for.
+QString keyOf(const QString &url, QSize drawnSize) {
+    if (drawnSize.isEmpty())
+        return url;
+    return url + QStringLiteral("\n%1x%2").arg(drawnSize.width()).arg(drawnSize.height());
+}
+
 // Reads the header first, so that a small file announcing a huge picture is refused before any
-// pixel memory is taken.
-QImage decode(const QByteArray &bytes) {
+// pixel memory is taken. A picture drawn small is decoded small: an avatar of 4000 by 4000
+// pixels drawn as a 40 px circle would take 64 MiB at full size.
+QImage decode(const QByteArray &bytes, QSize drawnSize) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -50,6 +61,11 @@ QImage decode(const QByteArray &bytes) {
     QSize decoded = size;
     while (qint64(decoded.width()) * decoded.height() > maxPixels)
         decoded = QSize(std::max(1, decoded.width() / 2), std::max(1, decoded.height() / 2));
+    if (!drawnSize.isEmpty()) {
+        const QSize covering = size.scaled(drawnSize, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() < decoded.width())
+            decoded = covering;
+    }
     if (decoded != size)
         reader.setScaledSize(decoded);
     QImage image;
@@ -85,16 +101,18 @@ ImageCache::ImageCache(const QString &diskDirectory, QObject *parent)
     _network.setCache(disk);
 }
 
-ImageCache::State ImageCache::request(const QString &url) {
-    if (_memory.contains(url))
+ImageCache::State ImageCache::request(const QString &url, QSize drawnSize) {
+    const QString key = keyOf(url, drawnSize);
+    if (_memory.contains(key))
         return State::Ready;
-    if (_pending.contains(url) || _decoding.contains(url))
+    if (_pending.contains(key) || _decoding.contains(key))
         return State::Loading;
-    if (_failed.contains(url))
+    if (const auto failed = _failed.constFind(key);
+        failed != _failed.cend() && !(failed->retryable && failed->retryAt.hasExpired()))
         return State::Failed;
     const QUrl address(url, QUrl::StrictMode);
     if (!isWebAddress(address)) {
-        _failed.insert(url);
+        _failed.insert(key, Failure{1, false, QDeadlineTimer::Forever});
         return State::Failed;
     }
     QNetworkRequest request(address);
@@ -103,13 +121,13 @@ ImageCache::State ImageCache::request(const QString &url) {
     // A server that stops sending would otherwise leave the picture loading for the whole run.
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = _network.get(request);
-    _pending.insert(url, reply);
-    watch(reply, url);
+    _pending.insert(key, reply);
+    watch(reply, url, key, drawnSize);
     return State::Loading;
 }
 
-QImage ImageCache::image(const QString &url) const {
-    const QImage *found = _memory.object(url);
+QImage ImageCache::image(const QString &url, QSize drawnSize) const {
+    const QImage *found = _memory.object(keyOf(url, drawnSize));
     return found ? *found : QImage();
 }
 
@@ -118,7 +136,21 @@ QByteArray ImageCache::downloaded(const QString &url) const {
     return found && _memory.contains(url) ? *found : QByteArray();
 }
 
-void ImageCache::watch(QNetworkReply *reply, const QString &url) {
+void ImageCache::retryFailed() {
+    QStringList due;
+    for (auto failed = _failed.begin(); failed != _failed.end(); ++failed) {
+        if (failed->retryable && !failed->retryAt.hasExpired()) {
+            failed->retryAt = QDeadlineTimer(0);
+            due.append(failed.key().section(u'\n', 0, 0));
+        }
+    }
+    due.removeDuplicates();
+    for (const QString &url : std::as_const(due))
+        Q_EMIT resolved(url);
+}
+
+void ImageCache::watch(QNetworkReply *reply, const QString &url, const QString &key,
+                       QSize drawnSize) {
     connect(reply, &QNetworkReply::metaDataChanged, this, [reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > maxDownloadBytes)
@@ -130,34 +162,60 @@ void ImageCache::watch(QNetworkReply *reply, const QString &url) {
         if (reply->bytesAvailable() > maxDownloadBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, url, key, drawnSize] { finish(reply, url, key, drawnSize); });
 }
 
-void ImageCache::finish(QNetworkReply *reply, const QString &url) {
+void ImageCache::finish(QNetworkReply *reply, const QString &url, const QString &key,
+                        QSize drawnSize) {
     reply->deleteLater();
-    _pending.remove(url);
+    _pending.remove(key);
+    // A failed exchange may be a passing hiccup; a body that is too large or no picture will not
+    // change by asking again.
+    const bool retryable = reply->error() != QNetworkReply::NoError &&
+                           reply->error() != QNetworkReply::OperationCanceledError;
     QByteArray bytes;
     if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= maxDownloadBytes)
         bytes = reply->readAll();
     if (bytes.size() <= decodeOnWorkerBytes && pixelsOf(bytes) <= decodeOnWorkerPixels) {
-        keep(url, bytes, decode(bytes));
+        keep(url, key, bytes, decode(bytes, drawnSize), retryable);
         return;
     }
-    _decoding.insert(url);
-    QtConcurrent::run(decode, bytes).then(this, [this, url, bytes](QImage picture) {
-        _decoding.remove(url);
-        keep(url, bytes, std::move(picture));
-    });
+    _decoding.insert(key);
+    QtConcurrent::run(decode, bytes, drawnSize)
+        .then(this, [this, url, key, bytes, retryable](QImage picture) {
+            _decoding.remove(key);
+            keep(url, key, bytes, std::move(picture), retryable);
+        });
 }
 
-void ImageCache::keep(const QString &url, const QByteArray &bytes, QImage picture) {
+void ImageCache::keep(const QString &url, const QString &key, const QByteArray &bytes,
+                      QImage picture, bool retryable) {
     if (picture.isNull()) {
-        _failed.insert(url);
+        Failure &failure = _failed[key];
+        ++failure.count;
+        failure.retryable = retryable;
+        const int wait = int(std::min<qint64>(
+            qint64(firstRetryMs) << std::min(failure.count - 1, 16), longestRetryMs));
+        failure.retryAt =
+            retryable ? QDeadlineTimer(wait) : QDeadlineTimer(QDeadlineTimer::Forever);
+        if (retryable) {
+            // Views showing the picture ask again once the wait is over.
+            QTimer::singleShot(wait, this, [this, key, url] {
+                const auto failed = _failed.find(key);
+                if (failed == _failed.end())
+                    return;
+                // A coarse timer may fire a little before the deadline it was set for.
+                failed->retryAt = QDeadlineTimer(0);
+                Q_EMIT resolved(url);
+            });
+        }
     } else {
+        _failed.remove(key);
         const qsizetype cost = picture.sizeInBytes();
-        _memory.insert(url, new QImage(std::move(picture)), cost);
+        _memory.insert(key, new QImage(std::move(picture)), cost);
         if (bytes.size() <= downloadedBudgetBytes)
-            _downloaded.insert(url, new QByteArray(bytes), bytes.size());
+            _downloaded.insert(key, new QByteArray(bytes), bytes.size());
     }
     Q_EMIT resolved(url);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QCache>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QString>
 
 class QNetworkReply;
@@ -15,7 +17,8 @@ namespace chatdesk {
 // Pictures fetched by URL (avatars, posted pictures) for every view that shows them. Views ask
 // while painting and repaint when `resolved` names a URL they wait for; however many ask, a
 // URL is fetched once. Fetched files also go to a disk cache, decoded pictures stay in memory
-// up to a budget.
+// up to a budget; a picture drawn small (an avatar) is decoded at the size it is drawn. A fetch
+// that failed is tried again after a back-off, and at once when the connection comes back.
 class ImageCache : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +29,10 @@ public:
     static constexpr int maxSide = 8192;
     static constexpr int allocationLimitMiB = 64;
     static constexpr qint64 memoryBudgetBytes = 96 * 1024 * 1024;
+    // The wait before a failed fetch may be tried again, doubling with each failure up to the
+    // longest.
+    static constexpr int firstRetryMs = 2000;
+    static constexpr int longestRetryMs = 5 * 60 * 1000;
     static constexpr qint64 downloadedBudgetBytes = 32 * 1024 * 1024;
     // Files larger than this, or pictures of more pixels, are decoded on a worker thread, so
     // that the window stays live.
@@ -37,22 +44,34 @@ public:
     // Keeps the fetched files in `diskDirectory`.
     explicit ImageCache(const QString &diskDirectory, QObject *parent = nullptr);
 
-    // Where the picture stands, starting its fetch when nothing is known of it yet.
-    State request(const QString &url);
+    // Where the picture stands, starting its fetch when nothing is known of it yet (or when a
+    // failed fetch has waited long enough). With a `drawnSize`, the picture is decoded to cover
+    // that size and no larger.
+    State request(const QString &url, QSize drawnSize = {});
     // The decoded picture; null unless request() says Ready.
-    QImage image(const QString &url) const;
+    QImage image(const QString &url, QSize drawnSize = {}) const;
     // The file as it was fetched, for a picture that request() says is Ready; empty when it no
     // longer fits in memory.
     QByteArray downloaded(const QString &url) const;
+    // The connection is back: failed fetches may be tried again now. Each is announced through
+    // `resolved`, so that views showing it ask again.
+    void retryFailed();
 
 Q_SIGNALS:
     // The fetch of `url` has ended, with a picture or without one.
     void resolved(const QString &url);
 
 private:
-    void watch(QNetworkReply *reply, const QString &url);
-    void finish(QNetworkReply *reply, const QString &url);
-    void keep(const QString &url, const QByteArray &bytes, QImage picture);
+    struct Failure {
+        int count = 0;
+        bool retryable = false;
+        QDeadlineTimer retryAt;
+    };
+
+    void watch(QNetworkReply *reply, const QString &url, const QString &key, QSize drawnSize);
+    void finish(QNetworkReply *reply, const QString &url, const QString &key, QSize drawnSize);
+    void keep(const QString &url, const QString &key, const QByteArray &bytes, QImage picture,
+              bool retryable);
 
     QNetworkAccessManager _network;
     QCache<QString, QImage> _memory;
@@ -60,7 +79,7 @@ private:
     QHash<QString, QNetworkReply *> _pending;
     // Fetched, and being decoded on a worker.
     QSet<QString> _decoding;
-    QSet<QString> _failed;
+    QHash<QString, Failure> _failed;
 };
 
 } // namespace chatdesk

@@ -245,23 +245,54 @@ private Q_SLOTS:
         QVERIFY(content->entryRect(1).bottom() <= content->entryRect(0).top());
     }
 
+    // Records nobody asked for may follow one another: one dialog shows, the newest.
     void chosenUserOpensTheActionsOnTheScreen() {
         openChat(_server.issueToken("ann"));
         QVERIFY(online());
-        QVERIFY(_server
-                    .control({{"cmd", "emit"},
-                              {"to", "ann"},
-                              {"event", "incomingprivatedata"},
-                              {"payload", QJsonObject{{"public", QJsonObject{{"uid", "u-bob"},
-                                                                             {"nickname", "bob"},
-                                                                             {"fullavatar", ""},
-                                                                             {"isreg", false},
-                                                                             {"is_vip", false},
-                                                                             {"quote", ""}}}}}})
-                    .value("ok")
-                    .toBool());
-        QTRY_VERIFY(_window->findChild<UserActionsDialog *>() != nullptr);
-        QTRY_VERIFY(_window->findChild<UserActionsDialog *>()->isVisible());
+        const auto choose = [this](const QString &nickname) {
+            const QJsonObject chosen{{"uid", "u-" + nickname}, {"nickname", nickname},
+                                     {"fullavatar", ""},       {"isreg", false},
+                                     {"is_vip", false},        {"quote", ""}};
+            return _server
+                .control({{"cmd", "emit"},
+                          {"to", "ann"},
+                          {"event", "incomingprivatedata"},
+                          {"payload", QJsonObject{{"public", chosen}}}})
+                .value("ok")
+                .toBool();
+        };
+        const auto openDialogs = [this] {
+            QStringList chosen;
+            for (const auto *dialog : _window->findChildren<UserActionsDialog *>())
+                if (dialog->isVisible())
+                    for (const auto *row : dialog->findChildren<QPushButton *>("option"))
+                        if (row->accessibleName().startsWith("Private "))
+                            chosen << row->accessibleName().mid(8);
+            return chosen;
+        };
+        QVERIFY(choose("bob"));
+        QTRY_COMPARE(openDialogs(), QStringList{"bob"});
+        QVERIFY(choose("carl"));
+        QVERIFY(choose("dave"));
+        QTRY_COMPARE(openDialogs(), QStringList{"dave"});
+        QTRY_COMPARE(_window->findChildren<UserActionsDialog *>().size(), 1);
+    }
+
+    // A desktop has no system back button: the waiting screen shows its own.
+    void waitingScreenOffersTheWayBack() {
+        openChat(QString()); // the default server leads nowhere: the screen keeps waiting
+        QCOMPARE(visibleLayout()->objectName(), "waitingLayout");
+        auto *back = _chat->findChild<QToolButton *>("waitingBackControl");
+        QVERIFY(back);
+        QVERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(answer(false), "Do you want to disconnect?");
+        QCOMPARE(_navigator->current(), _chat);
+
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(answer(true), "Do you want to disconnect?");
+        QTRY_COMPARE(_navigator->depth(), 1);
+        QCOMPARE(_restarter.restarts, 1);
     }
 
     void settingsControlPushesTheSettings() {

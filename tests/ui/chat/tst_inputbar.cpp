@@ -25,6 +25,7 @@ private Q_SLOTS:
     void sending();
     void nothingSentWhileNotConnected();
     void messageGoesToRoomInFocus();
+    void stopTypingFollowsAfterTwoSeconds();
     void upInTheEmptyFieldBringsBackTheLastSent();
 
 private:
@@ -148,9 +149,12 @@ void TestInputBar::nothingSentWhileNotConnected() {
     SignedInUser::setData(greetingWith(false));
     QTest::keyClicks(field(), QStringLiteral("hello"));
     QTest::keyClick(field(), Qt::Key_Return);
-    QCOMPARE(field()->text(), QString());
+    // The text waits in the field for a later try, and the user is told.
+    QCOMPARE(field()->text(), "hello");
+    QCOMPARE(_chat->notices, QStringList{"Sending messages is not allowed right now."});
 
     SignedInUser::setData(greetingWith(true));
+    field()->clear();
     QCOMPARE(sendBarrierAndCollect(1),
              (QJsonArray{QJsonObject{{"msg", "barrier"}, {"chanid", "main"}}}));
 }
@@ -162,6 +166,11 @@ void TestInputBar::messageGoesToRoomInFocus() {
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(_chat->waitReceived(QStringLiteral("message")),
              (QJsonArray{QJsonObject{{"msg", "over here"}, {"chanid", "r9"}}}));
+}
+
+// Every other test sets its own interval: the one the site expects is asserted here.
+void TestInputBar::stopTypingFollowsAfterTwoSeconds() {
+    QCOMPARE(InputBar(shared()).typingInterval(), 2000);
 }
 
 void TestInputBar::upInTheEmptyFieldBringsBackTheLastSent() {

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void longPressClosesTab();
     void scrollsSideways();
     void poolClearedWithoutNotice();
+    void longNamesAreBoundedTabs();
 
 private:
     void addRooms();
@@ -202,3 +203,14 @@ void TestRoomTabs::poolClearedWithoutNotice() {
 
 QTEST_MAIN(TestRoomTabs)
 #include "tst_roomtabs.moc"
+
+// However long the name, its tab is no wider than a long one's, and the next stays in reach.
+void TestRoomTabs::longNamesAreBoundedTabs() {
+    _shared->pool.createRoom(QString(1'000, QLatin1Char('m')), QStringLiteral("long"));
+    _shared->pool.createRoom(QString(100'000, QLatin1Char('m')), QStringLiteral("huge"));
+    _shared->pool.createRoom(QStringLiteral("After"), QStringLiteral("after"));
+    QVERIFY(_tabs->tabRect(1).width() <= 240);
+    QCOMPARE(_tabs->tabRect(2).width(), _tabs->tabRect(1).width());
+    QCOMPARE(_tabs->tabRect(3).left() - _tabs->tabRect(2).right(),
+             _tabs->tabRect(2).left() - _tabs->tabRect(1).right());
+}

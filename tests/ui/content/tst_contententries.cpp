@@ -6,6 +6,7 @@
 #include "EntryRow.h"
 #include "EntryStyle.h"
 #include "EntryText.h"
+#include "EntryTextCache.h"
 #include "ImageCache.h"
 
 #include <QPainter>
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void noticeRow();
     void heightsFollowWidthAndKind();
     void heightCacheKeepsOlderEntries();
+    void longTextIsElided_data();
+    void longTextIsElided();
+    void layoutsAreKeptPerTextAndWidth();
 
 private:
     QImage render(const ChatEntry &entry, int width);
@@ -104,7 +108,8 @@ void TestContentEntries::messageColor() {
                               hyperlink ? QStringLiteral("https://example.com/some/page")
                                         : QStringLiteral("HELLO WORLD MMMM"),
                               QStringLiteral("10:00"), colorName, hyperlink);
-    const EntryMessageLine line(message);
+    EntryTextCache layouts;
+    const EntryMessageLine line(message, layouts);
     const EntryRow row(QString(), message.nickname(), message.time(), line, 400);
     const QImage shown = render(message, 400);
 
@@ -129,7 +134,8 @@ void TestContentEntries::serverTextIsPlainText() {
 
     const TextMessage message(QString(), QStringLiteral("<i>ann</i>"), markup,
                               QStringLiteral("<u>1</u>"), QString());
-    const EntryMessageLine line(message);
+    EntryTextCache layouts;
+    const EntryMessageLine line(message, layouts);
     const EntryRow row(QString(), message.nickname(), message.time(), line, 600);
     QCOMPARE(row.nicknameRect().width(),
              EntryStyle::nicknameMetrics().horizontalAdvance(message.nickname()));
@@ -240,3 +246,51 @@ void TestContentEntries::heightCacheKeepsOlderEntries() {
 
 QTEST_MAIN(TestContentEntries)
 #include "tst_contententries.moc"
+
+void TestContentEntries::longTextIsElided_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const qsizetype limit = EntryText::maxShownCharacters;
+    const QString atLimit(limit, QLatin1Char('x'));
+    QTest::newRow("at the limit") << atLimit << atLimit;
+    QTest::newRow("one over") << atLimit + "y" << atLimit + QChar(0x2026);
+    QTest::newRow("a million, no spaces")
+        << QString(1'000'000, QLatin1Char('z')) << QString(limit, QLatin1Char('z')) + QChar(0x2026);
+    // A pair of surrogates across the limit goes whole or not at all.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString straddling = QString(limit - 1, QLatin1Char('x')) + emoji + "tail";
+    QTest::newRow("surrogate pair at the limit")
+        << straddling << QString(limit - 1, QLatin1Char('x')) + QChar(0x2026);
+}
+
+void TestContentEntries::longTextIsElided() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const EntryText laidOut(text, EntryStyle::messageFont(), 300);
+    QCOMPARE(laidOut.shownText(), shown);
+
+    // The entry keeps all of it; only the drawing is cut.
+    const TextMessage message(QString(), QStringLiteral("ann"), text, QStringLiteral("10:00"),
+                              QString());
+    QCOMPARE(message.text(), text);
+    QVERIFY(EntryPainter::estimateHeight(message, 300) <=
+            EntryPainter::estimateHeight(
+                TextMessage(QString(), QStringLiteral("ann"),
+                            QString(EntryText::maxShownCharacters + 1, QLatin1Char('x')),
+                            QStringLiteral("10:00"), QString()),
+                300));
+}
+
+void TestContentEntries::layoutsAreKeptPerTextAndWidth() {
+    EntryTextCache layouts;
+    const QString text = QStringLiteral("a message of a few words");
+    const QFont &font = EntryStyle::messageFont();
+    const EntryText *first = &layouts.text(text, font, 200);
+    QCOMPARE(&layouts.text(text, font, 200), first);
+    QCOMPARE(&layouts.text(QString(text), font, 200), first); // a copy shares the text
+    QVERIFY(&layouts.text(text, font, 300) != first);
+    // Equal words in another entry's own string are another entry.
+    const QString same = QStringLiteral("a message of a few ") + QStringLiteral("words");
+    QVERIFY(&layouts.text(same, font, 200) != first);
+    QCOMPARE(layouts.text(same, font, 200).height(), first->height());
+}

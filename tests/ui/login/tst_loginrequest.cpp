@@ -90,8 +90,13 @@ private slots:
             << 200 << QByteArray("application/json; charset=utf-8") << utf8Reason << reason;
         QTest::newRow("charset quoted, other case")
             << 200 << QByteArray(R"(application/json;Charset="UTF-8")") << utf8Reason << reason;
-        QTest::newRow("no charset: Latin-1")
-            << 200 << QByteArray("application/json") << utf8Reason << latin1Reading;
+        // JSON has one encoding, UTF-8; only other media types fall back to Latin-1.
+        QTest::newRow("JSON without a charset: UTF-8")
+            << 200 << QByteArray("application/json") << utf8Reason << reason;
+        QTest::newRow("JSON suffix without a charset: UTF-8")
+            << 200 << QByteArray("application/problem+json") << utf8Reason << reason;
+        QTest::newRow("text without a charset: Latin-1")
+            << 200 << QByteArray("text/plain") << utf8Reason << latin1Reading;
         QTest::newRow("no content type: Latin-1")
             << 200 << QByteArray() << utf8Reason << latin1Reading;
         QTest::newRow("unknown charset: Latin-1")
@@ -119,6 +124,25 @@ private slots:
                                 << QByteArray(R"("success")") << QJsonObject();
         QTest::newRow("empty body")
             << 200 << QByteArray("application/json") << QByteArray() << QJsonObject();
+        // The token goes into a request header: a line break would smuggle in headers of its own.
+        QTest::newRow("token with CR LF")
+            << 200 << QByteArray("application/json")
+            << QByteArray(R"({"success":true,"token":"t0k\r\nX-Injected: 1"})") << QJsonObject();
+        QTest::newRow("token with a NUL")
+            << 200 << QByteArray("application/json")
+            << QByteArray(R"({"success":true,"token":"t0k\u0000"})") << QJsonObject();
+        QTest::newRow("token with DEL")
+            << 200 << QByteArray("application/json")
+            << QByteArray(R"({"success":true,"token":"t0k\u007f"})") << QJsonObject();
+        const QByteArray frame = R"({"success":false,"error":""})";
+        const QByteArray padding(LoginRequest::maxReplyBytes - frame.size(), 'a');
+        const QByteArray atLimit = "{\"success\":false,\"error\":\"" + padding + "\"}";
+        QTest::newRow("reply at the size limit")
+            << 200 << QByteArray("application/json") << atLimit
+            << QJsonObject{{"success", false}, {"error", QString::fromLatin1(padding)}};
+        QTest::newRow("reply over the size limit")
+            << 200 << QByteArray("application/json")
+            << "{\"success\":false,\"error\":\"a" + padding + "\"}" << QJsonObject();
         QTest::newRow("bytes that are not UTF-8")
             << 200 << QByteArray("application/json; charset=utf-8")
             << QByteArray("{\"success\":false,\"error\":\"Zo\xEB\"}") << QJsonObject();
@@ -280,8 +304,16 @@ private slots:
         QCOMPARE(postToDevServer(loginFields("member", "memberpass")),
                  QJsonObject({{"success", true}, {"token", "from-500"}}));
 
+        // JSON without a charset is UTF-8; other text without one is Latin-1.
         QVERIFY(control({{"cmd", "login-reply"},
                          {"contentType", "application/json"},
+                         {"body", R"({"success":false,"error":"Zoë"})"}})
+                    .value("ok")
+                    .toBool());
+        QCOMPARE(postToDevServer(loginFields("member", "memberpass")).value("error"),
+                 QJsonValue("Zoë"));
+        QVERIFY(control({{"cmd", "login-reply"},
+                         {"contentType", "text/plain"},
                          {"encoding", "latin1"},
                          {"body", R"({"success":false,"error":"Zoë"})"}})
                     .value("ok")

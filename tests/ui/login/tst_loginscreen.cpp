@@ -225,10 +225,11 @@ private slots:
         QTest::newRow("markup in the reason is text")
             << json(R"({"success":false,"error":"<b>banned</b>"})") << "<b>banned</b>" << paleRed
             << QString();
-        QTest::newRow("no charset: Latin-1")
+        // JSON is UTF-8 unless the reply names another character set.
+        QTest::newRow("JSON without a charset: UTF-8")
             << CannedHttpServer::reply(200, "application/json",
                                        R"({"success":false,"error":"Zoë"})")
-            << "ZoÃ«" << paleRed << QString();
+            << "Zoë" << paleRed << QString();
     }
     void theReplyDecides() {
         QFETCH(QByteArray, response);

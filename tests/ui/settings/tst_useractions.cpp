@@ -191,6 +191,19 @@ private Q_SLOTS:
         QCOMPARE(labels(open(chosen)), rows);
     }
 
+    // A nickname is text as typed, never markup, in every row.
+    void nicknameWithMarkupShowsAsTyped() {
+        QJsonObject chosen = bob();
+        chosen["nickname"] = "<b>bob</b>";
+        signIn(true, true);
+        UserActionsDialog *dialog = open(chosen);
+        QVERIFY(labels(dialog).contains("Private <b>bob</b>"));
+        const auto rows = dialog->options()->findChildren<QLabel *>("label");
+        QVERIFY(!rows.isEmpty());
+        for (const QLabel *label : rows)
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
     void ignoreRoundTrip() {
         QSignalSpy changed(&_shared->pool, &MessagePool::changed);
         QPointer<UserActionsDialog> first = open();

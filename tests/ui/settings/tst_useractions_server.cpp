@@ -34,6 +34,7 @@ public:
     void openUserActions(const QJsonObject &chosenUser) override {
         UserActionsDialog::open(_screen, state, _images, chosenUser);
     }
+    void showNotice(const QString &) override {}
 
 private:
     QWidget *_screen;

@@ -37,6 +37,9 @@ public:
 
     chatdesk::SharedState &shared() override { return _shared; }
     void openUserActions(const QJsonObject &) override {}
+    void showNotice(const QString &text) override { notices << text; }
+
+    QStringList notices;
 
     // The payloads of `event` the site has received from this user so far.
     QJsonArray received(const QString &event) {

@@ -1,6 +1,8 @@
+#include "AvatarPainter.h"
 #include "ImageCache.h"
 #include "ImageServer.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +56,10 @@ private Q_SLOTS:
     void failedFetches();
     void onlyWebAddressesAreFetched_data();
     void onlyWebAddressesAreFetched();
+    void sideLimit_data();
+    void sideLimit();
+    void largeAvatarsAreDecodedSmallAndFetchedOnce();
+    void failedFetchIsRetried();
 
 private:
     std::unique_ptr<QTemporaryDir> _disk;
@@ -141,6 +147,91 @@ void TestImageCache::onlyWebAddressesAreFetched() {
     QCOMPARE(cache.request(url), ImageCache::State::Failed);
     QCOMPARE(cache.request(url), ImageCache::State::Failed);
     QVERIFY(resolved.isEmpty());
+}
+
+void TestImageCache::sideLimit_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("loads");
+    // Thin enough that the allocation limit lets both through: only the side check decides.
+    QTest::newRow("at the limit") << QSize(ImageCache::maxSide, 1) << true;
+    QTest::newRow("just over the limit") << QSize(ImageCache::maxSide + 1, 1) << false;
+    QTest::newRow("just over, upright") << QSize(1, ImageCache::maxSide + 1) << false;
+}
+
+void TestImageCache::sideLimit() {
+    QFETCH(QSize, size);
+    QFETCH(bool, loads);
+    ImageServer server;
+    server.serve("/x", {200, "image/png", png(size), {}, false});
+    ImageCache cache(_disk->path());
+    QSignalSpy resolved(&cache, &ImageCache::resolved);
+    const QString url = server.url("/x").toString();
+    QCOMPARE(cache.request(url), ImageCache::State::Loading);
+    QVERIFY(resolved.wait());
+    QCOMPARE(cache.request(url), loads ? ImageCache::State::Ready : ImageCache::State::Failed);
+    QCOMPARE(cache.image(url).size(), loads ? size : QSize(0, 0));
+}
+
+// Three avatars of 4000 by 4000 at full size would not fit the memory budget together, and each
+// fetch would push out another that is on view. Decoded at the size drawn they all stay.
+void TestImageCache::largeAvatarsAreDecodedSmallAndFetchedOnce() {
+    ImageServer server;
+    const QByteArray large = png({4000, 4000});
+    const QStringList paths{"/a.png", "/b.png", "/c.png"};
+    for (const QString &path : paths)
+        server.serve(path, {200, "image/png", large, {}, false});
+    ImageCache cache(_disk->path());
+    AvatarPainter avatars(cache);
+    QImage frame(200, 60, QImage::Format_ARGB32_Premultiplied);
+    const auto paintAll = [&] {
+        QPainter painter(&frame);
+        bool loading = false;
+        for (int i = 0; i < paths.size(); ++i)
+            loading |= avatars.paintEntryAvatar(painter, QRect(i * 50, 10, 40, 40),
+                                                server.url(paths[i]).toString(), 0);
+        return loading;
+    };
+    QTRY_VERIFY(!paintAll());
+    for (int round = 0; round < 5; ++round)
+        QVERIFY(!paintAll());
+    for (const QString &path : paths) {
+        QCOMPARE(server.hits(path), 1);
+        QCOMPARE(cache.image(server.url(path).toString(), {40, 40}).size(), QSize(40, 40));
+    }
+    // Red where the circle is drawn: the picture, not the default avatar.
+    QCOMPARE(frame.pixelColor(30, 30), QColor(Qt::red));
+}
+
+void TestImageCache::failedFetchIsRetried() {
+    ImageServer server;
+    server.serve("/x", {503, "text/plain", "busy", {}, false});
+    ImageCache cache(_disk->path());
+    QSignalSpy resolved(&cache, &ImageCache::resolved);
+    const QString url = server.url("/x").toString();
+    QCOMPARE(cache.request(url), ImageCache::State::Loading);
+    QVERIFY(resolved.wait());
+    QCOMPARE(cache.request(url), ImageCache::State::Failed);
+
+    // After the back-off, the views showing it are told to ask again.
+    server.serve("/x", {200, "image/png", png({8, 8}), {}, false});
+    QVERIFY(resolved.wait(ImageCache::firstRetryMs + 5000));
+    QCOMPARE(cache.request(url), ImageCache::State::Loading);
+    QVERIFY(resolved.wait());
+    QCOMPARE(cache.request(url), ImageCache::State::Ready);
+    QCOMPARE(server.hits("/x"), 2);
+
+    // A connection that comes back does not wait for the back-off.
+    const QString other = server.url("/y").toString();
+    server.serve("/y", {503, "text/plain", "busy", {}, false});
+    QCOMPARE(cache.request(other), ImageCache::State::Loading);
+    QVERIFY(resolved.wait());
+    QCOMPARE(cache.request(other), ImageCache::State::Failed);
+    server.serve("/y", {200, "image/png", png({8, 8}), {}, false});
+    resolved.clear();
+    cache.retryFailed();
+    QCOMPARE(resolved.size(), 1);
+    QCOMPARE(cache.request(other), ImageCache::State::Loading);
+    QTRY_COMPARE(cache.request(other), ImageCache::State::Ready);
 }
 
 QTEST_MAIN(TestImageCache)

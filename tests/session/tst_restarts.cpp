@@ -1,0 +1,72 @@
+#include "AppConfig.h"
+#include "SessionHarness.h"
+#include "SignedInUser.h"
+
+#include <QTest>
+
+using namespace chatdesk;
+
+// The chat server going away and coming back, again and again, under one connected client.
+class TestRestarts : public QObject {
+    Q_OBJECT
+
+    DevServer _server;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(_server.start());
+        AppConfig(_server.url().toString(), _server.url().toString());
+    }
+
+    // Each time the client is back with one greeting and one of everything: handlers registered
+    // once, so that one send goes out once and comes back once, and nothing piles up in the pool.
+    void clientComesBackEveryTime() {
+        constexpr int restarts = 50;
+        SignedInUser::reset();
+        TestContext context;
+        MessagePool &pool = context.state.pool;
+        const QString token = _server.issueToken(QStringLiteral("ann"));
+        InitOptions options;
+        options.url = _server.url().toString();
+        options.authToken = token;
+        options.random = shortBackoff;
+        context.state.socket.init(options);
+        context.state.socket.events(context);
+        QTRY_VERIFY_WITH_TIMEOUT(pool.online(), 10000);
+        QTRY_VERIFY(!pool.users().isEmpty());
+        const qsizetype users = pool.users().size();
+
+        for (int round = 1; round <= restarts; ++round) {
+            const quint16 port = _server.port();
+            _server.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!pool.online(), 10000);
+            QVERIFY(_server.start(port));
+            // A new server knows no tokens: it is handed the one the client holds.
+            QCOMPARE(_server.issueToken(QStringLiteral("ann"), {{"token", token}}), token);
+            QTRY_VERIFY_WITH_TIMEOUT(pool.online(), 10000);
+
+            QCOMPARE(pool.tabs().size(), 1);
+            QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(1)); // the greeting
+            QTRY_COMPARE(pool.users().size(), users);
+            const QString text = QStringLiteral("round %1").arg(round);
+            context.state.input.setValue({text, 0, 0});
+            context.state.socket.sendMessage();
+            QTRY_COMPARE_WITH_TIMEOUT(pool.entries(QStringLiteral("main")).size(), size_t(2),
+                                      10000);
+            QCOMPARE(std::get<TextMessage>(pool.entries(QStringLiteral("main")).front()).text(),
+                     text);
+            QCOMPARE(
+                _server.waitReceived(QStringLiteral("ann"), QStringLiteral("message"), 1).size(),
+                1);
+            QCOMPARE(context.notices, QStringList());
+        }
+        // Nothing more came in after the last round trip.
+        QVERIFY(_server.waitReceived(QStringLiteral("ann"), QStringLiteral("message"), 2).size() <
+                2);
+        QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(2));
+        context.state.socket.disconnect();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRestarts)
+#include "tst_restarts.moc"

@@ -10,7 +10,10 @@ using namespace chatdesk;
 class TestRestarts : public QObject {
     Q_OBJECT
 
-    DevServer _server;
+    // The client keeps its token across restarts, and every new server knows it from the start:
+    // a client that comes back before a test could hand it over is let in all the same.
+    const QString _token = QStringLiteral("kept-across-restarts");
+    DevServer _server{{QStringLiteral("--token"), QStringLiteral("ann=") + _token}};
 
 private Q_SLOTS:
     void initTestCase() {
@@ -25,10 +28,9 @@ private Q_SLOTS:
         SignedInUser::reset();
         TestContext context;
         MessagePool &pool = context.state.pool;
-        const QString token = _server.issueToken(QStringLiteral("ann"));
         InitOptions options;
         options.url = _server.url().toString();
-        options.authToken = token;
+        options.authToken = _token;
         options.random = shortBackoff;
         context.state.socket.init(options);
         context.state.socket.events(context);
@@ -41,8 +43,6 @@ private Q_SLOTS:
             _server.stop();
             QTRY_VERIFY_WITH_TIMEOUT(!pool.online(), 10000);
             QVERIFY(_server.start(port));
-            // A new server knows no tokens: it is handed the one the client holds.
-            QCOMPARE(_server.issueToken(QStringLiteral("ann"), {{"token", token}}), token);
             QTRY_VERIFY_WITH_TIMEOUT(pool.online(), 10000);
 
             QCOMPARE(pool.tabs().size(), 1);

@@ -11,20 +11,21 @@ const { Chat } = require('./chat');
 const { ENGINES, createEngine } = require('./engines');
 const { Demo } = require('./demo');
 const { Control, CONTROL_PATH } = require('./control');
-const { LOGIN_PATH, TokenStore, handleLogin } = require('./login');
+const { LOGIN_PATH, TokenStore, handleLogin, memberIdentity, guestIdentity } = require('./login');
 const { MEDIA_DIR, MEDIA_PREFIX, serveMedia } = require('./media');
-const { RESIDENTS } = require('./members');
+const { RESIDENTS, findMember } = require('./members');
 const { YouTubeStandIn } = require('./youtube');
 
 const USAGE = `usage: node server.js [--port N] [--host 127.0.0.1] [--mode demo|quiet] [--test]
-                      [--engine v2|v4] [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]`;
+                      [--engine v2|v4] [--ping-interval MS] [--ping-timeout MS] [--token-ttl SECONDS]
+                      [--token NICKNAME=TOKEN]... (with --test)`;
 
 const CHAT_PATH = '/chatapp';
 
 function parseArgs(argv) {
   const options = {
     port: 8790, host: '127.0.0.1', mode: 'demo', test: false, engine: 'v2',
-    pingInterval: 25000, pingTimeout: 20000, tokenTtl: 3600,
+    pingInterval: 25000, pingTimeout: 20000, tokenTtl: 3600, tokens: [],
   };
   const numeric = { '--port': 'port', '--ping-interval': 'pingInterval', '--ping-timeout': 'pingTimeout', '--token-ttl': 'tokenTtl' };
   for (let i = 0; i < argv.length; i++) {
@@ -44,6 +45,10 @@ function parseArgs(argv) {
     } else if (arg === '--engine' && ENGINES.includes(value)) {
       options.engine = value;
       i++;
+    } else if (arg === '--token' && /^[^=]+=.+$/.test(value || '')) {
+      const at = value.indexOf('=');
+      options.tokens.push({ nickname: value.slice(0, at), token: value.slice(at + 1) });
+      i++;
     } else if (arg === '--host' && value !== undefined) {
       options.host = value;
       i++;
@@ -52,6 +57,7 @@ function parseArgs(argv) {
     }
   }
   if (options.port > 65535) throw new Error('--port must be below 65536');
+  if (options.tokens.length && !options.test) throw new Error('--token needs --test');
   if (options.pingInterval === 0 || options.pingTimeout === 0) throw new Error('ping times must be positive');
   // The site is for this machine only: anything but the IPv4 loopback address is refused.
   if (options.host !== '127.0.0.1') throw new Error('--host must be 127.0.0.1');
@@ -67,6 +73,12 @@ function startServer(options) {
   const site = { cannedLoginReplies: [], hangUpgrades: 0 };
   const heldSockets = new Set(); // upgrade requests left hanging on purpose
   const tokens = new TokenStore(options.tokenTtl * 1000);
+  // Tokens valid from the first connection on: a client that kept its token across a restart of
+  // the server is let in however soon it knocks.
+  for (const { nickname, token } of options.tokens) {
+    const member = findMember(nickname);
+    tokens.issue(member ? memberIdentity(member) : guestIdentity(nickname), undefined, token);
+  }
 
   // Socket.IO takes over the request listeners and hands on whatever is not below /chatapp/.
   const server = http.createServer((req, res) => route(req, res));

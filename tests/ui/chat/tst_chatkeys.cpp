@@ -6,6 +6,7 @@
 #include "Navigator.h"
 #include "QuestionDialog.h"
 #include "RecordingLauncher.h"
+#include "RecordingPlatform.h"
 #include "Restarter.h"
 #include "SharedState.h"
 #include "SnackbarHost.h"
@@ -21,24 +22,6 @@
 
 using namespace chatdesk;
 
-namespace {
-
-class IdleWakeLock : public WakeLock {
-public:
-    void enable(bool on) override { _on = on; }
-    bool isOn() const override { return _on; }
-
-private:
-    bool _on = false;
-};
-
-class IdleRestarter : public Restarter {
-public:
-    void restart() override {}
-};
-
-} // namespace
-
 // The keyboard on the chat screen, online with three rooms of the pool's own making: Lobby (the
 // default room, "main"), Second ("r2") and Third ("r3"). No server is needed: the screen's
 // session goes to an address that leads nowhere.
@@ -49,8 +32,8 @@ class TestChatKeys : public QObject {
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<ImageCache> _images;
     RecordingLauncher _launcher;
-    IdleWakeLock _wakeLock;
-    IdleRestarter _restarter;
+    RecordingWakeLock _wakeLock;
+    RecordingRestarter _restarter;
     Navigator *_navigator = nullptr;
     ChatScreen *_chat = nullptr;
 

@@ -7,6 +7,7 @@
 #include "Navigator.h"
 #include "QuestionDialog.h"
 #include "RecordingLauncher.h"
+#include "RecordingPlatform.h"
 #include "Restarter.h"
 #include "SharedState.h"
 #include "SignedInUser.h"
@@ -26,27 +27,6 @@
 
 using namespace chatdesk;
 
-namespace {
-
-class TestWakeLock : public WakeLock {
-public:
-    bool on = false;
-    int enables = 0;
-    void enable(bool turnOn) override {
-        on = turnOn;
-        enables += turnOn;
-    }
-    bool isOn() const override { return on; }
-};
-
-class TestRestarter : public Restarter {
-public:
-    int restarts = 0;
-    void restart() override { ++restarts; }
-};
-
-} // namespace
-
 // The chat screen on a real navigator, against the local chat site; the default chat server
 // address leads nowhere, so that a screen without a token shows where it went.
 class TestChatScreen : public QObject {
@@ -57,8 +37,8 @@ class TestChatScreen : public QObject {
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<ImageCache> _images;
     RecordingLauncher _launcher;
-    TestWakeLock _wakeLock;
-    TestRestarter _restarter;
+    RecordingWakeLock _wakeLock;
+    RecordingRestarter _restarter;
     Navigator *_navigator = nullptr;
     ChatScreen *_chat = nullptr;
 

@@ -8,6 +8,7 @@
 #include "Navigator.h"
 #include "PicturePage.h"
 #include "RecordingLauncher.h"
+#include "RecordingPlatform.h"
 #include "Restarter.h"
 #include "SharedState.h"
 #include "SignedInUser.h"
@@ -28,21 +29,6 @@
 
 using namespace chatdesk;
 
-namespace {
-
-class QuietWakeLock : public WakeLock {
-public:
-    void enable(bool) override {}
-    bool isOn() const override { return false; }
-};
-
-class QuietRestarter : public Restarter {
-public:
-    void restart() override {}
-};
-
-} // namespace
-
 // A tap on each kind of media entry in the chat screen, signed in to the local chat site.
 class TestMediaPages : public QObject {
     Q_OBJECT
@@ -53,8 +39,8 @@ class TestMediaPages : public QObject {
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<ImageCache> _images;
     RecordingLauncher _launcher;
-    QuietWakeLock _wakeLock;
-    QuietRestarter _restarter;
+    RecordingWakeLock _wakeLock;
+    RecordingRestarter _restarter;
     Navigator *_navigator = nullptr;
     ChatScreen *_chat = nullptr;
 

@@ -111,6 +111,11 @@ bool bareSocketIntake(DevServer &server, Intake &intake) {
     return complete;
 }
 
+int fail(const char *what) {
+    std::fprintf(stderr, "%s\n", what);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -133,27 +138,29 @@ int main(int argc, char **argv) {
     ctx.state.socket.init(options);
     ctx.state.socket.events(ctx);
     if (!QTest::qWaitFor([&] { return ctx.state.pool.online(); }, 10000))
-        return 1;
+        return fail("chatdesk was not greeted");
     // Measured from the first message in the pool to the last, in wall-clock and in CPU time.
-    const size_t base = ctx.state.pool.entries(QStringLiteral("main")).size();
+    // The room keeps only its newest entries, so the arrivals are counted as they come.
+    int arrived = 0;
     QElapsedTimer clock;
     double cpuStart = 0;
     QEventLoop untilAllArrived;
-    QObject::connect(&ctx.state.pool, &MessagePool::changed, [&] {
-        if (!clock.isValid()) {
+    QObject::connect(&ctx.state.pool, &MessagePool::entryAdded, [&](const QString &roomId) {
+        if (roomId != QLatin1String("main"))
+            return;
+        if (arrived++ == 0) {
             clock.start();
             cpuStart = cpuSeconds();
         }
-        if (ctx.state.pool.entries(QStringLiteral("main")).size() >= base + messages)
+        if (arrived == messages)
             untilAllArrived.quit();
     });
     QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
     // The flood command answers when the server has written the last frame; the messages are
     // then still on their way.
     flood(server, QStringLiteral("native"));
-    if (ctx.state.pool.entries(QStringLiteral("main")).size() < base + messages &&
-        untilAllArrived.exec() != 0)
-        return 1;
+    if (arrived < messages && untilAllArrived.exec() != 0)
+        return fail("chatdesk did not get every message");
     const double nativeMs = double(clock.nsecsElapsed()) / 1e6;
     const double nativeCpu = cpuSeconds() - cpuStart;
     const long nativeRss = peakRssKiB();
@@ -161,7 +168,7 @@ int main(int argc, char **argv) {
 
     Intake bare;
     if (!bareSocketIntake(server, bare))
-        return 1;
+        return fail("the bare socket did not get every message");
 
     // The reference client, fed by the same server.
     QProcess reference;
@@ -171,10 +178,10 @@ int main(int argc, char **argv) {
                      QString::number(messages)});
     if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
         reference.readLine().trimmed() != "ready")
-        return 1;
+        return fail("the reference client was not greeted");
     const QJsonObject floodAnswer = flood(server, QStringLiteral("reference"));
     if (!floodAnswer.value("ok").toBool() || !reference.waitForFinished(120000))
-        return 1;
+        return fail("the reference client did not get every message");
     const QJsonObject result = QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
     const double referenceMs = result.value("ms").toDouble();
 

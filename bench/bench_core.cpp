@@ -1,5 +1,6 @@
-// Adding an entry must cost the same whatever the room already holds, and a text entry must cost
-// little beyond its strings. Prints both, measured side by side in one run.
+// Adding an entry must cost the same whatever the room already holds (up to the entries a room
+// keeps), and a text entry must cost little beyond its strings. Prints both, measured side by
+// side in one run.
 #include "AppConfig.h"
 #include "ChatEntry.h"
 #include "MessagePool.h"
@@ -63,26 +64,34 @@ int main() {
     std::vector<double> small, large;
     MessagePool pool;
     fill(pool, QStringLiteral("small"), 100);
-    fill(pool, QStringLiteral("large"), 1'000'000);
+    fill(pool, QStringLiteral("large"), int(MessagePool::maxEntriesPerRoom));
     for (int r = 0; r < rounds; ++r) {
         small.push_back(batch(pool, QStringLiteral("small"), updates));
         large.push_back(batch(pool, QStringLiteral("large"), updates));
     }
     const double s = median(small), l = median(large);
-    std::printf("MessagePool::update, room of 100 entries:       %8.1f ns\n", s);
-    std::printf("MessagePool::update, room of 1,000,000 entries: %8.1f ns\n", l);
+    std::printf("MessagePool::update, room of 100 entries:   %8.1f ns\n", s);
+    std::printf("MessagePool::update, full room (%zu entries): %8.1f ns\n",
+                MessagePool::maxEntriesPerRoom, l);
     std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", l / s);
 
     // Entries share their strings with the sample, so what the heap grows by is the entry itself
-    // plus the room's own bookkeeping.
-    constexpr int count = 1'000'000;
+    // plus the room's own bookkeeping. Rooms are filled to what they keep, a million entries in
+    // all.
+    constexpr int roomsFilled = 200;
+    const int perRoom = int(MessagePool::maxEntriesPerRoom);
     MessagePool memoryPool;
-    memoryPool.ensureRoom(QStringLiteral("m"));
+    for (int r = 0; r < roomsFilled; ++r)
+        memoryPool.ensureRoom(QString::number(r));
     const size_t before = mallinfo2().uordblks;
-    for (int i = 0; i < count; ++i)
-        memoryPool.update(QStringLiteral("m"), sample);
+    for (int r = 0; r < roomsFilled; ++r) {
+        const QString room = QString::number(r);
+        for (int i = 0; i < perRoom; ++i)
+            memoryPool.update(room, sample);
+    }
     const size_t after = mallinfo2().uordblks;
-    std::printf("memory of a text entry beyond its strings: %.1f bytes (sizeof ChatEntry: %zu)\n",
-                double(after - before) / count, sizeof(ChatEntry));
+    std::printf("memory of a text entry beyond its strings: %.1f bytes (goal: at most 100; "
+                "sizeof ChatEntry: %zu)\n",
+                double(after - before) / (double(roomsFilled) * perRoom), sizeof(ChatEntry));
     return 0;
 }

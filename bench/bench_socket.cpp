@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace chatdesk;
 
@@ -35,6 +36,7 @@ public:
 };
 
 int messages = 100'000;
+constexpr int rounds = 3;
 
 QJsonObject flood(DevServer &server, const QString &to) {
     return server.control({{"cmd", "flood"},
@@ -111,6 +113,13 @@ bool bareSocketIntake(DevServer &server, Intake &intake) {
     return complete;
 }
 
+// By CPU time; the wall-clock time goes with it.
+Intake median(std::vector<Intake> intakes) {
+    std::sort(intakes.begin(), intakes.end(),
+              [](const Intake &a, const Intake &b) { return a.cpuSeconds < b.cpuSeconds; });
+    return intakes[intakes.size() / 2];
+}
+
 int fail(const char *what) {
     std::fprintf(stderr, "%s\n", what);
     return 1;
@@ -155,55 +164,77 @@ int main(int argc, char **argv) {
         if (arrived == messages)
             untilAllArrived.quit();
     });
-    QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
-    // The flood command answers when the server has written the last frame; the messages are
-    // then still on their way.
-    flood(server, QStringLiteral("native"));
-    if (arrived < messages && untilAllArrived.exec() != 0)
-        return fail("chatdesk did not get every message");
-    const double nativeMs = double(clock.nsecsElapsed()) / 1e6;
-    const double nativeCpu = cpuSeconds() - cpuStart;
-    const long nativeRss = peakRssKiB();
-    ctx.state.socket.disconnect();
-
-    Intake bare;
-    if (!bareSocketIntake(server, bare))
-        return fail("the bare socket did not get every message");
+    const auto nativeIntake = [&](Intake &intake) {
+        arrived = 0;
+        clock.invalidate();
+        QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
+        // The flood command answers when the server has written the last frame; the messages
+        // are then still on their way.
+        flood(server, QStringLiteral("native"));
+        if (arrived < messages && untilAllArrived.exec() != 0)
+            return false;
+        intake.ms = double(clock.nsecsElapsed()) / 1e6;
+        intake.cpuSeconds = cpuSeconds() - cpuStart;
+        return true;
+    };
 
     // The reference client, fed by the same server.
-    QProcess reference;
-    reference.start(QStringLiteral("node"),
-                    {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
-                     server.url().toString(), server.issueToken(QStringLiteral("reference")),
-                     QString::number(messages)});
-    if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
-        reference.readLine().trimmed() != "ready")
-        return fail("the reference client was not greeted");
-    const QJsonObject floodAnswer = flood(server, QStringLiteral("reference"));
-    if (!floodAnswer.value("ok").toBool() || !reference.waitForFinished(120000))
-        return fail("the reference client did not get every message");
-    const QJsonObject result = QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
-    const double referenceMs = result.value("ms").toDouble();
+    const auto referenceIntake = [&](Intake &intake, double &peakKiB) {
+        QProcess reference;
+        reference.start(QStringLiteral("node"),
+                        {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
+                         server.url().toString(), server.issueToken(QStringLiteral("reference")),
+                         QString::number(messages)});
+        if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
+            reference.readLine().trimmed() != "ready")
+            return false;
+        const QJsonObject floodAnswer = flood(server, QStringLiteral("reference"));
+        if (!floodAnswer.value("ok").toBool() || !reference.waitForFinished(120000))
+            return false;
+        const QJsonObject result =
+            QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
+        intake.ms = result.value("ms").toDouble();
+        intake.cpuSeconds = result.value("cpuSeconds").toDouble();
+        peakKiB = std::max(peakKiB, result.value("maxRssKiB").toDouble());
+        return intake.ms > 0;
+    };
 
-    const double nativeRate = messages / (nativeMs / 1000);
-    const double referenceRate = messages / (referenceMs / 1000);
-    const double referenceCpu = result.value("cpuSeconds").toDouble();
-    std::printf("messages: %d\n", messages);
+    // Rounds alternate between the three receivers so that machine noise falls on all alike;
+    // each figure is the median of its rounds. Peak memory is chatdesk's after its first flood.
+    std::vector<Intake> native(rounds), bare(rounds), reference(rounds);
+    long nativeRss = 0;
+    double referenceRss = 0;
+    for (int r = 0; r < rounds; ++r) {
+        if (!nativeIntake(native[r]))
+            return fail("chatdesk did not get every message");
+        if (r == 0)
+            nativeRss = peakRssKiB();
+        if (!bareSocketIntake(server, bare[r]))
+            return fail("the bare socket did not get every message");
+        if (!referenceIntake(reference[r], referenceRss))
+            return fail("the reference client did not get every message");
+    }
+    ctx.state.socket.disconnect();
+
+    const Intake n = median(native), b = median(bare), ref = median(reference);
+    const double nativeRate = messages / (n.ms / 1000);
+    const double referenceRate = messages / (ref.ms / 1000);
+    std::printf("messages: %d, median of %d rounds\n", messages, rounds);
     std::printf("CPU time per message: chatdesk %.1f us, socket.io-client %.1f us\n",
-                nativeCpu / messages * 1e6, referenceCpu / messages * 1e6);
+                n.cpuSeconds / messages * 1e6, ref.cpuSeconds / messages * 1e6);
     std::printf("chatdesk into the pool:     %9.0f messages/s, peak memory %6.1f MiB\n", nativeRate,
                 nativeRss / 1024.0);
     std::printf("socket.io-client (Node):    %9.0f messages/s, peak memory %6.1f MiB\n",
-                referenceRate, result.value("maxRssKiB").toDouble() / 1024.0);
+                referenceRate, referenceRss / 1024.0);
     std::printf("bare QWebSocket, counting:  %9.0f messages/s, CPU time per message %.1f us\n",
-                messages / (bare.ms / 1000), bare.cpuSeconds / messages * 1e6);
+                messages / (b.ms / 1000), b.cpuSeconds / messages * 1e6);
     std::printf("ratio chatdesk/reference, messages per second:     %.2f\n",
                 nativeRate / referenceRate);
     std::printf("ratio chatdesk/reference, messages per CPU second: %.2f (goal: at least 2.0)\n",
-                referenceCpu / nativeCpu);
+                ref.cpuSeconds / n.cpuSeconds);
     std::printf("ratio chatdesk/bare socket, messages per CPU second: %.2f (goal: at least 0.5)\n",
-                bare.cpuSeconds / nativeCpu);
+                b.cpuSeconds / n.cpuSeconds);
     std::printf("ratio chatdesk/reference, peak memory: %.2f (goal: at most 1.0)\n",
-                double(nativeRss) / result.value("maxRssKiB").toDouble());
+                double(nativeRss) / referenceRss);
     return 0;
 }

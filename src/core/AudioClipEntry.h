@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sender.h"
+
 #include <QString>
 
 namespace chatdesk {
@@ -7,18 +9,19 @@ namespace chatdesk {
 class AudioClipEntry {
 public:
     AudioClipEntry(QString audioUrl, QString avatar, QString nickname, QString time)
-        : _audioUrl(std::move(audioUrl)), _avatar(std::move(avatar)),
-          _nickname(std::move(nickname)), _time(std::move(time)) {}
+        : AudioClipEntry(Sender(std::move(avatar), std::move(nickname)), std::move(audioUrl),
+                         std::move(time)) {}
+    AudioClipEntry(Sender sender, QString audioUrl, QString time)
+        : _sender(std::move(sender)), _audioUrl(std::move(audioUrl)), _time(std::move(time)) {}
 
+    const QString &avatar() const { return _sender.avatar(); }
+    const QString &nickname() const { return _sender.nickname(); }
     const QString &audioUrl() const { return _audioUrl; }
-    const QString &avatar() const { return _avatar; }
-    const QString &nickname() const { return _nickname; }
     const QString &time() const { return _time; }
 
 private:
+    Sender _sender;
     QString _audioUrl;
-    QString _avatar;
-    QString _nickname;
     QString _time;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sender.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,18 +13,17 @@ class ServerNotice {
 public:
     ServerNotice(QString nickname, QString flag, QString avatar,
                  std::optional<QString> roomName = std::nullopt)
-        : _nickname(std::move(nickname)), _flag(std::move(flag)), _avatar(std::move(avatar)),
+        : _user(std::move(avatar), std::move(nickname)), _flag(std::move(flag)),
           _roomName(std::move(roomName)) {}
 
-    const QString &nickname() const { return _nickname; }
+    const QString &nickname() const { return _user.nickname(); }
     const QString &flag() const { return _flag; }
-    const QString &avatar() const { return _avatar; }
+    const QString &avatar() const { return _user.avatar(); }
     const std::optional<QString> &roomName() const { return _roomName; }
 
 private:
-    QString _nickname;
+    Sender _user;
     QString _flag;
-    QString _avatar;
     std::optional<QString> _roomName;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sender.h"
+
 #include <QString>
 
 namespace chatdesk {
@@ -9,22 +11,23 @@ class TextMessage {
 public:
     TextMessage(QString avatar, QString nickname, QString text, QString time, QString fontColor,
                 bool hyperlink = false)
-        : _avatar(std::move(avatar)), _nickname(std::move(nickname)), _text(std::move(text)),
-          _time(std::move(time)), _fontColor(std::move(fontColor)), _isHyperlink(hyperlink) {}
+        : TextMessage(Sender(std::move(avatar), std::move(nickname), std::move(fontColor)),
+                      std::move(text), std::move(time), hyperlink) {}
+    TextMessage(Sender sender, QString text, QString time, bool hyperlink = false)
+        : _sender(std::move(sender)), _text(std::move(text)), _time(std::move(time)),
+          _isHyperlink(hyperlink) {}
 
-    const QString &avatar() const { return _avatar; }
-    const QString &nickname() const { return _nickname; }
+    const QString &avatar() const { return _sender.avatar(); }
+    const QString &nickname() const { return _sender.nickname(); }
     const QString &text() const { return _text; }
     const QString &time() const { return _time; }
-    const QString &fontColor() const { return _fontColor; }
+    const QString &fontColor() const { return _sender.fontColor(); }
     bool isHyperlink() const { return _isHyperlink; }
 
 private:
-    QString _avatar;
-    QString _nickname;
+    Sender _sender;
     QString _text;
     QString _time;
-    QString _fontColor;
     bool _isHyperlink;
 };
 

@@ -97,6 +97,19 @@ void SocketIoClient::on(const QString &event, Handler handler) {
         _handlers[event].append(std::move(handler));
 }
 
+void SocketIoClient::setQuickReader(const QString &event, QuickReader reader) {
+    // The client's own names never come from the server.
+    if (isLocalEvent(event) || !reader)
+        return;
+    for (auto &[name, existing] : _quickReaders) {
+        if (name == event) {
+            existing = std::move(reader);
+            return;
+        }
+    }
+    _quickReaders.append({event, std::move(reader)});
+}
+
 bool SocketIoClient::emitEvent(const QString &event, const QJsonValue &payload) {
     return emitFrame(event, messageFrame(SocketIoPacket::encodeEvent(event, payload)));
 }
@@ -136,6 +149,7 @@ void SocketIoClient::close() {
 
 void SocketIoClient::offAll() {
     _handlers.clear();
+    _quickReaders.clear();
     ++_handlerGeneration;
 }
 
@@ -185,6 +199,8 @@ void SocketIoClient::openTransport() {
 }
 
 void SocketIoClient::onTextFrame(const QString &frame) {
+    if (readQuickly(frame))
+        return;
     QString why;
     const auto packet = EnginePacket::parse(frame, &why);
     if (!packet) {
@@ -192,6 +208,27 @@ void SocketIoClient::onTextFrame(const QString &frame) {
         return;
     }
     onEnginePacket(*packet);
+}
+
+// An event on "/" without an acknowledgement id, framed as 42["name",data]: the form of nearly all
+// the traffic. The name is compared as written; a name with escapes never equals a reader's.
+bool SocketIoClient::readQuickly(QStringView frame) {
+    static constexpr QStringView eventStart = u"42[\"";
+    if (_quickReaders.isEmpty() || !_engineOpen || !frame.startsWith(eventStart) ||
+        !frame.endsWith(u']'))
+        return false;
+    const qsizetype nameEnd = frame.indexOf(u'"', eventStart.size());
+    if (nameEnd < 0 || nameEnd + 2 >= frame.size() || frame[nameEnd + 1] != u',')
+        return false;
+    const QStringView name = frame.sliced(eventStart.size(), nameEnd - eventStart.size());
+    for (const auto &[event, reader] : std::as_const(_quickReaders)) {
+        if (event == name) {
+            // A copy: the reader may drop the readers while it runs.
+            const QuickReader read = reader;
+            return read(frame.sliced(nameEnd + 2, frame.size() - nameEnd - 3));
+        }
+    }
+    return false;
 }
 
 void SocketIoClient::onEnginePacket(const EnginePacket &packet) {

@@ -40,6 +40,12 @@ public:
     static QUrl socketUrl(const QUrl &serverUrl, const QString &path);
 
     void on(const QString &event, Handler handler);
+    // Reads the data of `event` straight from the frame's text, before any JSON is parsed, and
+    // says whether it took the event: one it takes reaches no handler of `on`, one it leaves
+    // goes the usual way. Meant for the busiest events, whose usual shape a reader of its own
+    // takes far more cheaply than a JSON document is built. One reader per event.
+    using QuickReader = std::function<bool(QStringView data)>;
+    void setQuickReader(const QString &event, QuickReader reader);
     // Sent at once when connected; otherwise kept, in order, until the server accepts us. False
     // when it was refused: the session has ended, or maxQueuedEvents are already waiting.
     bool emitEvent(const QString &event, const QJsonValue &payload);
@@ -65,6 +71,7 @@ private:
 
     void openTransport();
     void onTextFrame(const QString &frame);
+    bool readQuickly(QStringView frame);
     void onEnginePacket(const EnginePacket &packet);
     void onHandshake(const QString &data);
     void onSocketIoPacket(const QString &text);
@@ -93,6 +100,7 @@ private:
     QTimer _deadTimer;
     QStringList _queued; // event frames waiting for the server to accept us
     QHash<QString, QList<Handler>> _handlers;
+    QList<std::pair<QString, QuickReader>> _quickReaders;
     quint64 _handlerGeneration = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "ChatSession.h"
 
 #include "AppConfig.h"
+#include "FlatJsonObject.h"
 #include "MarkupParser.h"
 #include "Payload.h"
 #include "SessionContext.h"
@@ -98,6 +99,16 @@ void ChatSession::events(SessionContext &context) {
         pool.createRoom(name, p.text("chanid"));
     });
     handle(QStringLiteral("clientsMsgs"), [this](const QJsonValue &p) { onClientsMsgs(p); });
+    // Chat messages are nearly all the traffic: in their usual shape they are read without a
+    // JSON document, to the same effect as the handler above.
+    getSocket().setQuickReader(QStringLiteral("clientsMsgs"), [this](QStringView data) {
+        try {
+            return readChatMessage(data);
+        } catch (const std::exception &e) {
+            qCDebug(lcSession) << "quick reader of clientsMsgs stopped:" << e.what();
+            return true;
+        }
+    });
     handle(QStringLiteral("user_joined"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
         pool.addUser(PresentUser(payload));
         joinOrLeaveNotice(Payload(payload));
@@ -150,14 +161,58 @@ void ChatSession::events(SessionContext &context) {
     });
 }
 
+// A field missing or of the wrong kind ends the handler where it is read: the unread count a
+// message raised before stays.
 void ChatSession::onClientsMsgs(const QJsonValue &payload) {
+    const Payload p(payload);
+    const QString roomId = p.text("chanid");
+    if (!takeChatMessageRoom(roomId))
+        return;
+    const Payload user = p.object("user");
+    if (context().shared().pool.isUserIgnored(user.text("uid")))
+        return;
+    const QString text = p.text("msg");
+    const QString time = p.text("time");
+    const QString avatar = user.text("avatar");
+    const QString nickname = user.text("nickname");
+    // The colour is read only for the entries that show it.
+    addChatMessage(roomId, text, time, Sender(avatar, nickname),
+                   [&] { return Sender(avatar, nickname, user.text("font_color")); });
+}
+
+// Takes the usual shape only, every field present as a text; anything else is left to the
+// handler, which reads it field by field.
+bool ChatSession::readChatMessage(QStringView data) {
+    FlatJsonObject message;
+    if (!message.read(data))
+        return false;
+    const auto roomId = message.text(u"chanid");
+    const auto text = message.text(u"msg");
+    const auto time = message.text(u"time");
+    const auto uid = message.text(u"user", u"uid");
+    const auto avatar = message.text(u"user", u"avatar");
+    const auto nickname = message.text(u"user", u"nickname");
+    const auto fontColor = message.text(u"user", u"font_color");
+    if (!roomId || !text || !time || !uid || !avatar || !nickname || !fontColor)
+        return false;
+    const QString room = roomId->toString();
+    if (!takeChatMessageRoom(room))
+        return true;
+    MessagePool &pool = context().shared().pool;
+    if (!pool.ignoreList().isEmpty() && pool.isUserIgnored(uid->toString()))
+        return true;
+    const Sender sender = recentSender(*avatar, *nickname, *fontColor);
+    addChatMessage(room, text->toString(), time->toString(), sender, [&] { return sender; });
+    return true;
+}
+
+// Whether a message for `roomId` goes on into the pool: not for no room or a room we are not
+// in. One for a room out of focus counts as unread on its tab.
+bool ChatSession::takeChatMessageRoom(const QString &roomId) {
     SharedState &shared = context().shared();
     MessagePool &pool = shared.pool;
-    const Payload p(payload);
-
-    const QString roomId = p.text("chanid");
     if (roomId.isEmpty() || !pool.hasRoom(roomId))
-        return;
+        return false;
     if (roomId != SignedInUser::currentRoomId()) {
         for (RoomTab &tab : pool.tabs()) {
             if (tab.id() == roomId) {
@@ -166,30 +221,51 @@ void ChatSession::onClientsMsgs(const QJsonValue &payload) {
             }
         }
     }
-    const Payload user = p.object("user");
-    if (pool.isUserIgnored(user.text("uid")))
-        return;
+    return true;
+}
 
-    const QString msg = p.text("msg");
-    const QString time = p.text("time");
-    const QString avatar = user.text("avatar");
-    const QString nickname = user.text("nickname");
+// `textSender` is asked only for plain text and links, the entries that show the sender's colour.
+void ChatSession::addChatMessage(const QString &roomId, const QString &text, const QString &time,
+                                 const Sender &sender, const std::function<Sender()> &textSender) {
+    MessagePool &pool = context().shared().pool;
+    // Every tag opens with "[": most messages need no parser at all.
+    if (!text.contains(u'[')) {
+        pool.update(roomId, TextMessage(textSender(), text, time));
+        return;
+    }
     const MarkupParser parser;
     // The order of the questions decides what a message with several kinds of tags becomes.
-    if (const auto video = parser.findVideoClip(msg); video.flag) {
-        pool.update(roomId, VideoClipEntry(avatar, nickname, time, *video.value));
-    } else if (const auto youtube = parser.findYouTube(msg); youtube.flag) {
-        pool.update(roomId, YouTubeEntry(avatar, *youtube.value, nickname, time));
-    } else if (const auto picture = parser.findPicture(msg); picture.flag) {
-        pool.update(roomId, PictureEntry(avatar, nickname, *picture.value, time));
-    } else if (const auto link = parser.findHyperlink(msg); link.flag) {
-        pool.update(roomId, TextMessage(avatar, nickname, *link.value, time,
-                                        user.text("font_color"), true));
-    } else if (const auto audio = parser.findAudioClip(msg); audio.flag) {
-        pool.update(roomId, AudioClipEntry(*audio.value, avatar, nickname, time));
+    if (const auto video = parser.findVideoClip(text); video.flag) {
+        pool.update(roomId, VideoClipEntry(sender, *video.value, time));
+    } else if (const auto youtube = parser.findYouTube(text); youtube.flag) {
+        pool.update(roomId, YouTubeEntry(sender, *youtube.value, time));
+    } else if (const auto picture = parser.findPicture(text); picture.flag) {
+        pool.update(roomId, PictureEntry(sender, *picture.value, time));
+    } else if (const auto link = parser.findHyperlink(text); link.flag) {
+        pool.update(roomId, TextMessage(textSender(), *link.value, time, true));
+    } else if (const auto audio = parser.findAudioClip(text); audio.flag) {
+        pool.update(roomId, AudioClipEntry(sender, *audio.value, time));
     } else {
-        pool.update(roomId, TextMessage(avatar, nickname, msg, time, user.text("font_color")));
+        pool.update(roomId, TextMessage(textSender(), text, time));
     }
+}
+
+// The same few people write most messages: their entries share one sender record.
+Sender ChatSession::recentSender(const JsonText &avatar, const JsonText &nickname,
+                                 const JsonText &fontColor) {
+    constexpr qsizetype remembered = 16;
+    for (qsizetype i = 0; i < _recentSenders.size(); ++i) {
+        const Sender &known = _recentSenders.at(i);
+        if (nickname == known.nickname() && avatar == known.avatar() &&
+            fontColor == known.fontColor()) {
+            _recentSenders.move(i, 0);
+            return _recentSenders.first();
+        }
+    }
+    _recentSenders.prepend(Sender(avatar.toString(), nickname.toString(), fontColor.toString()));
+    if (_recentSenders.size() > remembered)
+        _recentSenders.removeLast();
+    return _recentSenders.first();
 }
 
 void ChatSession::sendMessage() {

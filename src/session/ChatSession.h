@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlatJsonObject.h"
+#include "Sender.h"
 #include "SocketIoClient.h"
 
 #include <QJsonValue>
@@ -50,9 +52,17 @@ private:
     SessionContext &context() const;
     void handle(const QString &event, std::function<void(const QJsonValue &)> handler);
     void onClientsMsgs(const QJsonValue &payload);
+    bool readChatMessage(QStringView data);
+    bool takeChatMessageRoom(const QString &roomId);
+    void addChatMessage(const QString &roomId, const QString &text, const QString &time,
+                        const Sender &sender, const std::function<Sender()> &textSender);
+    Sender recentSender(const JsonText &avatar, const JsonText &nickname,
+                        const JsonText &fontColor);
 
     QPointer<SocketIoClient> _socket;
     SessionContext *_context = nullptr;
+    // The last few senders of chat messages, newest first: their entries share one record each.
+    QList<Sender> _recentSenders;
 };
 
 } // namespace chatdesk

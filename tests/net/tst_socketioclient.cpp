@@ -154,6 +154,60 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(calls, expected, timeoutMs);
     }
 
+    // A quick reader sees the data as written and takes or leaves each event; what it leaves,
+    // and every frame it is not shown, reaches the handlers parsed as before.
+    void quickReaderTakesOrLeavesEvents() {
+        FixtureServer server;
+        QVERIFY(server.listen());
+        SocketIoClient client(optionsFor(server.serverUrl()));
+        QStringList calls;
+        client.on("msg", [&calls](const QJsonValue &v) { calls << EventLog::line("handler", v); });
+        client.setQuickReader("msg", [&calls](QStringView data) {
+            calls << QStringLiteral("read ") + data.toString();
+            return data.startsWith(u"{\"take\"");
+        });
+        // The client's own events are never the server's to send.
+        client.setQuickReader("connect", [&calls](QStringView) {
+            calls << QStringLiteral("read connect");
+            return true;
+        });
+        client.on("connect", [&server](const QJsonValue &) {
+            server.send(R"(42["msg",{"take":1}])");
+            server.send(R"(42["msg",{"leave":2}])");
+            server.send(R"(421["msg",{"take":3}])");
+            server.send(R"(42/,["msg",{"take":4}])");
+            server.send(R"(42["msg",{"take":5},"extra"])");
+            server.send(R"(42["msg"])");
+            server.send(R"(42["connect",{"take":6}])");
+            server.send(R"(42["msg",{"take":7}])");
+        });
+
+        const QStringList expected{
+            R"(read {"take":1})",    R"(read {"leave":2})",   R"(handler {"leave":2})",
+            R"(handler {"take":3})", R"(handler {"take":4})", R"(read {"take":5},"extra")",
+            "handler undefined",     R"(read {"take":7})",
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(calls, expected, timeoutMs);
+        QVERIFY(client.isConnected());
+    }
+
+    // A reader goes with the handlers: a client torn down by its owner reads nothing more.
+    void offAllDropsQuickReaders() {
+        FixtureServer server;
+        QVERIFY(server.listen());
+        SocketIoClient client(optionsFor(server.serverUrl()));
+        int read = 0;
+        client.setQuickReader("msg", [&read](QStringView) { return ++read > 0; });
+        QStringList calls;
+        client.on("connect", [&](const QJsonValue &) {
+            client.offAll();
+            client.on("msg", [&calls](const QJsonValue &v) { calls << EventLog::line("msg", v); });
+            server.send(R"(42["msg",{"a":1}])");
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, QStringList{R"(msg {"a":1})"}, timeoutMs);
+        QCOMPARE(read, 0);
+    }
+
     void pongsKeepTheConnectionAlive() {
         FixtureServer server;
         server.script().pingInterval = 50;

@@ -372,11 +372,15 @@ private Q_SLOTS:
     // The server goes away and comes back on the same port: the client reconnects by itself and
     // the greeting builds the chat anew, once.
     void reconnectsAfterTheServerRestarts() {
+        // The new server knows the client's token from its start: a client that knocks before
+        // a token could be issued is not refused.
+        const QString token = QStringLiteral("ann-across-restarts");
+        DevServer server({"--token", "ann=" + token});
+        QVERIFY(server.start());
         InitOptions options;
-        const QString token = _server.issueToken("ann");
         SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
-        options.url = _server.url().toString();
+        options.url = server.url().toString();
         options.authToken = token;
         options.random = shortBackoff;
         _ctx->state.socket.init(options);
@@ -384,14 +388,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
         pool().ignoreList().append("u-eve");
 
-        const quint16 port = _server.port();
-        _server.stop();
+        const quint16 port = server.port();
+        server.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 10000);
         QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
         QCOMPARE(pool().roomCount(), 0);
 
-        QVERIFY(_server.start(port));
-        QCOMPARE(_server.issueToken("ann", {{"token", token}}), token);
+        QVERIFY(server.start(port));
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 15000);
         QCOMPARE(pool().tabs().size(), 1);
         QCOMPARE(pool().entries("main").size(), 1u);

@@ -1,8 +1,8 @@
 #include "AppConfig.h"
 #include "MainWindow.h"
+#include "PackagedIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +40,8 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(CHATDESK_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
+    QApplication::setWindowIcon(
+        chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")));
 
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
                               QStringLiteral(CHATDESK_SERVER_URL));

@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "Diagnostics.h"
 #include "LoginRequest.h"
+#include "PackagedIcon.h"
 #include "Payload.h"
 #include "SnackbarHost.h"
 #include "UrlLauncher.h"
@@ -149,7 +150,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     layout->addStretch();
 
     _logo->setObjectName(QStringLiteral("logo"));
-    _logo->setIcon(QIcon(QStringLiteral(":/images/ic_launcher.png")));
+    _logo->setIcon(packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")));
     _logo->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,48 @@
+#include "PackagedIcon.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QTest>
+
+#include <link.h>
+
+using namespace chatdesk;
+
+namespace {
+// The image format plugins loaded into the process so far.
+QStringList loadedImageFormatPlugins() {
+    QStringList plugins;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *found) {
+            const QString name = QString::fromLocal8Bit(info->dlpi_name);
+            if (name.contains(QStringLiteral("/imageformats/")))
+                static_cast<QStringList *>(found)->append(name);
+            return 0;
+        },
+        &plugins);
+    return plugins;
+}
+} // namespace
+
+class TestPackagedIcon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // The login window shows the icon: it must come without loading every image format plugin,
+    // and be the same picture as the one decoded the ordinary way.
+    void decodesTheIconWithoutImageFormatPlugins() {
+        const QString resource = QStringLiteral(":/images/ic_launcher.png");
+        QCOMPARE(loadedImageFormatPlugins(), QStringList());
+        const QIcon icon = packagedPngIcon(resource);
+        QCOMPARE(loadedImageFormatPlugins(), QStringList());
+
+        // The ordinary way does load them, as the check above would have seen.
+        const QImage expected(resource);
+        QVERIFY(!loadedImageFormatPlugins().isEmpty());
+        QCOMPARE(expected.size(), QSize(192, 192));
+        QCOMPARE(icon.availableSizes(), QList<QSize>{expected.size()});
+        QCOMPARE(icon.pixmap(expected.size()).toImage(), QPixmap::fromImage(expected).toImage());
+    }
+};
+
+QTEST_MAIN(TestPackagedIcon)
+#include "tst_packagedicon.moc"

@@ -54,7 +54,8 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn 
 
 } // namespace
 
-EntryPainter::EntryPainter(AvatarPainter &avatars) : _avatars(avatars) {}
+EntryPainter::EntryPainter(AvatarPainter &avatars)
+    : _avatars(avatars), _mentions(EntryTextCache::maxLayouts) {}
 
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
@@ -107,12 +108,20 @@ bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect 
         });
 }
 
-bool EntryPainter::isMention(const ChatEntry &entry) {
+bool EntryPainter::isMention(const ChatEntry &entry) const {
     const auto *message = std::get_if<TextMessage>(&entry);
     if (!message || message->isHyperlink() || !SignedInUser::hasGreeting())
         return false;
     const QString nickname = SignedInUser::nickname();
-    return message->nickname() != nickname && mentions(message->text(), nickname);
+    if (message->nickname() == nickname)
+        return false;
+    const QString &text = message->text();
+    const MentionKey key{text.constData(), text.size()};
+    if (const Mention *known = _mentions.object(key); known && known->nickname == nickname)
+        return known->named;
+    const bool named = mentions(text, nickname);
+    _mentions.insert(key, new Mention{text, nickname, named});
+    return named;
 }
 
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,

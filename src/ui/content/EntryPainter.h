@@ -23,8 +23,6 @@ public:
     explicit EntryPainter(AvatarPainter &avatars);
 
     int height(const ChatEntry &entry, int width) const;
-    // A close guess of height() that lays out no text, for entries nobody has looked at yet.
-    static int estimateHeight(const ChatEntry &entry, int width);
     // Draws the entry in `row` (whose height is height() at its width); returns whether a
     // picture in it is still loading. A message that names the signed-in user by nickname, sent
     // by someone else, is highlighted.

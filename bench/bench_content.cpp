@@ -1,6 +1,6 @@
 // The content pane must cost the same whatever the room in focus holds: adding an entry and
-// repainting, and painting a full view, in a room of 100 entries against one of 100,000,
-// measured side by side in one run; and how long bringing a room of 100,000 into focus takes.
+// repainting, painting a full view, and bringing the room into focus, in a room of 100 entries
+// against a full one (MessagePool::maxEntriesPerRoom), measured side by side in one run.
 // One message of a million characters on view must not cost much more than an ordinary view.
 #include "ContentPane.h"
 #include "DesktopUrlLauncher.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ using namespace chatdesk;
 namespace {
 
 const QString room = QStringLiteral("room");
+constexpr int smallRoom = 100;
+constexpr int fullRoom = int(MessagePool::maxEntriesPerRoom);
 
 // A room's worth of the usual mix: mostly text of varying length, now and then media.
 ChatEntry sampleEntry(int i) {
@@ -103,10 +106,11 @@ private:
     int _saved;
 };
 
-void report(const char *what, double small, double large) {
-    std::printf("%s, room of 100 entries:     %9.1f us\n", what, small);
-    std::printf("%s, room of 100,000 entries: %9.1f us\n", what, large);
-    std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", large / small);
+void report(const char *what, double small, double full) {
+    const QByteArray fullSize = QLocale(QLocale::English).toString(fullRoom).toLatin1();
+    std::printf("%s, room of %d entries:          %9.1f us\n", what, smallRoom, small);
+    std::printf("%s, full room (%s entries):  %9.1f us\n", what, fullSize.constData(), full);
+    std::printf("ratio full/small: %.2f (goal: at most 1.5)\n", full / small);
 }
 
 } // namespace
@@ -129,47 +133,50 @@ int main(int argc, char **argv) {
 
     constexpr int rounds = 31;
     constexpr int calls = 20;
-    std::vector<double> appendSmall, appendLarge, paintSmall, paintLarge, switchLarge, switchSmall;
+    std::vector<double> appendSmall, appendFull, paintSmall, paintFull, switchFull, switchSmall;
     std::vector<double> paintOrdinary, paintHuge;
     {
         const QuietStdout quiet;
-        Pane large(100'000);
-        // The small room is made afresh every round so that it stays near 100 entries; the large
-        // one grows by a few hundred, which is nothing beside its size.
+        Pane full(fullRoom);
+        // The small room is made afresh every round so that it stays near its size; the full one
+        // stays full, its oldest entry going with every new one.
         // The order alternates so that whatever one batch leaves behind falls on both alike.
         for (int r = 0; r < rounds; ++r) {
-            Pane small(100);
+            Pane small(smallRoom);
             const std::vector<Pane *> order =
-                r % 2 ? std::vector<Pane *>{&large, &small} : std::vector<Pane *>{&small, &large};
+                r % 2 ? std::vector<Pane *>{&full, &small} : std::vector<Pane *>{&small, &full};
             for (Pane *pane : order) {
-                auto &samples = pane == &small ? appendSmall : appendLarge;
+                auto &samples = pane == &small ? appendSmall : appendFull;
                 samples.push_back(batch(calls, [pane](int i) {
                     pane->shared.pool.update(room, sampleEntry(i));
                     pane->paint();
                 }));
             }
             for (Pane *pane : order) {
-                auto &samples = pane == &small ? paintSmall : paintLarge;
+                auto &samples = pane == &small ? paintSmall : paintFull;
                 samples.push_back(batch(calls, [pane](int) { pane->paint(); }));
             }
         }
 
-        // Bringing a room into focus lays out nothing beyond the view, but every entry of it is
-        // looked at once for the scroll range.
-        MessagePool &pool = large.shared.pool;
-        pool.ensureRoom(QStringLiteral("other"));
-        for (int i = 0; i < 100; ++i)
-            pool.update(QStringLiteral("other"), sampleEntry(i));
+        // Bringing a room into focus measures what comes on view, whatever else the room holds.
+        MessagePool &pool = full.shared.pool;
+        const QString other = QStringLiteral("other");
+        pool.ensureRoom(other);
+        for (int i = 0; i < smallRoom; ++i)
+            pool.update(other, sampleEntry(i));
         for (int r = 0; r < rounds; ++r) {
-            switchSmall.push_back(batch(1, [&](int) {
-                pool.changeRoom(QStringLiteral("other"), QString());
-                large.paint();
-            }));
-            switchLarge.push_back(batch(1, [&](int) {
-                pool.changeRoom(room, QString());
-                large.paint();
-            }));
+            const std::vector<QString> order =
+                r % 2 ? std::vector<QString>{room, other} : std::vector<QString>{other, room};
+            for (const QString &id : order) {
+                auto &samples = id == other ? switchSmall : switchFull;
+                samples.push_back(batch(1, [&](int) {
+                    pool.changeRoom(id, QString());
+                    full.paint();
+                }));
+            }
         }
+        // The room in focus is the user's, not the pane's: the panes below show `room`.
+        pool.changeRoom(room, QString());
     }
     {
         const QuietStdout quiet;
@@ -184,10 +191,9 @@ int main(int argc, char **argv) {
             paintHuge.push_back(batch(calls, [&](int) { huge.paint(); }));
         }
     }
-    report("add an entry and repaint", median(appendSmall), median(appendLarge));
-    report("paint a full view       ", median(paintSmall), median(paintLarge));
-    std::printf("switch to a room of 100 entries:     %9.1f us\n", median(switchSmall));
-    std::printf("switch to a room of 100,000 entries: %9.1f us\n", median(switchLarge));
+    report("add an entry and repaint", median(appendSmall), median(appendFull));
+    report("paint a full view       ", median(paintSmall), median(paintFull));
+    report("switch to the room      ", median(switchSmall), median(switchFull));
     std::printf("paint an ordinary view:                      %9.1f us\n", median(paintOrdinary));
     std::printf("paint a view with a 1,000,000-character message: %9.1f us\n", median(paintHuge));
     std::printf("ratio: %.2f (goal: at most 2)\n", median(paintHuge) / median(paintOrdinary));

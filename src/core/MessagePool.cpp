@@ -2,15 +2,19 @@
 
 #include "SignedInUser.h"
 
+#include <algorithm>
+
 namespace chatdesk {
 
 void MessagePool::update(const QString &roomId, ChatEntry entry) {
     const auto room = _rooms.find(roomId);
     if (room == _rooms.end())
         return;
-    room->second.push_front(std::move(entry));
-    if (room->second.size() > maxEntriesPerRoom)
-        room->second.pop_back();
+    RoomEntries &entries = room->second.entries;
+    entries.push_front(std::move(entry));
+    if (entries.size() > maxEntriesPerRoom)
+        entries.pop_back();
+    _lastNumber = std::max(_lastNumber, ++room->second.newestNumber);
     Q_EMIT changed();
     Q_EMIT entryAdded(roomId);
 }
@@ -20,13 +24,21 @@ bool MessagePool::hasRoom(const QString &roomId) const {
 }
 
 bool MessagePool::ensureRoom(const QString &roomId) {
-    return _rooms.try_emplace(roomId).second;
+    const auto [room, made] = _rooms.try_emplace(roomId);
+    if (made)
+        room->second.newestNumber = ++_lastNumber;
+    return made;
 }
 
 const RoomEntries &MessagePool::entries(const QString &roomId) const {
     static const RoomEntries none;
     const auto room = _rooms.find(roomId);
-    return room == _rooms.end() ? none : room->second;
+    return room == _rooms.end() ? none : room->second.entries;
+}
+
+quint64 MessagePool::newestNumber(const QString &roomId) const {
+    const auto room = _rooms.find(roomId);
+    return room == _rooms.end() ? 0 : room->second.newestNumber;
 }
 
 void MessagePool::createRoom(const QString &name, const QString &roomId) {

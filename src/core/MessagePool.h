@@ -32,6 +32,11 @@ public:
     bool ensureRoom(const QString &roomId);
     // The room's entries, newest first; an unknown room reads as empty.
     const RoomEntries &entries(const QString &roomId) const;
+    // The number of the room's newest entry; 0 for an unknown room. A room numbers its entries
+    // one up as they arrive, so its oldest is newestNumber - size + 1, and a view that remembers
+    // the numbers it saw knows which entries came and which went since. A room made again
+    // numbers on past every entry any room had before, so no number of it names an old entry.
+    quint64 newestNumber(const QString &roomId) const;
     int roomCount() const { return static_cast<int>(_rooms.size()); }
 
     void createRoom(const QString &name, const QString &roomId);
@@ -63,7 +68,14 @@ Q_SIGNALS:
     void entryAdded(const QString &roomId);
 
 private:
-    std::unordered_map<QString, RoomEntries> _rooms;
+    struct Room {
+        RoomEntries entries;
+        quint64 newestNumber = 0;
+    };
+
+    std::unordered_map<QString, Room> _rooms;
+    // The highest number any room has given, where a room made next starts.
+    quint64 _lastNumber = 0;
     QList<PresentUser> _users;
     QList<RoomTab> _tabs;
     QStringList _ignoreList;

@@ -96,6 +96,30 @@ private Q_SLOTS:
         QCOMPARE(pool.entries("other").size(), 1u);
     }
 
+    // The numbers tell a view which entries arrived and which went since it last looked, even
+    // past the cap, and never name an entry of a room that was removed and made again.
+    void entriesAreNumberedAsTheyArrive() {
+        MessagePool pool;
+        QCOMPARE(pool.newestNumber("main"), 0u);
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("Other", "other");
+        const quint64 welcome = pool.newestNumber("main");
+        for (size_t i = 0; i < MessagePool::maxEntriesPerRoom + 2; ++i)
+            pool.update("main", text(QString::number(i)));
+        pool.update("other", text("elsewhere"));
+        QCOMPARE(pool.newestNumber("main"), welcome + MessagePool::maxEntriesPerRoom + 2);
+        // The oldest kept is the third message: the welcome and the first two went.
+        const quint64 oldest = pool.newestNumber("main") - pool.entries("main").size() + 1;
+        QCOMPARE(oldest, welcome + 3);
+        QCOMPARE(msgAt(pool, "main", pool.entries("main").size() - 1), "2");
+
+        const quint64 before = pool.newestNumber("main");
+        pool.clear();
+        pool.createRoom("Lobby", "main");
+        const quint64 remadeOldest = pool.newestNumber("main") - pool.entries("main").size() + 1;
+        QVERIFY(remadeOldest > before);
+    }
+
     void updateOfAnUnknownRoomChangesNothing() {
         MessagePool pool;
         QSignalSpy spy(&pool, &MessagePool::changed);

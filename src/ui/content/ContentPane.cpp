@@ -78,23 +78,12 @@ void ContentPane::rebuild() {
     viewport()->update();
 }
 
-// Brings the height cache in line with the room in focus. Entries only ever arrive at the newest
-// end, so the same room with more entries keeps what was measured; a different room, one that
-// shrank, or one whose oldest entry is no longer the same (emptied and made again) starts over.
+// Brings the height cache in line with the room in focus, which keeps what was measured for the
+// entries the room still holds.
 void ContentPane::sync() {
     const QString roomId = SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
-    const RoomEntries &entries = _shared.pool.entries(roomId);
-    const int width = viewport()->width();
-    const bool sameRoom = roomId == _roomId && &entries == _room &&
-                          entries.size() >= _heights.count() &&
-                          (_heights.count() == 0 || &entries.back() == _oldest);
-    if (!sameRoom || width != _heights.width())
-        _heights.reset(entries, width);
-    else if (entries.size() > _heights.count())
-        _heights.extend(entries);
-    _roomId = roomId;
-    _room = &entries;
-    _oldest = entries.empty() ? nullptr : &entries.back();
+    _room = &_shared.pool.entries(roomId);
+    _heights.follow(roomId, *_room, _shared.pool.newestNumber(roomId), viewport()->width());
     updateScrollBar();
 }
 
@@ -111,7 +100,16 @@ void ContentPane::updateScrollBar() {
 }
 
 void ContentPane::scrollContentsBy(int, int) {
-    _offset = verticalScrollBar()->maximum() - verticalScrollBar()->value();
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->value() == bar->minimum() && bar->maximum() > 0) {
+        // The top of the bar is the oldest entry at the top edge, which only the real heights of
+        // all entries tell.
+        _heights.measureAll(room());
+        _offset = INT_MAX;
+        updateScrollBar();
+    } else {
+        _offset = bar->maximum() - bar->value();
+    }
     viewport()->update();
 }
 

@@ -84,10 +84,8 @@ private:
     EntryHeights _heights;
     ContentShadow _shadow;
 
-    // What the height cache was built for; compared by address only, never followed.
-    QString _roomId;
+    // The entries of the room in focus as of the last sync().
     const RoomEntries *_room = nullptr;
-    const ChatEntry *_oldest = nullptr;
 
     int _offset = 0;
     std::optional<Hit> _press;

@@ -1,38 +1,50 @@
 #pragma once
 
 #include "ChatEntry.h"
+#include "EntryRow.h"
 
-#include <vector>
+#include <QString>
+
+#include <deque>
 
 namespace chatdesk {
 
 class EntryPainter;
 
-// The heights of one room's entries at one width, measured when first needed and estimated
-// until then. Entries are counted from the oldest end, where they never move: a new entry at
-// the newest end leaves every height already measured where it is.
+// The heights of one room's entries at one width, measured when an entry is first placed and
+// guessed until then, so that following a room costs what is on view, not what the room holds.
+// Entries are known by the pool's numbers: a new entry at the newest end or the oldest going
+// past the room's cap leaves every height already measured with its entry.
 class EntryHeights {
 public:
+    // What an entry not measured yet counts as: a row of one line, the commonest entry.
+    static constexpr int guessedHeight = EntryRow::minHeight;
+
     explicit EntryHeights(const EntryPainter &painter);
 
-    // Starts over for `room` at `width`, nothing measured.
-    void reset(const RoomEntries &room, int width);
-    // Takes in the entries added at the newest end of `room` since the last call.
-    void extend(const RoomEntries &room);
-    // The height of entry `index` counted from the newest end.
+    // Follows `room`, whose newest entry is numbered `newest`, at `width`. The same room at the
+    // same width keeps the heights of the entries it still holds; anything else starts over.
+    void follow(const QString &roomId, const RoomEntries &room, quint64 newest, int width);
+    // The height of entry `index` counted from the newest end, measured now if it was not.
     int at(const RoomEntries &room, size_t index);
+    // Measures every entry, for a view that must know exactly where the oldest one lies.
+    void measureAll(const RoomEntries &room);
 
-    size_t count() const { return _measured.size(); }
-    int width() const { return _width; }
-    // All entries, measured or estimated.
-    qint64 total() const { return _total; }
+    // All entries, measured or guessed.
+    qint64 total() const { return _measuredTotal + qint64(_size - _measuredCount) * guessedHeight; }
 
 private:
+    void clear();
+
     const EntryPainter &_painter;
-    // 0 where not measured yet: no entry is that flat.
-    std::vector<int> _measured;
-    qint64 _total = 0;
+    QString _roomId;
+    quint64 _newest = 0;
+    size_t _size = 0;
     int _width = 0;
+    // From the newest entry on, as far as anything was measured; 0 where not measured yet.
+    std::deque<int> _heights;
+    size_t _measuredCount = 0;
+    qint64 _measuredTotal = 0;
 };
 
 } // namespace chatdesk

@@ -4,13 +4,10 @@
 #include "EntryMessageLine.h"
 #include "EntryNotice.h"
 #include "EntryRow.h"
-#include "EntryStyle.h"
 #include "Mentions.h"
 #include "SignedInUser.h"
 
 #include <QPainter>
-
-#include <cmath>
 
 namespace chatdesk {
 
@@ -54,44 +51,14 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn 
 
 } // namespace
 
-EntryPainter::EntryPainter(AvatarPainter &avatars) : _avatars(avatars) {}
+EntryPainter::EntryPainter(AvatarPainter &avatars)
+    : _avatars(avatars), _mentions(EntryTextCache::maxLayouts) {}
 
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
         entry, width, _layouts,
         [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
         [](const EntryNotice &) { return EntryNotice::height; });
-}
-
-int EntryPainter::estimateHeight(const ChatEntry &entry, int width) {
-    // Asked for every entry of a room when it comes into focus, so the font is asked only once.
-    struct Metrics {
-        int title;
-        int character;
-        int line;
-    };
-    static const Metrics metrics = [] {
-        const QFontMetrics &font = EntryStyle::nicknameMetrics();
-        return Metrics{font.height(), font.averageCharWidth(), font.lineSpacing()};
-    }();
-    return std::visit(
-        [&](const auto &kind) {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, ServerNotice>) {
-                return EntryNotice::height;
-            } else if constexpr (std::is_same_v<Kind, TextMessage>) {
-                // Lines of average characters over the room a short time leaves.
-                const int textWidth = qMax(1, width - 2 * EntryRow::padding - EntryRow::avatarSize -
-                                                  2 * EntryRow::gap - 5 * metrics.character);
-                const qint64 shown = qMin(kind.text().size(), EntryText::maxShownCharacters + 1);
-                const qint64 inked = shown * metrics.character;
-                const int lines = int(qMax<qint64>(1, (inked + textWidth - 1) / textWidth));
-                return EntryRow::heightFor(metrics.title + lines * metrics.line);
-            } else {
-                return EntryRow::heightFor(metrics.title + mediaIcon(kind).height(width));
-            }
-        },
-        entry);
 }
 
 bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect &row,
@@ -107,12 +74,20 @@ bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect 
         });
 }
 
-bool EntryPainter::isMention(const ChatEntry &entry) {
+bool EntryPainter::isMention(const ChatEntry &entry) const {
     const auto *message = std::get_if<TextMessage>(&entry);
     if (!message || message->isHyperlink() || !SignedInUser::hasGreeting())
         return false;
     const QString nickname = SignedInUser::nickname();
-    return message->nickname() != nickname && mentions(message->text(), nickname);
+    if (message->nickname() == nickname)
+        return false;
+    const QString &text = message->text();
+    const MentionKey key{text.constData(), text.size()};
+    if (const Mention *known = _mentions.object(key); known && known->nickname == nickname)
+        return known->named;
+    const bool named = mentions(text, nickname);
+    _mentions.insert(key, new Mention{text, nickname, named});
+    return named;
 }
 
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,

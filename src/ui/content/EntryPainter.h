@@ -4,8 +4,11 @@
 #include "EntryTarget.h"
 #include "EntryTextCache.h"
 
+#include <QCache>
 #include <QList>
 #include <QRect>
+
+#include <utility>
 
 class QPainter;
 
@@ -20,8 +23,6 @@ public:
     explicit EntryPainter(AvatarPainter &avatars);
 
     int height(const ChatEntry &entry, int width) const;
-    // A close guess of height() that lays out no text, for entries nobody has looked at yet.
-    static int estimateHeight(const ChatEntry &entry, int width);
     // Draws the entry in `row` (whose height is height() at its width); returns whether a
     // picture in it is still loading. A message that names the signed-in user by nickname, sent
     // by someone else, is highlighted.
@@ -29,11 +30,22 @@ public:
     // Where `target` lies in a row at the origin; empty when the entry has no such part.
     QList<QRect> targetRects(const ChatEntry &entry, int width, EntryTarget target) const;
     EntryTarget targetAt(const ChatEntry &entry, int width, QPoint point) const;
-    static bool isMention(const ChatEntry &entry);
+    // Asked once per text and nickname: a long message would otherwise be read to its end on
+    // every paint.
+    bool isMention(const ChatEntry &entry) const;
 
 private:
+    // A text is known by its storage, which the answer keeps alive, as with the layouts.
+    using MentionKey = std::pair<const QChar *, qsizetype>;
+    struct Mention {
+        QString text;
+        QString nickname;
+        bool named;
+    };
+
     AvatarPainter &_avatars;
     mutable EntryTextCache _layouts;
+    mutable QCache<MentionKey, Mention> _mentions;
 };
 
 } // namespace chatdesk

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void noticeRow();
     void heightsFollowWidthAndKind();
     void heightCacheKeepsOlderEntries();
+    void heightCacheStartsOver_data();
+    void heightCacheStartsOver();
     void longTextIsElided_data();
     void longTextIsElided();
     void layoutsAreKeptPerTextAndWidth();
@@ -212,10 +214,8 @@ void TestContentEntries::heightsFollowWidthAndKind() {
         YouTubeEntry(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
         ServerNotice(QStringLiteral("ann"), QStringLiteral("join"), QString()),
     };
-    for (const ChatEntry &entry : fixed) {
+    for (const ChatEntry &entry : fixed)
         QCOMPARE(_painter.height(entry, 300), _painter.height(entry, 900));
-        QCOMPARE(EntryPainter::estimateHeight(entry, 300), _painter.height(entry, 300));
-    }
     // The icon box plus the nickname line, with the row's padding.
     QCOMPARE(_painter.height(fixed[0], 300),
              100 + EntryStyle::nicknameMetrics().height() + 2 * EntryRow::verticalPadding);
@@ -223,25 +223,67 @@ void TestContentEntries::heightsFollowWidthAndKind() {
 
 void TestContentEntries::heightCacheKeepsOlderEntries() {
     RoomEntries room;
+    quint64 newest = 10; // numbered as a pool numbers them
+    const auto add = [&](const ChatEntry &entry) {
+        room.push_front(entry);
+        ++newest;
+    };
     const auto message = [](int words) {
         return TextMessage(QString(), QStringLiteral("ann"),
                            QStringLiteral("word ").repeated(words), QStringLiteral("1"), QString());
     };
-    room.push_front(message(1));
-    room.push_front(message(80));
+    add(message(40));
+    add(message(80));
     EntryHeights heights(_painter);
-    heights.reset(room, 400);
+    heights.follow(QStringLiteral("lobby"), room, newest, 400);
+    QCOMPARE(heights.total(), qint64(2 * EntryHeights::guessedHeight));
     const int tall = heights.at(room, 0);
-    const int flat = heights.at(room, 1);
-    QCOMPARE(heights.total(), qint64(tall + flat));
+    const int medium = heights.at(room, 1);
+    QVERIFY(tall > medium && medium > EntryHeights::guessedHeight);
+    QCOMPARE(heights.total(), qint64(tall + medium));
 
-    room.push_front(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
-    heights.extend(room);
-    QCOMPARE(heights.count(), size_t(3));
-    QCOMPARE(heights.at(room, 0), EntryNotice::height);
+    // A new entry at the newest end while the oldest goes, as past a room's cap: the new one is
+    // guessed until measured, the one that went no longer counts, the other keeps its height.
+    add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
+    room.pop_back();
+    heights.follow(QStringLiteral("lobby"), room, newest, 400);
+    QCOMPARE(heights.total(), qint64(EntryHeights::guessedHeight + tall));
     QCOMPARE(heights.at(room, 1), tall);
-    QCOMPARE(heights.at(room, 2), flat);
-    QCOMPARE(heights.total(), qint64(tall + flat + EntryNotice::height));
+    QCOMPARE(heights.at(room, 0), EntryNotice::height);
+    QCOMPARE(heights.total(), qint64(EntryNotice::height + tall));
+
+    add(message(40));
+    heights.follow(QStringLiteral("lobby"), room, newest, 400);
+    heights.measureAll(room);
+    QCOMPARE(heights.total(), qint64(medium + EntryNotice::height + tall));
+}
+
+void TestContentEntries::heightCacheStartsOver_data() {
+    QTest::addColumn<QString>("roomId");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("another room") << "other" << 400 << 0;
+    QTest::newRow("another width") << "lobby" << 500 << 0;
+    // A room made again numbers on past every entry the old one had.
+    QTest::newRow("room made again") << "lobby" << 400 << 5;
+}
+
+void TestContentEntries::heightCacheStartsOver() {
+    QFETCH(QString, roomId);
+    QFETCH(int, width);
+    QFETCH(int, skipped);
+    RoomEntries room;
+    for (int i = 0; i < 3; ++i)
+        room.push_front(TextMessage(QString(), QStringLiteral("ann"),
+                                    QStringLiteral("word ").repeated(60), QStringLiteral("1"),
+                                    QString()));
+    EntryHeights heights(_painter);
+    heights.follow(QStringLiteral("lobby"), room, 3, 400);
+    heights.measureAll(room);
+    QVERIFY(heights.total() > qint64(3 * EntryHeights::guessedHeight));
+
+    heights.follow(roomId, room, 3 + quint64(skipped), width);
+    QCOMPARE(heights.total(), qint64(3 * EntryHeights::guessedHeight));
 }
 
 QTEST_MAIN(TestContentEntries)
@@ -273,12 +315,6 @@ void TestContentEntries::longTextIsElided() {
     const TextMessage message(QString(), QStringLiteral("ann"), text, QStringLiteral("10:00"),
                               QString());
     QCOMPARE(message.text(), text);
-    QVERIFY(EntryPainter::estimateHeight(message, 300) <=
-            EntryPainter::estimateHeight(
-                TextMessage(QString(), QStringLiteral("ann"),
-                            QString(EntryText::maxShownCharacters + 1, QLatin1Char('x')),
-                            QStringLiteral("10:00"), QString()),
-                300));
 }
 
 void TestContentEntries::layoutsAreKeptPerTextAndWidth() {

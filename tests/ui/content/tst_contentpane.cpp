@@ -124,6 +124,7 @@ private Q_SLOTS:
     void newestEntryAtTheBottomEdge();
     void scrolledUpReaderKeepsDistanceFromBottom();
     void wheelAndScrollBarMoveTheView();
+    void fullRoomKeepsEachHeightWithItsEntry();
     void otherRoomChangesNothingOnView();
     void switchingRoomsKeepsDistanceWithinNewRoom();
     void emptiedAndRemadeRoomIsDrawnAfresh();
@@ -193,6 +194,42 @@ void TestContentPane::wheelAndScrollBarMoveTheView() {
     QCOMPARE(pane.content->entryRect(60).top(), 0);
     QCOMPARE(pane.content->scrollOffset(), bar->maximum());
     QVERIFY(pane.content->entryRect(0).isNull());
+}
+
+// A full room lets its oldest entry go with every new one; the rows on view keep their heights,
+// and the top of the bar still brings the oldest entry to the top edge though rows not yet looked
+// at were only guessed.
+void TestContentPane::fullRoomKeepsEachHeightWithItsEntry() {
+    Pane pane;
+    // Short and wide messages by turns, so that a height given to the wrong entry shows.
+    const QString wide = QStringLiteral("words ").repeated(30);
+    const auto fill = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            pane.add(text(QStringLiteral("ann"), i % 2 ? wide : QStringLiteral("hi")));
+    };
+    fill(MessagePool::maxEntriesPerRoom);
+    const size_t size = pane.shared.pool.entries(QStringLiteral("lobby")).size();
+    QCOMPARE(size, MessagePool::maxEntriesPerRoom);
+    pane.content->setScrollOffset(500);
+    int watched = 0;
+    while (pane.content->entryRect(watched).isNull() || pane.content->entryRect(watched).top() < 0)
+        ++watched;
+    const QRect before = pane.content->entryRect(watched);
+    const QRect next = pane.content->entryRect(watched + 1);
+    QVERIFY(before.height() != next.height());
+    const int shortHeight = qMin(before.height(), next.height());
+    const int wideHeight = qMax(before.height(), next.height());
+
+    pane.add(text(QStringLiteral("bob"), QStringLiteral("hi")));
+    QCOMPARE(pane.content->scrollOffset(), 500);
+    QCOMPARE(pane.content->entryRect(watched + 1), before.translated(0, -shortHeight));
+    pane.add(text(QStringLiteral("bob"), wide));
+    QCOMPARE(pane.content->entryRect(watched + 2), before.translated(0, -shortHeight - wideHeight));
+
+    QScrollBar *bar = pane.content->verticalScrollBar();
+    bar->setValue(0);
+    QCOMPARE(pane.content->entryRect(int(size) - 1).top(), 0);
+    QCOMPARE(pane.content->scrollOffset(), bar->maximum());
 }
 
 void TestContentPane::otherRoomChangesNothingOnView() {

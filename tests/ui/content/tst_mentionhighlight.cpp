@@ -2,6 +2,7 @@
 #include "EntryPainter.h"
 #include "EntryRow.h"
 #include "EntryStyle.h"
+#include "EntryText.h"
 #include "ImageCache.h"
 #include "LocalSignIn.h"
 
@@ -36,6 +37,10 @@ private Q_SLOTS:
                                         << "ann is back" << false << false;
         QTest::newRow("a link with the name in it") << "bob"
                                                     << "https://example.com/ann" << true << false;
+        // Only the start of a long message is drawn, but all of it is read.
+        QTest::newRow("named past what is shown")
+            << "bob" << QString(EntryText::maxShownCharacters + 10, QLatin1Char('x')) + " ann"
+            << false << true;
     }
     void onlyMessagesNamingTheUserStandOut() {
         QFETCH(QString, sender);
@@ -43,17 +48,13 @@ private Q_SLOTS:
         QFETCH(bool, link);
         QFETCH(bool, highlighted);
         const ChatEntry entry = TextMessage("", sender, text, "10:00", "", link);
-        QCOMPARE(EntryPainter::isMention(entry), highlighted);
+        QCOMPARE(_painter.isMention(entry), highlighted);
 
-        QTemporaryDir disk;
-        ImageCache images(disk.path());
-        AvatarPainter avatars(images);
-        const EntryPainter painter(avatars);
         const int width = 400;
-        QImage row(width, painter.height(entry, width), QImage::Format_RGB32);
+        QImage row(width, _painter.height(entry, width), QImage::Format_RGB32);
         row.fill(Qt::white);
         QPainter on(&row);
-        painter.paint(on, entry, row.rect(), 0);
+        _painter.paint(on, entry, row.rect(), 0);
         on.end();
 
         // Between the bar and the avatar nothing but the background is drawn.
@@ -69,11 +70,27 @@ private Q_SLOTS:
     }
 
     void noticesAndMediaNeverStandOut() {
-        QVERIFY(!EntryPainter::isMention(ServerNotice("ann", "connected", "")));
-        QVERIFY(!EntryPainter::isMention(PictureEntry("", "bob", "http://x/ann.png", "10:00")));
+        QVERIFY(!_painter.isMention(ServerNotice("ann", "connected", "")));
+        QVERIFY(!_painter.isMention(PictureEntry("", "bob", "http://x/ann.png", "10:00")));
         SignedInUser::reset();
-        QVERIFY(!EntryPainter::isMention(TextMessage("", "bob", "ann?", "10:00", "")));
+        QVERIFY(!_painter.isMention(TextMessage("", "bob", "ann?", "10:00", "")));
     }
+
+    // The same message asked again after signing in under another nickname is read again.
+    void answerFollowsTheNickname() {
+        const ChatEntry entry = TextMessage("", "cy", "ann and bob, hello", "10:00", "");
+        QVERIFY(_painter.isMention(entry));
+        signInLocally(QStringLiteral("main"), QStringLiteral("dee"));
+        QVERIFY(!_painter.isMention(entry));
+        signInLocally(QStringLiteral("main"), QStringLiteral("bob"));
+        QVERIFY(_painter.isMention(entry));
+    }
+
+private:
+    QTemporaryDir _disk;
+    ImageCache _images{_disk.path()};
+    AvatarPainter _avatars{_images};
+    EntryPainter _painter{_avatars};
 };
 
 QTEST_MAIN(TestMentionHighlight)

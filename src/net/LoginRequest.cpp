@@ -94,7 +94,7 @@ bool holdsControlCharacters(const QString &text) {
                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-template <typename T> std::optional<T> reject(QString *why, const QString &reason) {
+std::optional<QJsonObject> refuse(QString *why, const QString &reason) {
     if (why)
         *why = reason;
     return std::nullopt;
@@ -206,25 +206,23 @@ void LoginRequest::finish() {
 std::optional<QJsonObject> readLoginReply(const QByteArray &body, const QByteArray &contentType,
                                           QString *why) {
     if (body.size() > LoginRequest::maxReplyBytes)
-        return reject<QJsonObject>(
+        return refuse(
             why,
             QStringLiteral("The reply is larger than %1 bytes").arg(LoginRequest::maxReplyBytes));
     const std::optional<QString> text = decodeBody(body, contentType);
     if (!text)
-        return reject<QJsonObject>(
-            why, QStringLiteral("The reply is not valid text in its character set"));
+        return refuse(why, QStringLiteral("The reply is not valid text in its character set"));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return reject<QJsonObject>(why, QStringLiteral("The reply is not JSON: %1 at offset %2")
-                                            .arg(parseError.errorString())
-                                            .arg(parseError.offset));
+        return refuse(why, QStringLiteral("The reply is not JSON: %1 at offset %2")
+                               .arg(parseError.errorString())
+                               .arg(parseError.offset));
     if (!document.isObject())
-        return reject<QJsonObject>(why, QStringLiteral("The reply is not a JSON object"));
+        return refuse(why, QStringLiteral("The reply is not a JSON object"));
     const QJsonObject object = document.object();
     if (holdsControlCharacters(object.value(QStringLiteral("token")).toString()))
-        return reject<QJsonObject>(why,
-                                   QStringLiteral("The sign-in token holds control characters"));
+        return refuse(why, QStringLiteral("The sign-in token holds control characters"));
     return object;
 }
 

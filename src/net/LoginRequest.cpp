@@ -94,6 +94,12 @@ bool holdsControlCharacters(const QString &text) {
                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+std::optional<QJsonObject> refuse(QString *why, const QString &reason) {
+    if (why)
+        *why = reason;
+    return std::nullopt;
+}
+
 bool isHttpStatusError(QNetworkReply::NetworkError error) {
     // Replies of any HTTP status are read alike; only a failed exchange is a failure.
     return (error >= QNetworkReply::ContentAccessDenied &&
@@ -153,33 +159,15 @@ void LoginRequest::read(QNetworkReply *reply) {
         return;
     }
     _body += reply->readAll();
-    if (_body.size() > maxReplyBytes) {
-        fail(QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes));
-        return;
-    }
-    const std::optional<QString> text = decodeBody(_body, reply->rawHeader("Content-Type"));
-    if (!text) {
-        fail(QStringLiteral("The reply is not valid text in its character set"));
-        return;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        fail(QStringLiteral("The reply is not JSON: %1 at offset %2")
-                 .arg(parseError.errorString())
-                 .arg(parseError.offset));
-        return;
-    }
-    if (!document.isObject()) {
-        fail(QStringLiteral("The reply is not a JSON object"));
-        return;
-    }
-    if (holdsControlCharacters(document.object().value(QStringLiteral("token")).toString())) {
-        fail(QStringLiteral("The sign-in token holds control characters"));
+    QString why;
+    const std::optional<QJsonObject> object =
+        readLoginReply(_body, reply->rawHeader("Content-Type"), &why);
+    if (!object) {
+        fail(why);
         return;
     }
     diagnosticLine(QStringLiteral("Response status: ") + QString::number(status.toInt()));
-    deliver(document.object());
+    deliver(*object);
 }
 
 void LoginRequest::deliver(const QJsonObject &reply) {
@@ -213,6 +201,29 @@ void LoginRequest::fail(const QString &description) {
 void LoginRequest::finish() {
     emit finished();
     deleteLater();
+}
+
+std::optional<QJsonObject> readLoginReply(const QByteArray &body, const QByteArray &contentType,
+                                          QString *why) {
+    if (body.size() > LoginRequest::maxReplyBytes)
+        return refuse(
+            why,
+            QStringLiteral("The reply is larger than %1 bytes").arg(LoginRequest::maxReplyBytes));
+    const std::optional<QString> text = decodeBody(body, contentType);
+    if (!text)
+        return refuse(why, QStringLiteral("The reply is not valid text in its character set"));
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return refuse(why, QStringLiteral("The reply is not JSON: %1 at offset %2")
+                               .arg(parseError.errorString())
+                               .arg(parseError.offset));
+    if (!document.isObject())
+        return refuse(why, QStringLiteral("The reply is not a JSON object"));
+    const QJsonObject object = document.object();
+    if (holdsControlCharacters(object.value(QStringLiteral("token")).toString()))
+        return refuse(why, QStringLiteral("The sign-in token holds control characters"));
+    return object;
 }
 
 LoginRequest *postLogin(QNetworkAccessManager &network, const FormFields &fields,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -54,6 +55,13 @@ private:
     QPointer<QNetworkReply> _reply;
     QByteArray _body;
 };
+
+// The site's reply object, read from the whole body of a sign-in reply and its Content-Type
+// header. Nothing when the body is larger than LoginRequest::maxReplyBytes, is not valid text in
+// its character set, is not a JSON object, or carries a token with control characters; *why
+// then says which.
+std::optional<QJsonObject> readLoginReply(const QByteArray &body, const QByteArray &contentType,
+                                          QString *why = nullptr);
 
 // Posts the fields as an HTML form to `url` and hands the JSON object of the reply to `callback`
 // on a later turn of the event loop, never from inside this call. The callback runs only while

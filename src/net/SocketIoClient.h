@@ -62,6 +62,9 @@ Q_SIGNALS:
     void frameDropped(const QString &reason);
 
 private:
+    // Hands a client frames in place of a websocket, for the fuzz targets and their corpus.
+    friend struct SocketIoFrameFeed;
+
     enum class State {
         Waiting,    // between attempts
         Connecting, // transport opening, or open but the server has not accepted us yet

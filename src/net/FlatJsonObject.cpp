@@ -8,6 +8,9 @@ namespace {
 // text goes to the full parser.
 constexpr qsizetype maxNumberLength = 15;
 
+// Qt's parser drops this character where a text starts with it, taking it for a byte order mark.
+constexpr char16_t byteOrderMark = 0xfeff;
+
 bool same(QStringView a, QStringView b) {
     return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
 }
@@ -58,7 +61,7 @@ std::optional<std::pair<char16_t, qsizetype>> escape(QStringView written, qsizet
             return std::nullopt;
         code = char16_t(code * 16 + digit);
     }
-    if (code == 0 || QChar::isSurrogate(code))
+    if (code == 0 || code == byteOrderMark || QChar::isSurrogate(code))
         return std::nullopt;
     return std::pair{code, 5};
 }
@@ -109,7 +112,8 @@ public:
         escaped = false;
         while (_at != _end) {
             const char16_t c = *_at;
-            if (c >= 0x20 && c != u'"' && c != u'\\' && (c & 0xf800) != 0xd800) {
+            if (c >= 0x20 && c != u'"' && c != u'\\' && (c & 0xf800) != 0xd800 &&
+                c != byteOrderMark) {
                 ++_at;
                 continue;
             }

@@ -27,8 +27,8 @@ private:
 // values are texts, numbers, booleans, nulls, or objects of those, written without whitespace
 // as servers write JSON. It takes only valid JSON and reads every text exactly as a JSON parser
 // does; whatever it does not read this way (arrays, deeper objects, whitespace, control
-// characters, escaped surrogates or NULs, keys with escapes, long numbers) it refuses, and the
-// caller hands the text to a full parser instead. A key written twice reads as missing: which
+// characters, escaped surrogates or NULs, U+FEFF, keys with escapes, long numbers) it refuses, and
+// the caller hands the text to a full parser instead. A key written twice reads as missing: which
 // of the two counts is a parser's own business.
 //
 // Texts and keys are views into the text read: the object must not outlive it.

@@ -37,6 +37,10 @@ private Q_SLOTS:
         // Refused: the parser decides.
         // JSON forbids them, yet QJsonDocument takes them: the parser's reading stands.
         QTest::newRow("control character in text") << QStringLiteral("{\"m\":\"a\tb\"}") << false;
+        // QJsonDocument drops a U+FEFF that starts a text, as if it were a byte order mark.
+        QTest::newRow("U+FEFF starting a text") << QStringLiteral("{\"m\":\"\uFEFFx\"}") << false;
+        QTest::newRow("U+FEFF starting a key") << QStringLiteral("{\"\uFEFFm\":\"x\"}") << false;
+        QTest::newRow("U+FEFF escaped") << QStringLiteral(R"({"m":"\ufeffx"})") << false;
         QTest::newRow("whitespace") << QStringLiteral(R"({ "a":"b"})") << false;
         QTest::newRow("array value") << QStringLiteral(R"({"a":[1]})") << false;
         QTest::newRow("object two deep") << QStringLiteral(R"({"a":{"b":{}}})") << false;

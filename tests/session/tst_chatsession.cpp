@@ -194,6 +194,11 @@ private Q_SLOTS:
         QCOMPARE(pool().tabs().at(1).unreadCount(), 3); // the ignored message counts too
         QCOMPARE(pool().tabs().at(0).unreadCount(), 0);
         QCOMPARE(pool().entries("pv1").size(), 3u); // welcome + two
+        // One sender's entries share one record rather than a copy of it each.
+        const auto &two = std::get<TextMessage>(pool().entries("pv1").at(0));
+        const auto &one = std::get<TextMessage>(pool().entries("pv1").at(1));
+        QCOMPARE(two.text(), "two");
+        QCOMPARE(one.nickname().constData(), two.nickname().constData());
         QCOMPARE(tabTicks.count(), 3);
         QVERIFY(!pool().hasRoom("unknown"));
     }

@@ -154,6 +154,10 @@ int main(int argc, char **argv) {
     QElapsedTimer clock;
     double cpuStart = 0;
     QEventLoop untilAllArrived;
+    // One deadline, started afresh each round: a round's deadline must not end a later round.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { untilAllArrived.exit(1); });
     QObject::connect(&ctx.state.pool, &MessagePool::entryAdded, [&](const QString &roomId) {
         if (roomId != QLatin1String("main"))
             return;
@@ -167,11 +171,13 @@ int main(int argc, char **argv) {
     const auto nativeIntake = [&](Intake &intake) {
         arrived = 0;
         clock.invalidate();
-        QTimer::singleShot(120000, &untilAllArrived, [&] { untilAllArrived.exit(1); });
+        giveUp.start(120000);
         // The flood command answers when the server has written the last frame; the messages
         // are then still on their way.
         flood(server, QStringLiteral("native"));
-        if (arrived < messages && untilAllArrived.exec() != 0)
+        const bool complete = arrived == messages || untilAllArrived.exec() == 0;
+        giveUp.stop();
+        if (!complete)
             return false;
         intake.ms = double(clock.nsecsElapsed()) / 1e6;
         intake.cpuSeconds = cpuSeconds() - cpuStart;

@@ -159,7 +159,9 @@ int main(int argc, char **argv) {
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [&] { untilAllArrived.exit(1); });
     QObject::connect(&ctx.state.pool, &MessagePool::entryAdded, [&](const QString &roomId) {
-        if (roomId != QLatin1String("main"))
+        // The other receivers' comings and goings show in the room too: only messages count.
+        if (roomId != QLatin1String("main") ||
+            !std::holds_alternative<TextMessage>(ctx.state.pool.entries(roomId).front()))
             return;
         if (arrived++ == 0) {
             clock.start();

@@ -1,6 +1,7 @@
 // How fast chat messages flow from the server into the message pool, side by side with Node's
 // socket.io-client receiving the same stream from the same server in the same run, and with a
-// bare QWebSocket that only counts the frames: the most any client built on it could do.
+// bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
+// which reads every arrival on its own.
 #include "AppConfig.h"
 #include "DevServer.h"
 #include "SessionContext.h"

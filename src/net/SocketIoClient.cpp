@@ -2,11 +2,10 @@
 
 #include "EnginePacket.h"
 #include "SocketIoPacket.h"
+#include "WebSocketTransport.h"
 
 #include <QLoggingCategory>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QWebSocket>
 
 #include <utility>
 
@@ -165,37 +164,33 @@ void SocketIoClient::openTransport() {
         return;
     }
 
-    // Built anew for every attempt: a request is not reused across sockets.
-    QNetworkRequest request(url);
-    // A null value would remove the header, yet an empty one still says something (a guest
-    // has an empty token): it is sent as an empty value.
+    // A null value would be no header, yet an empty one still says something (a guest has an
+    // empty token): it is sent as an empty value.
+    WebSocketTransport::Headers headers;
     for (const auto &[name, value] : std::as_const(_options.extraHeaders))
-        request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
+        headers.append({name, value.isNull() ? QByteArray("") : value});
 
-    _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    if (_options.maxMessageBytes > 0) {
-        // Both limits: a message may come in one frame or in many.
-        _socket->setMaxAllowedIncomingFrameSize(quint64(_options.maxMessageBytes));
-        _socket->setMaxAllowedIncomingMessageSize(quint64(_options.maxMessageBytes));
-    }
-    connect(_socket, &QWebSocket::textMessageReceived, this, &SocketIoClient::onTextFrame);
-    connect(_socket, &QWebSocket::binaryMessageReceived, this,
+    _socket = new WebSocketTransport(this);
+    if (_options.maxMessageBytes > 0)
+        _socket->setMaxMessageBytes(_options.maxMessageBytes);
+    _socket->setReadPacing(_options.readPacingMs);
+    connect(_socket, &WebSocketTransport::textReceived, this, &SocketIoClient::onTextFrame);
+    connect(_socket, &WebSocketTransport::binaryReceived, this,
             [this] { drop(QStringLiteral("binary frame")); });
-    connect(_socket, &QWebSocket::disconnected, this, [this] {
+    connect(_socket, &WebSocketTransport::disconnected, this, [this] {
         const QPointer<SocketIoClient> self(this);
-        if (_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+        if (_socket->closeCode() == WebSocketTransport::TooLarge)
             drop(QStringLiteral("message too large"));
-        if (self)
-            transportLost(QStringLiteral("transport close"));
-    });
-    connect(_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
-        transportLost(_state == State::Connected ? QStringLiteral("transport close")
-                                                 : _socket->errorString());
+        if (!self)
+            return;
+        transportLost(_state == State::Connected || _socket->errorString().isEmpty()
+                          ? QStringLiteral("transport close")
+                          : _socket->errorString());
     });
 
     if (_options.connectTimeoutMs > 0)
         _connectTimer.start(_options.connectTimeoutMs);
-    _socket->open(request);
+    _socket->open(url, headers);
 }
 
 void SocketIoClient::onTextFrame(const QString &frame) {
@@ -383,11 +378,11 @@ void SocketIoClient::releaseTransport(bool graceful) {
     _engineOpen = false;
     if (!_socket)
         return;
-    QWebSocket *socket = std::exchange(_socket, nullptr);
+    WebSocketTransport *socket = std::exchange(_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);
     // This may run inside one of the socket's own signals: it is only deleted from the event loop.
     // A lost or failed transport is not closed politely: its connection may already be gone.
-    if (graceful && socket->state() == QAbstractSocket::ConnectedState)
+    if (graceful && socket->state() == WebSocketTransport::State::Open)
         socket->close();
     else
         socket->abort();
@@ -396,7 +391,7 @@ void SocketIoClient::releaseTransport(bool graceful) {
 
 void SocketIoClient::send(const QString &frame) {
     if (_socket)
-        _socket->sendTextMessage(frame);
+        _socket->sendText(frame);
 }
 
 void SocketIoClient::drop(const QString &reason) {

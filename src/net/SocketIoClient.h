@@ -12,9 +12,9 @@
 
 #include <functional>
 
-class QWebSocket;
-
 namespace chatdesk {
+
+class WebSocketTransport;
 
 struct EnginePacket;
 struct SocketIoPacket;
@@ -93,7 +93,7 @@ private:
     SocketIoOptions _options;
     Backoff _backoff;
     State _state = State::Waiting;
-    QWebSocket *_socket = nullptr; // the current attempt's transport, owned as a child
+    WebSocketTransport *_socket = nullptr; // the current attempt's transport, owned as a child
     bool _engineOpen = false;
     int _pingInterval = 0;
     int _pingTimeout = 0;

@@ -1,0 +1,430 @@
+#include "WebSocketTransport.h"
+
+#include <QCryptographicHash>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSslSocket>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace chatdesk {
+
+namespace {
+
+enum Opcode : quint8 {
+    Continuation = 0x0,
+    Text = 0x1,
+    Binary = 0x2,
+    Close = 0x8,
+    Ping = 0x9,
+    Pong = 0xA,
+};
+
+// The handshake's answer, headers included, never needs more.
+constexpr qsizetype maxHandshakeBytes = 64 * 1024;
+constexpr int maxControlPayload = 125;
+
+bool isHeaderSafe(const QByteArray &text) {
+    return std::none_of(text.cbegin(), text.cend(),
+                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+QByteArray acceptFor(const QByteArray &key) {
+    return QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11",
+                                    QCryptographicHash::Sha1)
+        .toBase64();
+}
+
+// Whether a comma-separated header value holds `token`, in any case.
+bool hasToken(const QByteArray &value, const QByteArray &token) {
+    const QList<QByteArray> tokens = value.split(',');
+    return std::any_of(tokens.cbegin(), tokens.cend(), [&](const QByteArray &each) {
+        return each.trimmed().compare(token, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+WebSocketTransport::WebSocketTransport(QObject *parent) : QObject(parent) {
+    _resumeTimer.setSingleShot(true);
+    _resumeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&_resumeTimer, &QTimer::timeout, this, &WebSocketTransport::resumeReading);
+}
+
+WebSocketTransport::~WebSocketTransport() {
+    abort();
+}
+
+void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
+    if (_state != State::Unopened)
+        return;
+    _state = State::Connecting;
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == QLatin1String("wss");
+    if ((!secure && scheme != QLatin1String("ws")) || url.host().isEmpty()) {
+        failLater(QStringLiteral("not a websocket address"));
+        return;
+    }
+
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+
+    QByteArray nonce(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(nonce.begin(), nonce.end());
+    _key = nonce.toBase64();
+
+    QByteArray request =
+        "GET " + target + " HTTP/1.1\r\nHost: " + host +
+        "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: " + _key +
+        "\r\nSec-WebSocket-Version: 13\r\n";
+    for (const auto &[name, value] : headers) {
+        if (name.isEmpty() || name.contains(':') || !isHeaderSafe(name) || !isHeaderSafe(value)) {
+            failLater(QStringLiteral("a header cannot be sent as it is"));
+            return;
+        }
+        request += name + ": " + value + "\r\n";
+    }
+    request += "\r\n";
+
+    auto *tls = secure ? new QSslSocket(this) : nullptr;
+    _socket = tls ? tls : new QTcpSocket(this);
+    connect(_socket, &QTcpSocket::readyRead, this, &WebSocketTransport::onReadyRead);
+    // What came before the end is still read; a handler may then have ended it all.
+    const auto ended = [this](const QString &why) {
+        if (_state == State::Closed)
+            return;
+        const QPointer<WebSocketTransport> self(this);
+        readAvailable();
+        if (self && _state != State::Closed)
+            finish(Abnormal, why);
+    };
+    connect(_socket, &QTcpSocket::disconnected, this,
+            [ended] { ended(QStringLiteral("the connection was closed")); });
+    connect(_socket, &QTcpSocket::errorOccurred, this,
+            [this, ended] { ended(_socket->errorString()); });
+    const auto sendRequest = [this, request] { _socket->write(request); };
+    const quint16 port = quint16(url.port(secure ? 443 : 80));
+    if (tls) {
+        // Certificate errors are not ignored: they fail the opening.
+        connect(tls, &QSslSocket::encrypted, this, sendRequest);
+        tls->connectToHostEncrypted(url.host(), port);
+    } else {
+        connect(_socket, &QTcpSocket::connected, this, sendRequest);
+        _socket->connectToHost(url.host(), port);
+    }
+}
+
+void WebSocketTransport::sendText(const QString &text) {
+    if (_state == State::Open)
+        writeFrame(Text, text.toUtf8());
+}
+
+void WebSocketTransport::failLater(const QString &why) {
+    // Not from within open(): its caller hears of the failure from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this, why] { finish(Abnormal, why); }, Qt::QueuedConnection);
+}
+
+void WebSocketTransport::close() {
+    _closeCode = Normal;
+    if (_state == State::Open) {
+        QByteArray payload(2, Qt::Uninitialized);
+        qToBigEndian(quint16(Normal), payload.data());
+        writeFrame(Close, payload);
+    }
+    _state = State::Closed;
+    _resumeTimer.stop();
+    if (_socket) {
+        QObject::disconnect(_socket, nullptr, this, nullptr);
+        // Goes once what was written is out: at once, unless the server has stopped reading.
+        _socket->flush();
+        _socket->disconnectFromHost();
+    }
+}
+
+void WebSocketTransport::abort() {
+    _state = State::Closed;
+    _resumeTimer.stop();
+    if (!_socket)
+        return;
+    QTcpSocket *socket = std::exchange(_socket, nullptr);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    // This may run inside one of the socket's own signals.
+    socket->deleteLater();
+}
+
+void WebSocketTransport::onReadyRead() {
+    if (_state == State::Open && _readPacingMs > 0) {
+        if (_readPaused)
+            return;
+        if (!_resumed && _lastRead.isValid() && _lastRead.elapsed() < _readPacingMs) {
+            // Frames keep coming: the socket stops reading until the pause ends, and what comes
+            // meanwhile waits in the system's buffer to be read in one go.
+            _readPaused = true;
+            _socket->setReadBufferSize(std::max<qint64>(1, _socket->bytesAvailable()));
+            _resumeTimer.start(_readPacingMs);
+            return;
+        }
+    }
+    _resumed = false;
+    readAvailable();
+}
+
+void WebSocketTransport::resumeReading() {
+    if (!_readPaused || !_socket)
+        return;
+    _readPaused = false;
+    // The socket reads what gathered as soon as it is allowed to: that is taken at once too.
+    _resumed = true;
+    _socket->setReadBufferSize(0);
+    if (_socket->bytesAvailable() > 0)
+        readAvailable();
+}
+
+void WebSocketTransport::readAvailable() {
+    if (!_socket || _state == State::Closed)
+        return;
+    _lastRead.start();
+    _incoming += _socket->readAll();
+    if (_state == State::Connecting && !readHandshake())
+        return;
+    if (_state == State::Open)
+        readFrames();
+}
+
+bool WebSocketTransport::readHandshake() {
+    const qsizetype end = _incoming.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (_incoming.size() > maxHandshakeBytes)
+            finish(Abnormal, QStringLiteral("the server's answer is too long"));
+        return false;
+    }
+    const QList<QByteArray> lines = _incoming.left(end).split('\n');
+    const QList<QByteArray> status = lines.first().trimmed().split(' ');
+    if (status.size() < 2 || !status.at(0).startsWith("HTTP/1.1") || status.at(1) != "101") {
+        finish(Abnormal, QStringLiteral("the server refused the websocket: %1")
+                             .arg(QString::fromLatin1(lines.first().trimmed().left(200))));
+        return false;
+    }
+    QByteArray upgrade, connection, accept, extensions, protocol;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "upgrade")
+            upgrade = value;
+        else if (name == "connection")
+            connection = value;
+        else if (name == "sec-websocket-accept")
+            accept = value;
+        else if (name == "sec-websocket-extensions")
+            extensions = value;
+        else if (name == "sec-websocket-protocol")
+            protocol = value;
+    }
+    if (upgrade.compare("websocket", Qt::CaseInsensitive) != 0 ||
+        !hasToken(connection, "upgrade") || accept != acceptFor(_key) || !extensions.isEmpty() ||
+        !protocol.isEmpty()) {
+        finish(Abnormal, QStringLiteral("invalid websocket handshake"));
+        return false;
+    }
+    _incoming.remove(0, end + 4);
+    _state = State::Open;
+    const QPointer<WebSocketTransport> self(this);
+    Q_EMIT opened();
+    return self && _state == State::Open;
+}
+
+bool WebSocketTransport::readFrames() {
+    const QPointer<WebSocketTransport> self(this);
+    const auto available = [this] { return quint64(_incoming.size() - _consumed); };
+    bool going = true;
+    while (going && available() >= 2) {
+        const auto *head = reinterpret_cast<const uchar *>(_incoming.constData() + _consumed);
+        const bool final = head[0] & 0x80;
+        const quint8 opcode = head[0] & 0x0F;
+        quint64 length = head[1] & 0x7F;
+        quint64 headLength = 2;
+        if ((head[0] & 0x70) != 0) {
+            fail(ProtocolError, QStringLiteral("a frame uses an extension never agreed on"));
+            return false;
+        }
+        if (head[1] & 0x80) {
+            fail(ProtocolError, QStringLiteral("the server masked a frame"));
+            return false;
+        }
+        if (length == 126) {
+            if (available() < 4)
+                break;
+            length = qFromBigEndian<quint16>(head + 2);
+            headLength = 4;
+        } else if (length == 127) {
+            if (available() < 10)
+                break;
+            length = qFromBigEndian<quint64>(head + 2);
+            headLength = 10;
+        }
+        const bool control = opcode & 0x8;
+        if (control && (!final || length > maxControlPayload)) {
+            fail(ProtocolError, QStringLiteral("a control frame is fragmented or too long"));
+            return false;
+        }
+        if (length > quint64(_maxMessageBytes) ||
+            (!control && quint64(_message.size()) + length > quint64(_maxMessageBytes))) {
+            fail(TooLarge, QStringLiteral("a message is too large"));
+            return false;
+        }
+        if (available() - headLength < length)
+            break;
+        const QByteArrayView payload(_incoming.constData() + _consumed + qsizetype(headLength),
+                                     qsizetype(length));
+        _consumed += qsizetype(headLength + length);
+        going = control ? onControlFrame(opcode, payload) : onFrame(opcode, final, payload);
+        if (!self)
+            return false;
+    }
+    if (_state != State::Open)
+        return false;
+    _incoming.remove(0, _consumed);
+    _consumed = 0;
+    return going;
+}
+
+bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView payload) {
+    QByteArray assembled;
+    if (opcode == Continuation) {
+        if (_messageOpcode == 0) {
+            fail(ProtocolError, QStringLiteral("a continuation starts no message"));
+            return false;
+        }
+        _message += payload;
+        if (!final)
+            return true;
+        opcode = std::exchange(_messageOpcode, 0);
+        assembled = std::exchange(_message, {});
+        payload = assembled;
+    } else if (opcode == Text || opcode == Binary) {
+        if (_messageOpcode != 0) {
+            fail(ProtocolError, QStringLiteral("a message starts inside another"));
+            return false;
+        }
+        if (!final) {
+            _messageOpcode = opcode;
+            _message = payload.toByteArray();
+            return true;
+        }
+    } else {
+        fail(ProtocolError, QStringLiteral("a frame of an unknown kind"));
+        return false;
+    }
+
+    const QPointer<WebSocketTransport> self(this);
+    if (opcode == Binary) {
+        Q_EMIT binaryReceived();
+    } else {
+        // A byte order mark at the start is part of the text as sent; a sequence cut off at the
+        // end is as wrong as any other.
+        QStringDecoder decoder(QStringConverter::Utf8,
+                               QStringConverter::Flag::Stateless |
+                                   QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(payload);
+        if (decoder.hasError()) {
+            fail(InvalidText, QStringLiteral("a text message is not UTF-8"));
+            return false;
+        }
+        Q_EMIT textReceived(text);
+    }
+    return self && _state == State::Open;
+}
+
+bool WebSocketTransport::onControlFrame(quint8 opcode, QByteArrayView payload) {
+    switch (opcode) {
+    case Ping:
+        writeFrame(Pong, payload);
+        return true;
+    case Pong:
+        return true;
+    case Close: {
+        if (payload.size() == 1) {
+            fail(ProtocolError, QStringLiteral("a close frame without a whole code"));
+            return false;
+        }
+        const quint16 code =
+            payload.isEmpty() ? quint16(NoStatus) : qFromBigEndian<quint16>(payload.constData());
+        // The answer repeats the code, as the protocol asks.
+        writeFrame(Close, payload.first(std::min<qsizetype>(2, payload.size())));
+        finish(code, QStringLiteral("the server closed the connection"));
+        return false;
+    }
+    default:
+        fail(ProtocolError, QStringLiteral("a frame of an unknown kind"));
+        return false;
+    }
+}
+
+void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
+    const qsizetype length = payload.size();
+    QByteArray frame;
+    frame.reserve(length + 14);
+    frame.append(char(0x80 | opcode));
+    if (length < 126) {
+        frame.append(char(0x80 | length));
+    } else if (length <= 0xFFFF) {
+        frame.append(char(0x80 | 126));
+        char size[2];
+        qToBigEndian(quint16(length), size);
+        frame.append(size, 2);
+    } else {
+        frame.append(char(0x80 | 127));
+        char size[8];
+        qToBigEndian(quint64(length), size);
+        frame.append(size, 8);
+    }
+    const quint32 maskWord = QRandomGenerator::global()->generate();
+    char mask[4];
+    qToBigEndian(maskWord, mask);
+    frame.append(mask, 4);
+    const qsizetype start = frame.size();
+    frame.append(payload);
+    char *data = frame.data() + start;
+    for (qsizetype i = 0; i < length; ++i)
+        data[i] = char(data[i] ^ mask[i & 3]);
+    _socket->write(frame);
+}
+
+void WebSocketTransport::fail(quint16 code, const QString &why) {
+    QByteArray payload(2, Qt::Uninitialized);
+    qToBigEndian(code, payload.data());
+    writeFrame(Close, payload);
+    finish(code, why);
+}
+
+void WebSocketTransport::finish(quint16 code, const QString &why) {
+    if (_state == State::Closed)
+        return;
+    _state = State::Closed;
+    _closeCode = code;
+    _errorString = why;
+    // A close frame just written goes out if it can.
+    if (_socket && _socket->state() == QAbstractSocket::ConnectedState)
+        _socket->flush();
+    abort();
+    Q_EMIT disconnected();
+}
+
+} // namespace chatdesk

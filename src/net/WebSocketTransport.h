@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+class QTcpSocket;
+
+namespace chatdesk {
+
+// The client side of a websocket (RFC 6455) over one TCP or TLS connection, carrying text
+// messages. Binary messages are noticed, not read. No extension or subprotocol is offered.
+//
+// Under a stream of frames it reads in batches: an arrival within readPacingMs of the previous
+// read waits until that much time has passed, with the socket's notifier off, so that the frames
+// which came meanwhile are read with one wake-up instead of one each. The first arrival after a
+// quiet spell is read at once.
+class WebSocketTransport : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Unopened, Connecting, Open, Closed };
+    // Close codes of the protocol that this class sends or reports.
+    enum CloseCode : quint16 {
+        Normal = 1000,
+        ProtocolError = 1002,
+        NoStatus = 1005,
+        Abnormal = 1006,
+        InvalidText = 1007,
+        TooLarge = 1009,
+    };
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    explicit WebSocketTransport(QObject *parent = nullptr);
+    ~WebSocketTransport() override;
+
+    // A message (or one frame of it) over this size ends the connection with TooLarge.
+    void setMaxMessageBytes(qint64 bytes) { _maxMessageBytes = bytes; }
+    // 0 reads every arrival at once.
+    void setReadPacing(int ms) { _readPacingMs = ms; }
+
+    // Once per object. ws:// or wss://; the headers go out as given, after the protocol's own.
+    // A header name or value with CR, LF or NUL in it fails the opening.
+    void open(const QUrl &url, const Headers &headers);
+    // Sent only while open.
+    void sendText(const QString &text);
+    // Says goodbye with a Normal close frame and ends the connection once it is sent; no signal
+    // follows.
+    void close();
+    // Ends the connection at once; no signal follows.
+    void abort();
+
+    State state() const { return _state; }
+    // After disconnected(): the code of the server's close frame, the one this side closed with
+    // (a fault of the server's), or Abnormal when the connection just went.
+    quint16 closeCode() const { return _closeCode; }
+    QString errorString() const { return _errorString; }
+
+Q_SIGNALS:
+    void opened();
+    void textReceived(const QString &text);
+    void binaryReceived();
+    // Once, when an opening fails or an open connection ends by itself.
+    void disconnected();
+
+private:
+    void onConnected();
+    void onReadyRead();
+    void resumeReading();
+    void readAvailable();
+    bool readHandshake();
+    // Each returns false once the connection has ended (or this object is gone).
+    bool readFrames();
+    bool onFrame(quint8 opcode, bool final, QByteArrayView payload);
+    bool onControlFrame(quint8 opcode, QByteArrayView payload);
+    void writeFrame(quint8 opcode, QByteArrayView payload);
+    // Tells the server why with a close frame, then ends.
+    void fail(quint16 code, const QString &why);
+    void failLater(const QString &why);
+    void finish(quint16 code, const QString &why);
+
+    QTcpSocket *_socket = nullptr;
+    State _state = State::Unopened;
+    QByteArray _key;
+    QByteArray _incoming;      // read, not yet taken as frames
+    qsizetype _consumed = 0;   // of _incoming, already taken
+    QByteArray _message;       // the fragments of a message so far
+    quint8 _messageOpcode = 0; // 0 when no fragmented message is under way
+    qint64 _maxMessageBytes = 8 * 1024 * 1024;
+    quint16 _closeCode = Abnormal;
+    QString _errorString;
+
+    int _readPacingMs = 2;
+    QElapsedTimer _lastRead;
+    QTimer _resumeTimer;
+    bool _readPaused = false;
+    bool _resumed = false;
+};
+
+} // namespace chatdesk

@@ -1,0 +1,342 @@
+#include "RawWebSocketPeer.h"
+#include "WebSocketTransport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtEndian>
+
+using namespace chatdesk;
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+using Frame = RawWebSocketPeer::Frame;
+
+QByteArray closePayload(quint16 code) {
+    QByteArray payload(2, Qt::Uninitialized);
+    qToBigEndian(code, payload.data());
+    return payload;
+}
+
+// A transport and the texts it delivered, opened on a peer.
+struct Client {
+    WebSocketTransport transport;
+    QStringList texts;
+    int binaries = 0;
+    QSignalSpy opened{&transport, &WebSocketTransport::opened};
+    QSignalSpy disconnected{&transport, &WebSocketTransport::disconnected};
+
+    Client() {
+        QObject::connect(&transport, &WebSocketTransport::textReceived,
+                         [this](const QString &text) { texts.append(text); });
+        QObject::connect(&transport, &WebSocketTransport::binaryReceived, [this] { ++binaries; });
+    }
+    bool openOn(RawWebSocketPeer &peer, const WebSocketTransport::Headers &headers = {}) {
+        transport.open(peer.url(QStringLiteral("/chatapp/?EIO=3&transport=websocket")), headers);
+        return QTest::qWaitFor([&] { return !opened.isEmpty() || !disconnected.isEmpty(); },
+                               timeoutMs) &&
+               !opened.isEmpty();
+    }
+};
+
+} // namespace
+
+class TestWebSocketTransport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void openingRequestHasTheProtocolsHeadersAndOurs() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer, {{"channel", "main"}, {"Authorization", ""}}));
+
+        const QList<QByteArray> lines = peer.request().split('\n');
+        QCOMPARE(lines.first().trimmed(), "GET /chatapp/?EIO=3&transport=websocket HTTP/1.1");
+        QCOMPARE(peer.requestHeader("Host"), "127.0.0.1:" + QByteArray::number(peer.url().port()));
+        QCOMPARE(peer.requestHeader("Upgrade"), "websocket");
+        QCOMPARE(peer.requestHeader("Connection"), "Upgrade");
+        QCOMPARE(peer.requestHeader("Sec-WebSocket-Version"), "13");
+        QCOMPARE(QByteArray::fromBase64(peer.requestHeader("Sec-WebSocket-Key")).size(), 16);
+        QCOMPARE(peer.requestHeader("channel"), "main");
+        // An empty value is still sent: a guest's empty token means something to the server.
+        QVERIFY(peer.request().contains("\r\nAuthorization: \r\n"));
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
+    }
+
+    void headerThatWouldSplitTheRequestIsNeverSent_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("CR LF in a value") << QByteArray("Authorization") << QByteArray("t\r\nX: y");
+        QTest::newRow("LF in a value") << QByteArray("Authorization") << QByteArray("t\nX: y");
+        QTest::newRow("NUL in a value") << QByteArray("Authorization") << QByteArray("t\0y", 3);
+        QTest::newRow("colon in a name") << QByteArray("X: y") << QByteArray("z");
+        QTest::newRow("empty name") << QByteArray() << QByteArray("z");
+    }
+    void headerThatWouldSplitTheRequestIsNeverSent() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        client.transport.open(peer.url(), {{name, value}});
+        // Heard of from the event loop, not from within open().
+        QCOMPARE(client.disconnected.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QVERIFY(client.opened.isEmpty());
+        QCOMPARE(peer.connections(), 0);
+    }
+
+    void answerOtherThanAnAcceptedUpgradeFailsTheOpening_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("refused") << "HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n"
+                                 << "the server refused the websocket: HTTP/1.1 401 Unauthorized";
+        QTest::newRow("wrong accept key")
+            << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"
+            << "invalid websocket handshake";
+        QTest::newRow("no upgrade") << "HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n"
+                                       "Sec-WebSocket-Accept: {accept}\r\n\r\n"
+                                    << "invalid websocket handshake";
+        QTest::newRow("extension never offered")
+            << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: {accept}\r\nSec-WebSocket-Extensions: permessage-deflate\r\n"
+               "\r\n"
+            << "invalid websocket handshake";
+        QTest::newRow("endless headers")
+            << "HTTP/1.1 101 Switching Protocols\r\n" + QString("X: y\r\n").repeated(20000)
+            << "the server's answer is too long";
+    }
+    void answerOtherThanAnAcceptedUpgradeFailsTheOpening() {
+        QFETCH(QString, answer);
+        QFETCH(QString, why);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        peer.setAnswer([answer](const QByteArray &key) {
+            return answer.toLatin1().replace("{accept}", RawWebSocketPeer::acceptFor(key));
+        });
+        Client client;
+        QVERIFY(!client.openOn(peer));
+        QCOMPARE(client.transport.errorString(), why);
+        QCOMPARE(client.disconnected.size(), 1);
+    }
+
+    void textsComeWholeHoweverTheBytesAreCut_data() {
+        QTest::addColumn<int>("chunk"); // bytes per write; 0: all in one
+        QTest::newRow("one write") << 0;
+        QTest::newRow("byte by byte") << 1;
+        QTest::newRow("7 bytes at a time") << 7;
+    }
+    void textsComeWholeHoweverTheBytesAreCut() {
+        QFETCH(int, chunk);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+
+        const QString small = QStringLiteral("42[\"msg\",\"h\u00e9llo \U0001F600\"]");
+        const QString medium(300, u'm');  // a 16-bit length
+        const QString large(70000, u'l'); // a 64-bit length
+        QByteArray stream = RawWebSocketPeer::frame(0x1, small.toUtf8()) +
+                            RawWebSocketPeer::frame(0x1, medium.toUtf8()) +
+                            // One text in three frames, a ping between them.
+                            RawWebSocketPeer::frame(0x1, "frag", false) +
+                            RawWebSocketPeer::frame(0x9, "are you there", true) +
+                            RawWebSocketPeer::frame(0x0, "men", false) +
+                            RawWebSocketPeer::frame(0x0, "ted", true) +
+                            RawWebSocketPeer::frame(0x2, "\x01\x02") +
+                            RawWebSocketPeer::frame(0x1, large.toUtf8()) +
+                            RawWebSocketPeer::frame(0x1, QByteArray());
+        if (chunk == 0)
+            chunk = int(stream.size());
+        for (qsizetype at = 0; at < stream.size(); at += chunk) {
+            peer.write(stream.mid(at, chunk));
+            if (chunk < 100)
+                QCoreApplication::processEvents();
+        }
+        const QStringList expected{small, medium, QStringLiteral("fragmented"), large, QString()};
+        QTRY_COMPARE_WITH_TIMEOUT(client.texts.size(), expected.size(), timeoutMs);
+        QCOMPARE(client.texts, expected);
+        QCOMPARE(client.binaries, 1);
+        // The ping was answered with its own words, in a masked frame.
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 1, timeoutMs);
+        QCOMPARE(peer.frames().first().opcode, 0xA);
+        QCOMPARE(peer.frames().first().payload, "are you there");
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
+    }
+
+    void sentTextsAreMaskedFrames() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        const QStringList texts{QStringLiteral("2"), QString(300, u'\u00e9'), QString(70000, u'x')};
+        for (const QString &text : texts)
+            client.transport.sendText(text);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), texts.size(), timeoutMs);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(peer.frames().at(i).opcode, 0x1); // 0xFF would be an unmasked frame
+            QCOMPARE(QString::fromUtf8(peer.frames().at(i).payload), texts.at(i));
+        }
+    }
+
+    void serverFaultClosesWithItsCode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        using P = RawWebSocketPeer;
+        QTest::newRow("masked frame") << P::frame(0x1, "hi", true, 0, true) << 1002;
+        QTest::newRow("reserved bit") << P::frame(0x1, "hi", true, 0x4) << 1002;
+        QTest::newRow("unknown data opcode") << P::frame(0x3, "hi") << 1002;
+        QTest::newRow("unknown control opcode") << P::frame(0xB, "hi") << 1002;
+        QTest::newRow("continuation of nothing") << P::frame(0x0, "hi") << 1002;
+        QTest::newRow("message inside a message")
+            << P::frame(0x1, "a", false) + P::frame(0x1, "b") << 1002;
+        QTest::newRow("fragmented ping") << P::frame(0x9, "p", false) << 1002;
+        QTest::newRow("long ping") << P::frame(0x9, QByteArray(126, 'p')) << 1002;
+        QTest::newRow("close with half a code") << P::frame(0x8, "\x03") << 1002;
+        QTest::newRow("not UTF-8") << P::frame(0x1, "caf\xC3") << 1007;
+        QTest::newRow("lone surrogate as UTF-8") << P::frame(0x1, "\xED\xA0\x80") << 1007;
+        QTest::newRow("invalid UTF-8 across fragments")
+            << P::frame(0x1, "ok \xE2\x82", false) + P::frame(0x0, "x") << 1007;
+        QTest::newRow("one frame over the limit") << P::frame(0x1, QByteArray(1025, 'a')) << 1009;
+        QTest::newRow("fragments over the limit")
+            << P::frame(0x1, QByteArray(600, 'a'), false) + P::frame(0x0, QByteArray(600, 'a'))
+            << 1009;
+        // Announced, not sent: the length alone is enough to refuse it.
+        QTest::newRow("huge length announced")
+            << QByteArray::fromHex("817f7fffffffffffffff") << 1009;
+    }
+    void serverFaultClosesWithItsCode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        client.transport.setMaxMessageBytes(1024);
+        QVERIFY(client.openOn(peer));
+        peer.write(RawWebSocketPeer::frame(0x1, "before") + bytes +
+                   RawWebSocketPeer::frame(0x1, "after"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QCOMPARE(client.transport.closeCode(), code);
+        QCOMPARE(client.texts, QStringList{"before"});
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+        // The server is told why, and the connection ends.
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(peer.frames().size(), 1);
+        QCOMPARE(peer.frames().first().opcode, 0x8);
+        QCOMPARE(peer.frames().first().payload, closePayload(quint16(code)));
+    }
+
+    void serverCloseIsAnsweredAndReported_data() {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("going away") << closePayload(1001) + "bye" << 1001 << closePayload(1001);
+        QTest::newRow("no code") << QByteArray() << 1005 << QByteArray();
+    }
+    void serverCloseIsAnsweredAndReported() {
+        QFETCH(QByteArray, payload);
+        QFETCH(int, code);
+        QFETCH(QByteArray, answer);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        peer.write(RawWebSocketPeer::frame(0x8, payload) + RawWebSocketPeer::frame(0x1, "late"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QCOMPARE(client.transport.closeCode(), code);
+        QVERIFY(client.texts.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(peer.frames().size(), 1);
+        QCOMPARE(peer.frames().first().opcode, 0x8);
+        QCOMPARE(peer.frames().first().payload, answer);
+    }
+
+    void lostConnectionIsAbnormal() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        // What came before the end is still delivered.
+        peer.write(RawWebSocketPeer::frame(0x1, "last words"));
+        peer.closeConnection();
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QCOMPARE(client.texts, QStringList{"last words"});
+        QCOMPARE(client.transport.closeCode(), 1006);
+    }
+
+    void ownCloseSaysGoodbyeWithoutASignal() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        client.transport.sendText(QStringLiteral("41"));
+        client.transport.close();
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(peer.frames().size(), 2);
+        QCOMPARE(peer.frames().at(0).payload, "41");
+        QCOMPARE(peer.frames().at(1).opcode, 0x8);
+        QCOMPARE(peer.frames().at(1).payload, closePayload(1000));
+        QCOMPARE(client.disconnected.size(), 0);
+        // Nothing goes out after the goodbye.
+        client.transport.sendText(QStringLiteral("more"));
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+    }
+
+    // Reads put off under a stream must lose, reorder and delay nothing for good, whatever the
+    // pacing: a stream written in many pieces, then a close while reads may be held back.
+    void pacedReadsKeepEverythingInOrder_data() {
+        QTest::addColumn<int>("pacingMs");
+        QTest::newRow("no pacing") << 0;
+        QTest::newRow("default") << 2;
+        QTest::newRow("long") << 150;
+    }
+    void pacedReadsKeepEverythingInOrder() {
+        QFETCH(int, pacingMs);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        client.transport.setReadPacing(pacingMs);
+        QVERIFY(client.openOn(peer));
+
+        QStringList expected;
+        for (int piece = 0; piece < 40; ++piece) {
+            QByteArray bytes;
+            for (int i = 0; i < 100; ++i) {
+                expected.append(QStringLiteral("42[\"m\",%1]").arg(piece * 100 + i));
+                bytes += RawWebSocketPeer::frame(0x1, expected.last().toUtf8());
+            }
+            peer.write(bytes);
+            QCoreApplication::processEvents();
+        }
+        peer.write(RawWebSocketPeer::frame(0x8, closePayload(1000)));
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QCOMPARE(client.texts.size(), expected.size());
+        QCOMPARE(client.texts, expected);
+        QCOMPARE(client.transport.closeCode(), 1000);
+    }
+
+    void handlerMayDeleteTheTransportMidStream() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        auto *transport = new WebSocketTransport;
+        QPointer<WebSocketTransport> watch(transport);
+        QStringList texts;
+        QObject::connect(transport, &WebSocketTransport::textReceived, [&](const QString &text) {
+            texts.append(text);
+            delete transport;
+        });
+        QSignalSpy opened(transport, &WebSocketTransport::opened);
+        transport->open(peer.url(), {});
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, timeoutMs);
+        peer.write(RawWebSocketPeer::frame(0x1, "one") + RawWebSocketPeer::frame(0x1, "two"));
+        QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), timeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(texts, QStringList{"one"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWebSocketTransport)
+#include "tst_websockettransport.moc"

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -26,6 +27,19 @@ constexpr double shortWaits = 0.875;
 // Longer than the first reconnection wait: a client that was going to come back has come back.
 constexpr int noReconnectWindowMs = 1200;
 constexpr int timeoutMs = 10000;
+
+// A server certificate for 127.0.0.1 and its key.
+QSslConfiguration loopbackServerTls() {
+    QFile certificate(QFINDTESTDATA("loopback-cert.pem"));
+    QFile key(QFINDTESTDATA("loopback-key.pem"));
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        qFatal("the loopback certificate or key is missing");
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(&certificate));
+    tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
 
 SocketIoOptions optionsFor(const QUrl &serverUrl, int *randomCalls = nullptr) {
     SocketIoOptions options;
@@ -552,15 +566,7 @@ private Q_SLOTS:
     void certificatesAreVerified() {
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS backend");
-        QFile certificate(QFINDTESTDATA("loopback-cert.pem"));
-        QFile key(QFINDTESTDATA("loopback-key.pem"));
-        QVERIFY(certificate.open(QIODevice::ReadOnly));
-        QVERIFY(key.open(QIODevice::ReadOnly));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate(&certificate));
-        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-        FixtureServer server(tls);
+        FixtureServer server(loopbackServerTls());
         QVERIFY(server.listen());
         QSignalSpy connections(&server, &FixtureServer::clientConnected);
 
@@ -572,6 +578,34 @@ private Q_SLOTS:
                  qPrintable(log.entries().first()));
         QCOMPARE(connections.size(), 0);
         QVERIFY(!client.isConnected());
+    }
+
+    // Over TLS with a certificate the client trusts, a burst arrives whole and in order.
+    void trustedServerIsTalkedToOverTls() {
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        FixtureServer server(loopbackServerTls());
+        QVERIFY(server.listen());
+        const QSslConfiguration usual = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = usual;
+        trusting.addCaCertificate(loopbackServerTls().localCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const auto restore =
+            qScopeGuard([&usual] { QSslConfiguration::setDefaultConfiguration(usual); });
+
+        SocketIoClient client(optionsFor(server.serverUrl()));
+        EventLog log(client, EventLog::standardEvents + QStringList{"msg"});
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
+        QStringList expected{"connect"};
+        for (int i = 0; i < 500; ++i) {
+            server.send(QStringLiteral("42[\"msg\",%1]").arg(i));
+            expected.append(QStringLiteral("msg %1").arg(i));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries().size(), expected.size(), timeoutMs);
+        QCOMPARE(log.entries(), expected);
+        QVERIFY(client.emitEvent("hello", QJsonValue(1)));
+        QTRY_COMPARE_WITH_TIMEOUT(server.receivedEvents(), QStringList{"42[\"hello\",1]"},
+                                  timeoutMs);
     }
 };
 

@@ -197,7 +197,11 @@ void WebSocketTransport::readAvailable() {
     if (!_socket || _state == State::Closed)
         return;
     _lastRead.start();
-    _incoming += _socket->readAll();
+    take(_socket->readAll());
+}
+
+void WebSocketTransport::take(const QByteArray &bytes) {
+    _incoming += bytes;
     if (_state == State::Connecting && !readHandshake())
         return;
     if (_state == State::Open)
@@ -206,11 +210,12 @@ void WebSocketTransport::readAvailable() {
 
 bool WebSocketTransport::readHandshake() {
     const qsizetype end = _incoming.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (_incoming.size() > maxHandshakeBytes)
-            finish(Abnormal, QStringLiteral("the server's answer is too long"));
+    if (end > maxHandshakeBytes || (end < 0 && _incoming.size() > maxHandshakeBytes)) {
+        finish(Abnormal, QStringLiteral("the server's answer is too long"));
         return false;
     }
+    if (end < 0)
+        return false;
     const QList<QByteArray> lines = _incoming.left(end).split('\n');
     const QList<QByteArray> status = lines.first().trimmed().split(' ');
     if (status.size() < 2 || !status.at(0).startsWith("HTTP/1.1") || status.at(1) != "101") {

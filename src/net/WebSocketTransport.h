@@ -68,10 +68,14 @@ Q_SIGNALS:
     void disconnected();
 
 private:
-    void onConnected();
+    // Hands a transport the server's bytes in place of a socket, for the fuzz targets.
+    friend struct WebSocketByteFeed;
+
     void onReadyRead();
     void resumeReading();
     void readAvailable();
+    // What the server sent next, in the order sent.
+    void take(const QByteArray &bytes);
     bool readHandshake();
     // Each returns false once the connection has ended (or this object is gone).
     bool readFrames();

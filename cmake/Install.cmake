@@ -4,8 +4,9 @@ include(GNUInstallDirs)
 set(resources ${CMAKE_SOURCE_DIR}/resources)
 
 install(TARGETS chatdesk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The program looks for its YouTube player in lib/chatdesk beside its bin folder.
-install(TARGETS chatdesk_youtube LIBRARY DESTINATION lib/chatdesk)
+# The program looks for its YouTube player and its clip players in lib/chatdesk beside its bin
+# folder.
+install(TARGETS chatdesk_youtube chatdesk_multimedia LIBRARY DESTINATION lib/chatdesk)
 install(FILES ${resources}/${CHATDESK_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${resources}/${CHATDESK_APP_ID}.metainfo.xml
@@ -17,10 +18,10 @@ endforeach()
 install(FILES ${resources}/icons/${CHATDESK_APP_ID}.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# cpack -G DEB, from the build tree. The program links these Qt 6 libraries of Debian 12; the
-# platform plugins for X11 come with libqt6gui6, those for Wayland with qt6-wayland.
+# cpack -G DEB, from the build tree. The program and its modules link these Qt 6 libraries of
+# Debian 12; the platform plugins for X11 come with libqt6gui6, those for Wayland with qt6-wayland.
 set(qt_packages libqt6core6 libqt6concurrent6 libqt6gui6 libqt6widgets6 libqt6network6
-  libqt6websockets6 libqt6dbus6 libqt6svg6 libqt6multimedia6 libqt6multimediawidgets6
+  libqt6websockets6 libqt6dbus6 libqt6svg6 libqt6multimedia6
   libqt6webenginecore6 libqt6webenginewidgets6 libqt6webchannel6)
 list(TRANSFORM qt_packages APPEND " (>= 6.4.2)")
 list(JOIN qt_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)

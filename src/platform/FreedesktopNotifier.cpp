@@ -16,8 +16,7 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString defaultAction = QStringLiteral("default");
 } // namespace
 
-FreedesktopNotifier::FreedesktopNotifier(const QString &desktopEntry, QDBusConnection bus,
-                                         QObject *parent)
+FreedesktopNotifier::FreedesktopNotifier(const QString &desktopEntry, LazyBus bus, QObject *parent)
     : Notifier(parent), _desktopEntry(desktopEntry), _bus(std::move(bus)) {}
 
 QString FreedesktopNotifier::escapeBody(const QString &text) {
@@ -26,7 +25,7 @@ QString FreedesktopNotifier::escapeBody(const QString &text) {
 
 void FreedesktopNotifier::show(const QString &tag, const QString &summary, const QString &body,
                                Shown how) {
-    if (!_bus.isConnected()) {
+    if (!_bus->isConnected()) {
         reportUnavailable(QStringLiteral("no session bus"));
         return;
     }
@@ -34,10 +33,10 @@ void FreedesktopNotifier::show(const QString &tag, const QString &summary, const
     // the bus for anything.
     if (!_subscribed) {
         _subscribed = true;
-        _bus.connect(service, path, service, QStringLiteral("ActionInvoked"), this,
-                     SLOT(onActionInvoked(uint, QString)));
-        _bus.connect(service, path, service, QStringLiteral("NotificationClosed"), this,
-                     SLOT(onClosed(uint, uint)));
+        _bus->connect(service, path, service, QStringLiteral("ActionInvoked"), this,
+                      SLOT(onActionInvoked(uint, QString)));
+        _bus->connect(service, path, service, QStringLiteral("NotificationClosed"), this,
+                      SLOT(onClosed(uint, uint)));
     }
     TagState &state = _tags[tag];
     const Notice notice{summary, body};
@@ -67,7 +66,7 @@ void FreedesktopNotifier::send(const QString &tag, const Notice &notice,
     const bool replaceable = replaces.has_value();
     if (replaceable)
         ++_tags[tag].pending;
-    auto *watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(_bus->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, tag, replaceable](QDBusPendingCallWatcher *answered) {
                 answered->deleteLater();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LazyBus.h"
 #include "Notifier.h"
 
-#include <QDBusConnection>
 #include <QHash>
 
 #include <optional>
@@ -15,9 +15,8 @@ class FreedesktopNotifier : public Notifier {
     Q_OBJECT
 public:
     // `desktopEntry` names the installed .desktop file (without its suffix), whose icon and name
-    // the server shows.
-    explicit FreedesktopNotifier(const QString &desktopEntry,
-                                 QDBusConnection bus = QDBusConnection::sessionBus(),
+    // the server shows. The bus is reached with the first notice.
+    explicit FreedesktopNotifier(const QString &desktopEntry, LazyBus bus = {},
                                  QObject *parent = nullptr);
 
     void show(const QString &tag, const QString &summary, const QString &body, Shown how) override;
@@ -50,7 +49,7 @@ private:
     void reportUnavailable(const QString &reason);
 
     QString _desktopEntry;
-    QDBusConnection _bus;
+    LazyBus _bus;
     QHash<QString, TagState> _tags;
     QHash<uint, QString> _tagOfId;
     bool _subscribed = false;

@@ -18,7 +18,7 @@ QDBusMessage screenSaverCall(const QString &method) {
 }
 } // namespace
 
-ScreenSaverWakeLock::ScreenSaverWakeLock(QDBusConnection bus, QObject *parent)
+ScreenSaverWakeLock::ScreenSaverWakeLock(LazyBus bus, QObject *parent)
     : QObject(parent), _bus(std::move(bus)) {}
 
 ScreenSaverWakeLock::~ScreenSaverWakeLock() {
@@ -39,14 +39,14 @@ void ScreenSaverWakeLock::enable(bool on) {
 }
 
 void ScreenSaverWakeLock::inhibit() {
-    if (!_bus.isConnected()) {
+    if (!_bus->isConnected()) {
         reportUnavailable(QStringLiteral("no session bus"));
         return;
     }
     QDBusMessage call = screenSaverCall(QStringLiteral("Inhibit"));
     call << QStringLiteral("chatdesk") << QStringLiteral("Staying connected to the chat");
     _inhibitPending = true;
-    auto *watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(_bus->asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher *answered) {
                 answered->deleteLater();
@@ -67,7 +67,7 @@ void ScreenSaverWakeLock::uninhibit() {
     QDBusMessage call = screenSaverCall(QStringLiteral("UnInhibit"));
     call << *_cookie;
     _cookie.reset();
-    _bus.send(call);
+    _bus->send(call);
 }
 
 void ScreenSaverWakeLock::reportUnavailable(const QString &reason) {

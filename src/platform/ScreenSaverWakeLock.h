@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LazyBus.h"
 #include "WakeLock.h"
 
-#include <QDBusConnection>
 #include <QObject>
 
 #include <optional>
@@ -16,8 +16,8 @@ namespace chatdesk {
 class ScreenSaverWakeLock : public QObject, public WakeLock {
     Q_OBJECT
 public:
-    explicit ScreenSaverWakeLock(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                 QObject *parent = nullptr);
+    // The bus is reached when the lock is first turned on.
+    explicit ScreenSaverWakeLock(LazyBus bus = {}, QObject *parent = nullptr);
     ~ScreenSaverWakeLock() override;
 
     void enable(bool on) override;
@@ -35,7 +35,7 @@ private:
     void uninhibit();
     void reportUnavailable(const QString &reason);
 
-    QDBusConnection _bus;
+    LazyBus _bus;
     bool _on = false;
     bool _inhibitPending = false;
     bool _reported = false;

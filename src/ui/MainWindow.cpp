@@ -2,7 +2,9 @@
 
 #include "ChatScreen.h"
 #include "LoginScreen.h"
+#include "MultimediaHost.h"
 #include "Navigator.h"
+#include "PlayerModules.h"
 #include "SnackbarHost.h"
 
 #include <QApplication>
@@ -34,17 +36,14 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::playMessageSound() {
-    if (_messageSound) {
-        _messageSound->play();
-        return;
+    if (!_messageSound) {
+        const auto createSound = PlayerModules::entryPoint<CreateMessageSound>(
+            PlayerModules::multimedia, createMessageSoundSymbol);
+        if (!createSound)
+            return;
+        _messageSound = createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), this);
     }
-    _messageSound = std::make_unique<QSoundEffect>();
-    // The first time, it plays as soon as it is loaded.
-    connect(_messageSound.get(), &QSoundEffect::statusChanged, this, [this] {
-        if (_messageSound->status() == QSoundEffect::Ready)
-            _messageSound->play();
-    });
-    _messageSound->setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
+    QMetaObject::invokeMethod(_messageSound, "playWhenReady");
 }
 
 void MainWindow::pushChatScreen(const QString &token) {

@@ -8,10 +8,7 @@
 #include "ScreenSaverWakeLock.h"
 #include "SharedState.h"
 
-#include <QSoundEffect>
 #include <QWidget>
-
-#include <memory>
 
 namespace chatdesk {
 
@@ -39,8 +36,9 @@ private:
     ScreenSaverWakeLock _wakeLock;
     ProcessRestarter _restarter;
     FreedesktopNotifier _notifier;
-    // Made when first wanted: the sound system need not start with the window.
-    std::unique_ptr<QSoundEffect> _messageSound;
+    // Made when first wanted, by the multimedia module: the sound system need not start with the
+    // window, nor its libraries load with the program.
+    QObject *_messageSound = nullptr;
     AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;

@@ -108,6 +108,22 @@ private Q_SLOTS:
         QCOMPARE(_server->notices.last().replaces, 0u);
     }
 
+    // The program makes its notifier before its window shows; the bus waits for the first notice.
+    void reachesTheBusWithTheFirstNotice() {
+        int reached = 0;
+        FreedesktopNotifier notifier(QStringLiteral("chatdesk"), LazyBus([&] {
+                                         ++reached;
+                                         return _bus->connect(connectionName("client"));
+                                     }));
+        QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
+        QCOMPARE(reached, 0);
+        notifier.show("main", "ann", "one", Notifier::Shown::AsNew);
+        notifier.show("main", "ann", "two", Notifier::Shown::AsNew);
+        QTRY_COMPARE(settled.count(), 2);
+        QCOMPARE(reached, 1);
+        QCOMPARE(_server->notices.size(), 2);
+    }
+
     void withoutAServerNothingIsShownAndNothingFails_data() {
         QTest::addColumn<bool>("busConnected");
         QTest::newRow("no session bus") << false;

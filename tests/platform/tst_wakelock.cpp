@@ -112,6 +112,25 @@ private slots:
         QVERIFY(_service->held.isEmpty());
     }
 
+    // The program makes its lock before its window shows; the bus waits for the lock's first use.
+    void reachesTheBusWhenFirstTurnedOn() {
+        int reached = 0;
+        ScreenSaverWakeLock lock(LazyBus([&] {
+            ++reached;
+            return _bus->connect(clientConnection());
+        }));
+        QSignalSpy settled(&lock, &ScreenSaverWakeLock::settled);
+        lock.enable(false);
+        QCOMPARE(reached, 0);
+        lock.enable(true);
+        QVERIFY(settled.wait());
+        QVERIFY(lock.isInhibiting());
+        lock.enable(false);
+        lock.enable(true);
+        QVERIFY(settled.wait());
+        QCOMPARE(reached, 1);
+    }
+
     void keepsItsOwnStateWithoutAScreenSaver_data() {
         QTest::addColumn<bool>("busConnected");
         QTest::newRow("no session bus") << false;

@@ -1,11 +1,13 @@
 // Writes the picture, audio clip, video clip and YouTube pages, against the local chat site's
 // media and its YouTube stand-in, as PNGs into the folder named on the command line.
 #include "AudioClipPage.h"
+#include "AudioClipPlayer.h"
 #include "DevServer.h"
 #include "ImageCache.h"
 #include "Navigator.h"
 #include "PicturePage.h"
 #include "PictureView.h"
+#include "PlayerModules.h"
 #include "RecordingLauncher.h"
 #include "SnackbarHost.h"
 #include "VideoClipPage.h"
@@ -50,6 +52,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
+    PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
     DevServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the local chat site did not start\n");
@@ -73,16 +76,19 @@ int main(int argc, char **argv) {
     auto *audio = new AudioClipPage(media + QStringLiteral("tone.mp3"));
     const bool audioShot = shoot(
         audio, MediaPage::headerBar(QStringLiteral("Audio CLip by @ann")),
-        [audio] { return audio->player().duration() > 0; },
+        [audio] {
+            return qobject_cast<AudioClipPlayer *>(audio->player())->player().duration() > 0;
+        },
         out.filePath(QStringLiteral("media-audio.png")));
 
     auto *video = new VideoClipPage(media + QStringLiteral("clip.mp4"));
     const bool videoShot = shoot(
         video, MediaPage::headerBar(QStringLiteral("Video clip by @ann")),
         [video] {
-            if (video->view()->aspectRatio() == 1.0)
+            auto *view = qobject_cast<VideoClipView *>(video->view());
+            if (view->aspectRatio() == 1.0)
                 return false;
-            video->view()->player().setPosition(1000);
+            view->player().setPosition(1000);
             return true;
         },
         out.filePath(QStringLiteral("media-video.png")));

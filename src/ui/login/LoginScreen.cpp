@@ -145,6 +145,9 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     column->setMaximumWidth(columnWidth);
     _scroll->setAlignment(Qt::AlignHCenter);
     auto *layout = new QVBoxLayout(column);
+    // In place before it is filled: set afterwards, the scroll area would lay the whole column out
+    // at once for a size it is not shown at, and lay it out again when it shows.
+    _scroll->setWidget(column);
     layout->setContentsMargins(margin, 0, margin, 0);
     layout->setSpacing(0);
     layout->addStretch();
@@ -213,7 +216,6 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
         openLink(AppConfig::registrationUrl());
     });
     connect(terms, &QLabel::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
-    _scroll->setWidget(column);
 
     // Too short a window cuts the top of the logo first: the column stays anchored at its end.
     QScrollBar *scrollBar = _scroll->verticalScrollBar();

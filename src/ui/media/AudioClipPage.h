@@ -1,13 +1,9 @@
 #pragma once
 
 #include "MediaPage.h"
-
-#include <QAudioOutput>
-#include <QMediaPlayer>
+#include "MultimediaHost.h"
 
 class QLabel;
-class QSlider;
-class QToolButton;
 
 namespace chatdesk {
 
@@ -15,33 +11,26 @@ class AudioClipEntry;
 class Navigator;
 
 // The page of an audio clip entry: plays the clip, with play/pause (also Space), a position
-// slider that seeks, the elapsed and total time and the volume. A clip that cannot be fetched
-// or played is said so in one line.
-class AudioClipPage : public MediaPage {
+// slider that seeks, the elapsed and total time and the volume, from the multimedia module. A
+// clip that cannot be fetched or played, or a missing module, is said so in one line.
+class AudioClipPage : public MediaPage, private ClipPlayerHost {
     Q_OBJECT
 public:
     static void push(Navigator &navigator, const AudioClipEntry &entry);
 
     explicit AudioClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
-    QMediaPlayer &player() { return _player; }
+    // The player, from the module that holds it; null when the module could not be loaded.
+    QWidget *player() const { return _player; }
 
 protected:
     void leftTop() override;
 
 private:
-    void togglePlaying();
-    void showPosition();
-    void fail();
+    void clipFailed() override;
 
-    QMediaPlayer _player;
-    QAudioOutput _audio;
-    QToolButton *_playPause;
-    QSlider *_position;
-    QLabel *_elapsed;
-    QLabel *_total;
-    QSlider *_volume;
     QLabel *_error;
+    QWidget *_player = nullptr;
 };
 
 } // namespace chatdesk

@@ -1,7 +1,7 @@
 #include "VideoClipPage.h"
 
+#include "PlayerModules.h"
 #include "VideoClipEntry.h"
-#include "VideoClipView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -14,25 +14,39 @@ void VideoClipPage::push(Navigator &navigator, const VideoClipEntry &entry) {
 }
 
 VideoClipPage::VideoClipPage(const QString &clipUrl, QWidget *parent)
-    : MediaPage(parent), _view(new VideoClipView(QUrl(clipUrl, QUrl::StrictMode))),
-      _error(new QLabel) {
+    : MediaPage(parent), _error(new QLabel) {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(_view, 1);
     _error->setObjectName(QStringLiteral("videoError"));
     _error->setTextFormat(Qt::PlainText);
     _error->setAlignment(Qt::AlignCenter);
     _error->setText(QStringLiteral("This video clip cannot be played."));
     _error->hide();
+    // The line is in place before the player, which may find the clip unplayable at once.
     column->addWidget(_error);
     column->addSpacing(20);
-    setFocusProxy(_view);
-    connect(_view, &VideoClipView::failed, _error, &QWidget::show);
+    const auto createView = PlayerModules::entryPoint<CreateClipPlayer>(
+        PlayerModules::multimedia, createVideoClipPlayerSymbol);
+    if (createView) {
+        _view = createView(QUrl(clipUrl, QUrl::StrictMode), this);
+        column->insertWidget(0, _view, 1);
+        setFocusProxy(_view);
+    } else {
+        _error->setText(QStringLiteral(
+            "Video clips cannot be played: the media player of chatdesk is not installed."));
+        _error->show();
+        column->insertStretch(0);
+        column->addStretch();
+    }
+}
+
+void VideoClipPage::clipFailed() {
+    _error->show();
 }
 
 void VideoClipPage::leftTop() {
-    _view->setFullScreen(false);
-    _view->player().stop();
+    if (_view)
+        QMetaObject::invokeMethod(_view, "stop");
 }
 
 } // namespace chatdesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MediaPage.h"
+#include "MultimediaHost.h"
 
 class QLabel;
 
@@ -8,25 +9,28 @@ namespace chatdesk {
 
 class Navigator;
 class VideoClipEntry;
-class VideoClipView;
 
-// The page of a video clip entry: the clip's player, and a line saying so when the clip cannot
-// be played (the box alone would look like a clip waiting to start).
-class VideoClipPage : public MediaPage {
+// The page of a video clip entry: the clip's player from the multimedia module, and a line
+// saying so when the clip cannot be played (the box alone would look like a clip waiting to
+// start) or the module is missing.
+class VideoClipPage : public MediaPage, private ClipPlayerHost {
     Q_OBJECT
 public:
     static void push(Navigator &navigator, const VideoClipEntry &entry);
 
     explicit VideoClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
-    VideoClipView *view() const { return _view; }
+    // The player; null when the module that holds it could not be loaded.
+    QWidget *view() const { return _view; }
 
 protected:
     void leftTop() override;
 
 private:
-    VideoClipView *_view;
+    void clipFailed() override;
+
     QLabel *_error;
+    QWidget *_view = nullptr;
 };
 
 } // namespace chatdesk

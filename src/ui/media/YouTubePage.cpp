@@ -1,10 +1,10 @@
 #include "YouTubePage.h"
 
 #include "Navigator.h"
+#include "PlayerModules.h"
 #include "UrlLauncher.h"
 #include "YouTubeEntry.h"
 #include "YouTubeErrorPanel.h"
-#include "YouTubePlayerModule.h"
 #include "YouTubeVideoId.h"
 
 #include <QStackedLayout>
@@ -52,7 +52,8 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
 
 void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
     const QUrl api(apiUrl, QUrl::StrictMode);
-    const CreateYouTubePlayer createPlayer = YouTubePlayerModule::entryPoint();
+    const auto createPlayer = PlayerModules::entryPoint<CreateYouTubePlayer>(
+        PlayerModules::youTube, createYouTubePlayerSymbol);
     if (!isWebAddress(api) || !createPlayer) {
         failUnreachable();
         return;

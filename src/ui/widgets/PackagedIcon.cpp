@@ -2,13 +2,19 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace chatdesk {
 
 QIcon packagedPngIcon(const QString &resource) {
-    QImageReader reader(resource, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    QPixmap picture;
+    if (!QPixmapCache::find(resource, &picture)) {
+        QImageReader reader(resource, "png");
+        reader.setAutoDetectImageFormat(false);
+        picture = QPixmap::fromImage(reader.read());
+        QPixmapCache::insert(resource, picture);
+    }
+    return QIcon(picture);
 }
 
 } // namespace chatdesk

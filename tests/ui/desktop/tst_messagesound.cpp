@@ -1,16 +1,29 @@
+#include "MultimediaHost.h"
+#include "PlayerModules.h"
+
 #include <QSoundEffect>
 #include <QTest>
 
-// The packaged message sound is a sound the toolkit can play.
+#include <memory>
+
+// The message sound, made by the multimedia module the program loads, is the packaged sound and
+// one the toolkit can play.
 class TestMessageSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loads() {
-        QSoundEffect sound;
-        sound.setSource(QUrl(QStringLiteral("qrc:/sounds/message.wav")));
-        QTRY_VERIFY(sound.status() != QSoundEffect::Loading &&
-                    sound.status() != QSoundEffect::Null);
-        QCOMPARE(sound.status(), QSoundEffect::Ready);
+        chatdesk::PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        const auto createSound = chatdesk::PlayerModules::entryPoint<chatdesk::CreateMessageSound>(
+            chatdesk::PlayerModules::multimedia, chatdesk::createMessageSoundSymbol);
+        QVERIFY(createSound);
+        const std::unique_ptr<QObject> made(
+            createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), nullptr));
+        auto *sound = qobject_cast<QSoundEffect *>(made.get());
+        QVERIFY(sound);
+        QTRY_VERIFY(sound->status() != QSoundEffect::Loading &&
+                    sound->status() != QSoundEffect::Null);
+        QCOMPARE(sound->status(), QSoundEffect::Ready);
+        QVERIFY(QMetaObject::invokeMethod(sound, "playWhenReady"));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "AudioClipPage.h"
+#include "AudioClipPlayer.h"
 #include "DevServer.h"
 #include "Navigator.h"
+#include "PlayerModules.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -29,13 +31,17 @@ class TestAudioClipPage : public QObject {
         _page = new AudioClipPage(url);
         _page->pushOn(*_navigator, MediaPage::headerBar("Audio CLip by @ann"));
         _window->show();
-        return QTest::qWaitForWindowExposed(_window.get()) ? _page : nullptr;
+        return _page->player() && QTest::qWaitForWindowExposed(_window.get()) ? _page : nullptr;
     }
 
-    bool playing() { return _page->player().playbackState() == QMediaPlayer::PlayingState; }
+    QMediaPlayer &player() { return qobject_cast<AudioClipPlayer *>(_page->player())->player(); }
+    bool playing() { return player().playbackState() == QMediaPlayer::PlayingState; }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(_server.start()); }
+    void initTestCase() {
+        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QVERIFY(_server.start());
+    }
     void cleanup() { _window.reset(); }
 
     void playsPausesAndSeeks() {
@@ -50,21 +56,21 @@ private Q_SLOTS:
 
         QTest::keyClick(_page, Qt::Key_Space);
         QTRY_VERIFY(!playing());
-        const qint64 pausedAt = _page->player().position();
-        QTRY_COMPARE(_page->player().position(), pausedAt);
+        const qint64 pausedAt = player().position();
+        QTRY_COMPARE(player().position(), pausedAt);
 
         // A drag of the slider's knob ends where it was let go.
         position->setSliderDown(true);
         position->setSliderPosition(2000);
         position->setSliderDown(false);
-        QTRY_VERIFY(qAbs(_page->player().position() - 2000) < 200);
+        QTRY_VERIFY(qAbs(player().position() - 2000) < 200);
         QTRY_COMPARE(_page->findChild<QLabel *>("elapsed")->text(), QStringLiteral("0:02"));
         QVERIFY(_page->findChild<QLabel *>("audioError")->isHidden());
     }
 
     void closingThePageStopsTheSound() {
         QVERIFY(open(_server.url().toString() + "/media/tone.mp3"));
-        QPointer<QMediaPlayer> player = &_page->player();
+        QPointer<QMediaPlayer> player = &this->player();
         QTest::keyClick(_page, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(playing(), 10000);
         QTest::keyClick(_page, Qt::Key_Escape);

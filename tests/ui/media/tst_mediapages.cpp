@@ -7,6 +7,7 @@
 #include "InputBar.h"
 #include "Navigator.h"
 #include "PicturePage.h"
+#include "PlayerModules.h"
 #include "RecordingLauncher.h"
 #include "RecordingPlatform.h"
 #include "Restarter.h"
@@ -16,7 +17,6 @@
 #include "VideoClipPage.h"
 #include "WakeLock.h"
 #include "YouTubePage.h"
-#include "YouTubePlayerModule.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -59,7 +59,7 @@ class TestMediaPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        YouTubePlayerModule::setFolder(QStringLiteral(CHATDESK_YOUTUBE_MODULE_FOLDER));
+        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
         AppConfig(_server.url().toString(), _server.url().toString());
         SignedInUser::reset();

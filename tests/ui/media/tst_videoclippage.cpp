@@ -1,5 +1,6 @@
 #include "DevServer.h"
 #include "Navigator.h"
+#include "PlayerModules.h"
 #include "VideoClipPage.h"
 #include "VideoClipView.h"
 
@@ -32,7 +33,7 @@ class TestVideoClipPage : public QObject {
         _window->show();
         if (!QTest::qWaitForWindowExposed(_window.get()))
             return nullptr;
-        return _page->view();
+        return qobject_cast<VideoClipView *>(_page->view());
     }
 
     static bool isSquare(const QRect &box) {
@@ -44,7 +45,10 @@ class TestVideoClipPage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(_server.start()); }
+    void initTestCase() {
+        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QVERIFY(_server.start());
+    }
     void cleanup() { _window.reset(); }
 
     void squareUntilTheClipTellsItsShapeThenTapsPlayAndPause() {

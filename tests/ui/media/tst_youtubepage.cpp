@@ -1,8 +1,8 @@
 #include "DevServer.h"
+#include "PlayerModules.h"
 #include "RecordingLauncher.h"
 #include "YouTubeErrorPanel.h"
 #include "YouTubePage.h"
-#include "YouTubePlayerModule.h"
 #include "YouTubePlayerView.h"
 #include "YouTubeVideoId.h"
 #include "YouTubeWebPage.h"
@@ -52,7 +52,7 @@ class TestYouTubePage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        YouTubePlayerModule::setFolder(QStringLiteral(CHATDESK_YOUTUBE_MODULE_FOLDER));
+        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void init() { _server.control({{"cmd", "clear-youtube-reports"}}); }

@@ -39,8 +39,19 @@ private Q_SLOTS:
         const QImage expected(resource);
         QVERIFY(!loadedImageFormatPlugins().isEmpty());
         QCOMPARE(expected.size(), QSize(192, 192));
+        // 16 bits a channel cost several times as much to decode, for a picture shown at 8.
+        QCOMPARE_LE(expected.depth(), 32);
         QCOMPARE(icon.availableSizes(), QList<QSize>{expected.size()});
         QCOMPARE(icon.pixmap(expected.size()).toImage(), QPixmap::fromImage(expected).toImage());
+    }
+
+    // The window icon and the login logo are the same picture: it is decoded once.
+    void theSecondIconSharesTheFirstOnesPicture() {
+        const QString resource = QStringLiteral(":/images/ic_launcher.png");
+        const QSize size(192, 192);
+        const QPixmap first = packagedPngIcon(resource).pixmap(size);
+        QVERIFY(!first.isNull());
+        QCOMPARE(packagedPngIcon(resource).pixmap(size).cacheKey(), first.cacheKey());
     }
 };
 

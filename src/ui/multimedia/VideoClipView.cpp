@@ -1,5 +1,7 @@
 #include "VideoClipView.h"
 
+#include "MultimediaHost.h"
+
 #include <QKeyEvent>
 #include <QMediaMetaData>
 #include <QMouseEvent>
@@ -17,7 +19,7 @@ constexpr int boxMargin = 20;
 
 } // namespace
 
-VideoClipView::VideoClipView(const QUrl &clip, QWidget *parent) : QWidget(parent) {
+VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(host) {
     setObjectName(QStringLiteral("videoClipView"));
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(QStringLiteral("Tap to play video"));
@@ -117,6 +119,11 @@ void VideoClipView::setFullScreen(bool on) {
     setFocus();
 }
 
+void VideoClipView::stop() {
+    setFullScreen(false);
+    _player.stop();
+}
+
 void VideoClipView::takeSize(const QSize &size) {
     if (size.width() <= 0 || size.height() <= 0)
         return;
@@ -135,7 +142,7 @@ void VideoClipView::fail() {
     _aspectRatio = 1.0;
     _frame = {};
     update();
-    Q_EMIT failed();
+    _host->clipFailed();
 }
 
 void VideoClipView::playingChanged() {
@@ -257,3 +264,8 @@ void VideoClipView::keyPressEvent(QKeyEvent *event) {
 }
 
 } // namespace chatdesk
+
+extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateVideoClipPlayer(const QUrl &clip,
+                                                                chatdesk::ClipPlayerHost *host) {
+    return new chatdesk::VideoClipView(clip, host);
+}

@@ -10,11 +10,14 @@
 
 namespace chatdesk {
 
+class ClipPlayerHost;
+
 // A video clip fetched by URL and drawn by us from its frames, so that the veil, the play arrow
 // and the progress bar lie on top of the picture everywhere, offscreen included. The box is
 // square until the clip tells its size, then takes the clip's shape. A click plays or pauses,
 // the bar along the bottom seeks; Space plays or pauses, F or a double click fills the screen and
-// Esc leaves it. The player lives as long as the view.
+// Esc leaves it. The player lives as long as the view; a clip that cannot be played is told to the
+// host.
 class VideoClipView : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +32,7 @@ public:
     // Room above the bar that still seeks, as the bar alone is hard to hit.
     static constexpr int barPadding = 5;
 
-    explicit VideoClipView(const QUrl &clip, QWidget *parent = nullptr);
+    VideoClipView(const QUrl &clip, ClipPlayerHost *host);
     ~VideoClipView() override;
 
     QMediaPlayer &player() { return _player; }
@@ -40,12 +43,10 @@ public:
     // How much of the veil shows, 0 (none) to 1.
     double veilOpacity() const { return _veilOpacity; }
     bool hasFailed() const { return _failed; }
-    void togglePlaying();
+    Q_INVOKABLE void togglePlaying();
     void setFullScreen(bool on);
-
-Q_SIGNALS:
-    // The clip cannot be fetched, decoded or played.
-    void failed();
+    // Leaves the full screen and stops the clip.
+    Q_INVOKABLE void stop();
 
 protected:
     bool event(QEvent *event) override;
@@ -63,6 +64,7 @@ private:
     void fail();
     void playingChanged();
 
+    ClipPlayerHost *_host;
     // The player goes first, before what it plays to.
     QAudioOutput _audio;
     QVideoSink _sink;

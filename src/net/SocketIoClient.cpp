@@ -178,14 +178,15 @@ void SocketIoClient::openTransport() {
     connect(_socket, &WebSocketTransport::binaryReceived, this,
             [this] { drop(QStringLiteral("binary frame")); });
     connect(_socket, &WebSocketTransport::disconnected, this, [this] {
+        // Read first: what a listener of frameDropped does may release the transport.
+        const QString why = _socket->errorString();
+        const QString reason =
+            _state == State::Connected || why.isEmpty() ? QStringLiteral("transport close") : why;
         const QPointer<SocketIoClient> self(this);
         if (_socket->closeCode() == WebSocketTransport::TooLarge)
             drop(QStringLiteral("message too large"));
-        if (!self)
-            return;
-        transportLost(_state == State::Connected || _socket->errorString().isEmpty()
-                          ? QStringLiteral("transport close")
-                          : _socket->errorString());
+        if (self)
+            transportLost(reason);
     });
 
     if (_options.connectTimeoutMs > 0)

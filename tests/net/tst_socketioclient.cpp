@@ -537,6 +537,29 @@ private Q_SLOTS:
         QCOMPARE(server.connections(), 2);
     }
 
+    // The session may end from a listener of dropped frames, while the transport is reporting
+    // why it closed.
+    void sessionMayEndWhileAnOversizedMessageIsDropped() {
+        FixtureServer server;
+        QVERIFY(server.listen());
+        SocketIoOptions options = optionsFor(server.serverUrl());
+        options.maxMessageBytes = 1024;
+        SocketIoClient client(options);
+        EventLog log(client);
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries(), QStringList{"connect"}, timeoutMs);
+        QObject::connect(&client, &SocketIoClient::frameDropped, &client,
+                         [&client] { client.disconnect(); });
+
+        server.send(QStringLiteral("42[\"msg\",\"%1\"]").arg(QString(1100, u'b')));
+        QTRY_COMPARE_WITH_TIMEOUT(log.entries().size(), 2, timeoutMs);
+        QVERIFY(log.entries().at(1).startsWith(QLatin1String("disconnect ")));
+        QVERIFY(!client.isConnected());
+        // Ended for good: no attempt follows.
+        QSignalSpy connections(&server, &FixtureServer::clientConnected);
+        QVERIFY(!connections.wait(noReconnectWindowMs));
+        QCOMPARE(log.entries().size(), 2);
+    }
+
     void reconnectsWhenTheServerComesBack() {
         FixtureServer server;
         QVERIFY(server.listen());

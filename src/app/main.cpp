@@ -3,11 +3,9 @@
 #include "PackagedIcon.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -38,10 +36,6 @@ int main(int argc, char **argv) {
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    // Reaching the session bus may take a while (it may have to be found first), and the first
-    // label made would wait for it on this thread: Qt's accessibility wants it. It is reached on
-    // the side while the window is made.
-    const std::jthread bus([] { QDBusConnection::sessionBus(); });
     // The name gives the image cache its place among the user's cache folders.
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));

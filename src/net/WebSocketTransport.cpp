@@ -167,12 +167,11 @@ void WebSocketTransport::abort() {
 
 void WebSocketTransport::onReadyRead() {
     if (_state == State::Open && _readPacingMs > 0) {
-        if (_readPaused)
+        if (_resumeTimer.isActive())
             return;
         if (!_resumed && _lastRead.isValid() && _lastRead.elapsed() < _readPacingMs) {
             // Frames keep coming: the socket stops reading until the pause ends, and what comes
             // meanwhile waits in the system's buffer to be read in one go.
-            _readPaused = true;
             _socket->setReadBufferSize(std::max<qint64>(1, _socket->bytesAvailable()));
             _resumeTimer.start(_readPacingMs);
             return;
@@ -183,9 +182,8 @@ void WebSocketTransport::onReadyRead() {
 }
 
 void WebSocketTransport::resumeReading() {
-    if (!_readPaused || !_socket)
+    if (!_socket)
         return;
-    _readPaused = false;
     // The socket reads what gathered as soon as it is allowed to: that is taken at once too.
     _resumed = true;
     _socket->setReadBufferSize(0);
@@ -255,11 +253,9 @@ bool WebSocketTransport::readHandshake() {
     return self && _state == State::Open;
 }
 
-bool WebSocketTransport::readFrames() {
-    const QPointer<WebSocketTransport> self(this);
+void WebSocketTransport::readFrames() {
     const auto available = [this] { return quint64(_incoming.size() - _consumed); };
-    bool going = true;
-    while (going && available() >= 2) {
+    while (available() >= 2) {
         const auto *head = reinterpret_cast<const uchar *>(_incoming.constData() + _consumed);
         const bool final = head[0] & 0x80;
         const quint8 opcode = head[0] & 0x0F;
@@ -267,11 +263,11 @@ bool WebSocketTransport::readFrames() {
         quint64 headLength = 2;
         if ((head[0] & 0x70) != 0) {
             fail(ProtocolError, QStringLiteral("a frame uses an extension never agreed on"));
-            return false;
+            return;
         }
         if (head[1] & 0x80) {
             fail(ProtocolError, QStringLiteral("the server masked a frame"));
-            return false;
+            return;
         }
         if (length == 126) {
             if (available() < 4)
@@ -287,27 +283,24 @@ bool WebSocketTransport::readFrames() {
         const bool control = opcode & 0x8;
         if (control && (!final || length > maxControlPayload)) {
             fail(ProtocolError, QStringLiteral("a control frame is fragmented or too long"));
-            return false;
+            return;
         }
         if (length > quint64(_maxMessageBytes) ||
             (!control && quint64(_message.size()) + length > quint64(_maxMessageBytes))) {
             fail(TooLarge, QStringLiteral("a message is too large"));
-            return false;
+            return;
         }
         if (available() - headLength < length)
             break;
         const QByteArrayView payload(_incoming.constData() + _consumed + qsizetype(headLength),
                                      qsizetype(length));
         _consumed += qsizetype(headLength + length);
-        going = control ? onControlFrame(opcode, payload) : onFrame(opcode, final, payload);
-        if (!self)
-            return false;
+        // False once the connection has ended, or this object is gone.
+        if (!(control ? onControlFrame(opcode, payload) : onFrame(opcode, final, payload)))
+            return;
     }
-    if (_state != State::Open)
-        return false;
     _incoming.remove(0, _consumed);
     _consumed = 0;
-    return going;
 }
 
 bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView payload) {

@@ -77,8 +77,8 @@ private:
     // What the server sent next, in the order sent.
     void take(const QByteArray &bytes);
     bool readHandshake();
+    void readFrames();
     // Each returns false once the connection has ended (or this object is gone).
-    bool readFrames();
     bool onFrame(quint8 opcode, bool final, QByteArrayView payload);
     bool onControlFrame(quint8 opcode, QByteArrayView payload);
     void writeFrame(quint8 opcode, QByteArrayView payload);
@@ -100,8 +100,7 @@ private:
 
     int _readPacingMs = 2;
     QElapsedTimer _lastRead;
-    QTimer _resumeTimer;
-    bool _readPaused = false;
+    QTimer _resumeTimer; // running while reads are put off
     bool _resumed = false;
 };
 

@@ -146,7 +146,10 @@ private Q_SLOTS:
                             RawWebSocketPeer::frame(0x0, "ted", true) +
                             RawWebSocketPeer::frame(0x2, "\x01\x02") +
                             RawWebSocketPeer::frame(0x1, large.toUtf8()) +
-                            RawWebSocketPeer::frame(0x1, QByteArray());
+                            RawWebSocketPeer::frame(0x1, QByteArray()) +
+                            // A byte order mark at the start is part of the text.
+                            RawWebSocketPeer::frame(0x1, "\xEF\xBB\xBF"
+                                                         "42");
         if (chunk == 0)
             chunk = int(stream.size());
         for (qsizetype at = 0; at < stream.size(); at += chunk) {
@@ -154,7 +157,8 @@ private Q_SLOTS:
             if (chunk < 100)
                 QCoreApplication::processEvents();
         }
-        const QStringList expected{small, medium, QStringLiteral("fragmented"), large, QString()};
+        const QStringList expected{small, medium,    QStringLiteral("fragmented"),
+                                   large, QString(), QStringLiteral("\uFEFF42")};
         QTRY_COMPARE_WITH_TIMEOUT(client.texts.size(), expected.size(), timeoutMs);
         QCOMPARE(client.texts, expected);
         QCOMPARE(client.binaries, 1);

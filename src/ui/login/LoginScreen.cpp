@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +35,8 @@ const QColor pink(0xFFE91E63);
 const QColor lightBlueAccent(0xFF40C4FF);
 const QColor paleGreen(0xFFE8F5E9);
 const QColor paleRed(0xFFFFCDD2);
+const QColor buttonGrey(0xFFE0E0E0);
+const QColor pressedButtonGrey(0xFFBDBDBD);
 const QString appVersion = QStringLiteral("2.0.2<beta>");
 constexpr int margin = 16;
 // On a wide window the form keeps a readable width and stands in the middle.
@@ -62,21 +67,96 @@ QString textForm(const QJsonValue &value) {
     return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
-QString rgba(const QColor &color) {
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+// The screen sets sizes and colours through fonts and palettes, not style sheets: a style sheet
+// on a widget makes its whole look go through Qt's style sheet machinery, which costs the first
+// window milliseconds for nothing a palette cannot say.
+void setLook(QWidget *widget, int pixelSize, const QColor &color) {
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    widget->setFont(font);
+    QPalette palette = widget->palette();
+    palette.setColor(widget->foregroundRole(), color);
+    widget->setPalette(palette);
 }
 
 QLabel *plainLabel(const QString &text, int pixelSize, const QColor &color) {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: %2px;").arg(rgba(color)).arg(pixelSize));
+    setLook(label, pixelSize, color);
     return label;
 }
+
+// A text field drawn as a thin black outline with rounded corners around a wide margin.
+class OutlinedLineEdit : public QLineEdit {
+public:
+    OutlinedLineEdit() {
+        setFrame(false);
+        // The style adds two pixels of its own above and below the text of a frameless field.
+        setTextMargins(inset, inset - 2, inset, inset - 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // The style fills the whole field: its corners outside the outline show the page again.
+        QPainterPath corners;
+        corners.setFillRule(Qt::OddEvenFill);
+        corners.addRect(rect());
+        corners.addRoundedRect(outline, radius, radius);
+        painter.fillPath(corners, palette().window());
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(outline, radius, radius);
+    }
+
+private:
+    // The outline and the space inside it.
+    static constexpr int inset = 1 + 12;
+    static constexpr qreal radius = 4;
+};
+
+// The flat grey button of the form, darker while pressed.
+class FlatButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        return fontMetrics().size(Qt::TextShowMnemonic, text()) + QSize(2 * padding, 2 * padding);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? pressedButtonGrey : buttonGrey);
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(2, 2, -2, -2);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+
+private:
+    static constexpr int padding = 25;
+};
+
+// A picture that is a button, drawn without any frame around it.
+class PictureButton : public QToolButton {
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        icon().paint(&painter, rect(), Qt::AlignCenter);
+    }
+};
 
 // A line of the screen's small print ending in a link; it wraps when the window is narrow.
 QLabel *linkLine(const QString &text, const QString &linkText, const QString &name) {
@@ -90,9 +170,7 @@ QLabel *linkLine(const QString &text, const QString &linkText, const QString &na
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                            .arg(rgba(black54))
-                            .arg(AppConfig::loginSmallFontSize));
+    setLook(line, AppConfig::loginSmallFontSize, black54);
     return line;
 }
 
@@ -104,15 +182,15 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(plainLabel(label, AppConfig::loginFontSize, black54));
-    *edit = new QLineEdit;
+    *edit = new OutlinedLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
+    QFont font = (*edit)->font();
+    font.setPixelSize(AppConfig::loginFontSize);
+    (*edit)->setFont(font);
     QPalette palette = (*edit)->palette();
     palette.setColor(QPalette::PlaceholderText, hintGrey);
     (*edit)->setPalette(palette);
-    (*edit)->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; border-radius: "
-                                          "4px; padding: 12px; font-size: %1px; }")
-                               .arg(AppConfig::loginFontSize));
     layout->addWidget(*edit);
     *message = plainLabel({}, messagePixelSize, errorRed);
     (*message)->setObjectName(name + QStringLiteral("Message"));
@@ -130,7 +208,7 @@ void showMessage(QLabel *label, const QString &message) {
 
 LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
-      _scroll(new QScrollArea), _logo(new QToolButton), _modeSentence(new QLabel),
+      _scroll(new QScrollArea), _logo(new PictureButton), _modeSentence(new QLabel),
       _guestBox(new QCheckBox) {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -154,7 +232,6 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
 
     _logo->setObjectName(QStringLiteral("logo"));
     _logo->setIcon(packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")));
-    _logo->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);
     connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
@@ -173,9 +250,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     _modeSentence->setObjectName(QStringLiteral("modeSentence"));
     // Our own words only: the colored pieces need rich text.
     _modeSentence->setTextFormat(Qt::RichText);
-    _modeSentence->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                                     .arg(rgba(black54))
-                                     .arg(AppConfig::loginFontSize));
+    setLook(_modeSentence, AppConfig::loginFontSize, black54);
     modeLine->addWidget(_modeSentence);
     _guestBox->setObjectName(QStringLiteral("guest"));
     connect(_guestBox, &QCheckBox::toggled, this, &LoginScreen::setGuestMode);
@@ -183,13 +258,9 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     modeLine->addStretch();
     layout->addLayout(modeLine);
 
-    auto *submit = new QPushButton(QStringLiteral("Submit"));
+    auto *submit = new FlatButton(QStringLiteral("Submit"));
     submit->setObjectName(QStringLiteral("submit"));
-    submit->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: %2px; padding: 25px; "
-                                         "background: #E0E0E0; border: none; border-radius: 2px; }"
-                                         "QPushButton:pressed { background: #BDBDBD; }")
-                              .arg(rgba(black54))
-                              .arg(AppConfig::loginSubmitFontSize));
+    setLook(submit, AppConfig::loginSubmitFontSize, black54);
     // Enter presses the button when the keyboard has reached it, as in a dialog.
     submit->setAutoDefault(true);
     connect(submit, &QPushButton::clicked, this, &LoginScreen::submit);

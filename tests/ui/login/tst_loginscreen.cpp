@@ -375,6 +375,33 @@ private slots:
         QVERIFY(fieldOnScreen().width() < 700);
     }
 
+    // The screen draws its own fields and button: no style sheet, whose machinery would cost the
+    // first window its start-up time.
+    void theFieldsAndTheButtonAreDrawnWithoutStyleSheets() {
+        for (const QWidget *widget : _login->findChildren<QWidget *>())
+            QVERIFY2(widget->styleSheet().isEmpty(), qPrintable(widget->objectName()));
+
+        QLineEdit *field = edit("username");
+        const QImage drawnField = field->grab().toImage();
+        const QColor page = field->palette().color(QPalette::Window);
+        QCOMPARE(drawnField.pixelColor(0, 0), page);
+        QCOMPARE(drawnField.pixelColor(field->width() - 1, field->height() - 1), page);
+        QCOMPARE(drawnField.pixelColor(field->width() / 2, 0), QColor(Qt::black));
+        QCOMPARE(drawnField.pixelColor(0, field->height() / 2), QColor(Qt::black));
+        QCOMPARE(drawnField.pixelColor(field->width() - 3, field->height() / 2),
+                 field->palette().color(QPalette::Base));
+        // The text stands inside the outline's wide margin.
+        QCOMPARE(field->height(), field->fontMetrics().height() + 2 + 2 * 13);
+
+        QPushButton *submit = button("submit");
+        const QPoint corner(3, 3);
+        QCOMPARE(submit->grab().toImage().pixelColor(corner), QColor(0xFFE0E0E0));
+        QTest::mousePress(submit, Qt::LeftButton);
+        QCOMPARE(submit->grab().toImage().pixelColor(corner), QColor(0xFFBDBDBD));
+        QTest::mouseRelease(submit, Qt::LeftButton);
+        QCOMPARE(submit->grab().toImage().pixelColor(corner), QColor(0xFFE0E0E0));
+    }
+
 private:
     // The screen's widget of that type and name; every test relies on it being there.
     template <typename Widget> Widget *child(const QString &name) {

@@ -3,9 +3,12 @@
 #include "PackagedIcon.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -36,16 +39,24 @@ int main(int argc, char **argv) {
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The font database is read beside the making of the window, whose first line of text would
+    // otherwise wait for it: reading the font configuration is milliseconds of work, and the
+    // window's first widgets wait meanwhile for the session bus.
+    std::unique_ptr<QThread> fontReader(QThread::create([] { QFontDatabase::families(); }));
+    fontReader->start();
     // The name gives the image cache its place among the user's cache folders.
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(CHATDESK_APP_ID));
+    // The size of a task bar's or a title bar's icon: the whole picture, as the login screen shows
+    // it, would cross to the X server and be converted on the way before the window could show.
     QApplication::setWindowIcon(
-        chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")));
+        chatdesk::packagedPngIcon(QStringLiteral(":/icons/64x64/" CHATDESK_APP_ID ".png")));
 
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
                               QStringLiteral(CHATDESK_SERVER_URL));
     chatdesk::MainWindow home;
     home.show();
+    fontReader->wait();
     return QApplication::exec();
 }

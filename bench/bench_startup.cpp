@@ -2,6 +2,11 @@
 // the same way in the same run. Each is started several times, alternately, on the X display of
 // the environment (scripts/bench gives it a virtual one); the time runs from the start of the
 // process to the X server's notice that its window is mapped.
+//
+// Both run on a session bus, as on a desktop. Without one, libdbus starts dbus-launch to find or
+// make a bus when Qt's accessibility bridge first asks for it, which is at the first widget that
+// shows text: before the window maps in a program with text, after it in the bare window. The
+// comparison would then weigh the placement of a helper program no desktop runs.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -66,6 +71,10 @@ double median(std::vector<double> values) {
 
 // Another program may stand in for chatdesk as the first argument, e.g. to compare two builds.
 int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        std::fprintf(stderr, "no session bus: run under dbus-run-session\n");
+        return 1;
+    }
     XcbConnection x;
     x.connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x.connection)) {

@@ -6,6 +6,7 @@
 #include "PackagedIcon.h"
 #include "Payload.h"
 #include "SnackbarHost.h"
+#include "StyledLine.h"
 #include "UrlLauncher.h"
 
 #include <QCheckBox>
@@ -159,15 +160,10 @@ protected:
 };
 
 // A line of the screen's small print ending in a link; it wraps when the window is narrow.
-QLabel *linkLine(const QString &text, const QString &linkText, const QString &name) {
-    auto *line = new QLabel;
+StyledLine *linkLine(const QString &text, const QString &linkText, const QString &name) {
+    auto *line = new StyledLine;
     line->setObjectName(name);
-    // Our own words only: the link needs rich text.
-    line->setTextFormat(Qt::RichText);
-    line->setText(
-        QStringLiteral("%1<a href=\"%2\" style=\"color: %3; text-decoration: none\">%4</a>")
-            .arg(text.toHtmlEscaped(), name, lightBlueAccent.name(), linkText.toHtmlEscaped()));
-    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    line->setPieces({{text}, {linkText, lightBlueAccent, QFont::Normal, true}});
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
     setLook(line, AppConfig::loginSmallFontSize, black54);
@@ -208,7 +204,7 @@ void showMessage(QLabel *label, const QString &message) {
 
 LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
-      _scroll(new QScrollArea), _logo(new PictureButton), _modeSentence(new QLabel),
+      _scroll(new QScrollArea), _logo(new PictureButton), _modeSentence(new StyledLine),
       _guestBox(new QCheckBox) {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -248,8 +244,6 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     auto *modeLine = new QHBoxLayout;
     modeLine->addStretch();
     _modeSentence->setObjectName(QStringLiteral("modeSentence"));
-    // Our own words only: the colored pieces need rich text.
-    _modeSentence->setTextFormat(Qt::RichText);
     setLook(_modeSentence, AppConfig::loginFontSize, black54);
     modeLine->addWidget(_modeSentence);
     _guestBox->setObjectName(QStringLiteral("guest"));
@@ -269,8 +263,8 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     connect(_passwordInput, &QLineEdit::returnPressed, this, &LoginScreen::submit);
 
     layout->addSpacing(30);
-    QLabel *member = linkLine(QStringLiteral("Register to be a "), QStringLiteral("member"),
-                              QStringLiteral("member"));
+    StyledLine *member = linkLine(QStringLiteral("Register to be a "), QStringLiteral("member"),
+                                  QStringLiteral("member"));
     layout->addWidget(member);
     layout->addSpacing(35);
     auto *version = plainLabel(QStringLiteral("App Version ") + appVersion,
@@ -278,15 +272,15 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     version->setObjectName(QStringLiteral("version"));
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(5);
-    QLabel *terms = linkLine(QStringLiteral("By using our App you accept our "),
-                             QStringLiteral("terms and conditions"), QStringLiteral("terms"));
+    StyledLine *terms = linkLine(QStringLiteral("By using our App you accept our "),
+                                 QStringLiteral("terms and conditions"), QStringLiteral("terms"));
     layout->addWidget(terms);
     layout->addStretch();
-    connect(member, &QLabel::linkActivated, this, [this] {
+    connect(member, &StyledLine::linkActivated, this, [this] {
         diagnosticLine(AppConfig::registrationUrl());
         openLink(AppConfig::registrationUrl());
     });
-    connect(terms, &QLabel::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
+    connect(terms, &StyledLine::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
 
     // Too short a window cuts the top of the logo first: the column stays anchored at its end.
     QScrollBar *scrollBar = _scroll->verticalScrollBar();
@@ -310,14 +304,13 @@ void LoginScreen::setGuestMode(bool guest) {
     _passwordField->setVisible(!guest);
     // A field that comes back starts without a message, as a new field would.
     showMessage(_passwordMessage, {});
-    const QString emphasis =
-        guest ? QStringLiteral("<span style=\"color: %1; font-weight: 500\">").arg(pink.name())
-              : QStringLiteral("<span style=\"color: %1\">").arg(pinkAccent.name());
-    _modeSentence->setText(guest ? QStringLiteral("Member? ") + emphasis +
-                                       QStringLiteral("unselect</span>") +
-                                       QStringLiteral(" to enter password")
-                                 : QStringLiteral("Don&#39;t have account login as") + emphasis +
-                                       QStringLiteral(" guest?</span>"));
+    if (guest)
+        _modeSentence->setPieces({{QStringLiteral("Member? ")},
+                                  {QStringLiteral("unselect"), pink, QFont::Medium},
+                                  {QStringLiteral(" to enter password")}});
+    else
+        _modeSentence->setPieces({{QStringLiteral("Don't have account login as")},
+                                  {QStringLiteral(" guest?"), pinkAccent}});
 }
 
 void LoginScreen::submit() {

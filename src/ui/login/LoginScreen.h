@@ -12,6 +12,7 @@ class QToolButton;
 
 namespace chatdesk {
 
+class StyledLine;
 class UrlLauncher;
 
 // The first screen: signs the user in as a member (nickname and password) or as a guest
@@ -44,7 +45,7 @@ private:
     QWidget *_passwordField;
     QLineEdit *_passwordInput;
     QLabel *_passwordMessage;
-    QLabel *_modeSentence;
+    StyledLine *_modeSentence;
     QCheckBox *_guestBox;
     bool _guestMode = false;
     // The column is anchored at its bottom end: it keeps this distance from it when its

@@ -5,6 +5,7 @@
 #include "RecordingLauncher.h"
 #include "SnackbarHost.h"
 #include "StdoutCapture.h"
+#include "StyledLine.h"
 #include "UrlLauncher.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <memory>
@@ -33,7 +33,7 @@ const QColor paleGreen(0xFFE8F5E9);
 const QColor paleRed(0xFFFFCDD2);
 
 // Clicks the link in a line of text where the mouse pointer turns into a hand over it.
-bool clickLink(QLabel *line) {
+bool clickLink(QWidget *line) {
     for (int y = 1; y < line->height(); y += 3) {
         for (int x = 1; x < line->width(); x += 3) {
             QTest::mouseMove(line, QPoint(x, y));
@@ -46,9 +46,6 @@ bool clickLink(QLabel *line) {
     return false;
 }
 
-QString plainText(const QLabel *label) {
-    return QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-}
 } // namespace
 
 class TestLoginScreen : public QObject {
@@ -160,7 +157,7 @@ private slots:
     void memberAndGuestModes() {
         QLineEdit *password = edit("password");
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(plainText(label("modeSentence")), "Don't have account login as guest?");
+        QCOMPARE(child<StyledLine>("modeSentence")->text(), "Don't have account login as guest?");
         QVERIFY(password->isVisible());
 
         edit("username")->setText("Anne");
@@ -173,12 +170,12 @@ private slots:
         checkBox("guest")->click();
         QVERIFY(!password->isVisible());
         QVERIFY(!label("passwordMessage")->isVisible());
-        QCOMPARE(plainText(label("modeSentence")), "Member? unselect to enter password");
+        QCOMPARE(child<StyledLine>("modeSentence")->text(), "Member? unselect to enter password");
 
         checkBox("guest")->click();
         QVERIFY(password->isVisible());
         QCOMPARE(password->text(), "kept");
-        QCOMPARE(plainText(label("modeSentence")), "Don't have account login as guest?");
+        QCOMPARE(child<StyledLine>("modeSentence")->text(), "Don't have account login as guest?");
 
         // A guest needs no password; whatever the hidden field holds goes along.
         checkBox("guest")->click();
@@ -299,7 +296,7 @@ private slots:
             if (auto *logo = qobject_cast<QToolButton *>(control))
                 logo->click();
             else
-                QVERIFY(clickLink(qobject_cast<QLabel *>(control)));
+                QVERIFY(clickLink(control));
         };
         const QString line = printed ? url + "\n" : QString();
 

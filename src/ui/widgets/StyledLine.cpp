@@ -1,0 +1,177 @@
+#include "StyledLine.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLine>
+
+#include <cmath>
+#include <limits>
+
+namespace chatdesk {
+
+StyledLine::StyledLine(QWidget *parent) : QWidget(parent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void StyledLine::setPieces(const QList<Piece> &pieces) {
+    _text.clear();
+    _formats.clear();
+    _linkStart = _linkEnd = 0;
+    for (const Piece &piece : pieces) {
+        const int start = int(_text.size());
+        _text += piece.text;
+        QTextCharFormat format;
+        if (piece.color.isValid())
+            format.setForeground(piece.color);
+        if (piece.weight != QFont::Normal)
+            format.setFontWeight(piece.weight);
+        if (format.propertyCount() > 0)
+            _formats.append({start, int(piece.text.size()), format});
+        if (piece.link) {
+            _linkStart = start;
+            _linkEnd = int(_text.size());
+        }
+    }
+    setMouseTracking(_linkEnd > _linkStart);
+    setAccessibleName(_text);
+    rebuild();
+}
+
+void StyledLine::setWordWrap(bool on) {
+    _wordWrap = on;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(on);
+    setSizePolicy(policy);
+    rebuild();
+}
+
+void StyledLine::setAlignment(Qt::Alignment alignment) {
+    _alignment = alignment;
+    rebuild();
+}
+
+void StyledLine::rebuild() {
+    _layout.setText(_text);
+    _layout.setFont(font());
+    _layout.setFormats(_formats);
+    QTextOption option(_alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(_wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    _layout.setTextOption(option);
+    _laidOutWidth = -1;
+    updateGeometry();
+    update();
+}
+
+qreal StyledLine::layOut(qreal width) const {
+    if (width == _laidOutWidth)
+        return _laidOutHeight;
+    qreal height = 0;
+    _layout.beginLayout();
+    for (QTextLine line = _layout.createLine(); line.isValid(); line = _layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    _layout.endLayout();
+    _laidOutWidth = width;
+    _laidOutHeight = height;
+    return height;
+}
+
+qreal StyledLine::widestLine() const {
+    qreal widest = 0;
+    for (int i = 0; i < _layout.lineCount(); ++i)
+        widest = qMax(widest, _layout.lineAt(i).naturalTextWidth());
+    return widest;
+}
+
+QSize StyledLine::sizeHint() const {
+    // The whole text on one line, as wide as it needs.
+    const qreal height = layOut(std::numeric_limits<qreal>::max() / 4);
+    return QSize(int(std::ceil(widestLine())), int(std::ceil(height)));
+}
+
+QSize StyledLine::minimumSizeHint() const {
+    if (!_wordWrap)
+        return sizeHint();
+    // As narrow as the longest word, and as high as one line: the height for a width comes
+    // from heightForWidth.
+    layOut(0);
+    const int narrowest = int(std::ceil(widestLine()));
+    return QSize(narrowest, sizeHint().height());
+}
+
+int StyledLine::heightForWidth(int width) const {
+    return _wordWrap ? int(std::ceil(layOut(width))) : sizeHint().height();
+}
+
+QPointF StyledLine::textOrigin() const {
+    const qreal height = layOut(width());
+    qreal top = 0;
+    if (_alignment & Qt::AlignVCenter)
+        top = (this->height() - height) / 2;
+    else if (_alignment & Qt::AlignBottom)
+        top = this->height() - height;
+    return QPointF(0, std::floor(top));
+}
+
+bool StyledLine::event(QEvent *event) {
+    if (event->type() == QEvent::FontChange)
+        rebuild();
+    return QWidget::event(event);
+}
+
+void StyledLine::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QPointF origin = textOrigin();
+    _layout.draw(&painter, origin);
+}
+
+bool StyledLine::overLink(const QPoint &position) const {
+    if (_linkEnd <= _linkStart)
+        return false;
+    const QPointF point = QPointF(position) - textOrigin();
+    for (int i = 0; i < _layout.lineCount(); ++i) {
+        const QTextLine line = _layout.lineAt(i);
+        const int start = qMax(_linkStart, line.textStart());
+        const int end = qMin(_linkEnd, line.textStart() + line.textLength());
+        if (start >= end || point.y() < line.y() || point.y() >= line.y() + line.height())
+            continue;
+        const qreal left = line.cursorToX(start);
+        const qreal right = line.cursorToX(end);
+        if (point.x() >= qMin(left, right) && point.x() < qMax(left, right))
+            return true;
+    }
+    return false;
+}
+
+void StyledLine::mouseMoveEvent(QMouseEvent *event) {
+    if (overLink(event->position().toPoint()))
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    QWidget::mouseMoveEvent(event);
+}
+
+void StyledLine::mousePressEvent(QMouseEvent *event) {
+    _pressedOnLink = event->button() == Qt::LeftButton && overLink(event->position().toPoint());
+    QWidget::mousePressEvent(event);
+}
+
+void StyledLine::mouseReleaseEvent(QMouseEvent *event) {
+    const bool activated = _pressedOnLink && event->button() == Qt::LeftButton &&
+                           overLink(event->position().toPoint());
+    _pressedOnLink = false;
+    QWidget::mouseReleaseEvent(event);
+    if (activated)
+        emit linkActivated();
+}
+
+void StyledLine::leaveEvent(QEvent *event) {
+    unsetCursor();
+    QWidget::leaveEvent(event);
+}
+
+} // namespace chatdesk

@@ -48,10 +48,11 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(CHATDESK_APP_ID));
-    // The size of a task bar's or a title bar's icon: the whole picture, as the login screen shows
-    // it, would cross to the X server and be converted on the way before the window could show.
+    // The window's icon is the login logo's picture, decoded once, at the size of a task bar's or
+    // a title bar's icon: the whole picture would cross to the X server, converted on the way,
+    // before the window could show.
     QApplication::setWindowIcon(
-        chatdesk::packagedPngIcon(QStringLiteral(":/icons/64x64/" CHATDESK_APP_ID ".png")));
+        chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
                               QStringLiteral(CHATDESK_SERVER_URL));

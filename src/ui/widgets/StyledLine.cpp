@@ -59,37 +59,41 @@ void StyledLine::rebuild() {
     option.setWrapMode(_wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
     _layout.setTextOption(option);
     _laidOutWidth = -1;
+    _extents.clear();
     updateGeometry();
     update();
 }
 
-qreal StyledLine::layOut(qreal width) const {
-    if (width == _laidOutWidth)
-        return _laidOutHeight;
-    qreal height = 0;
-    _layout.beginLayout();
-    for (QTextLine line = _layout.createLine(); line.isValid(); line = _layout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+StyledLine::Extent StyledLine::layOut(qreal width) const {
+    if (width != _laidOutWidth) {
+        Extent extent{0, 0};
+        _layout.beginLayout();
+        for (QTextLine line = _layout.createLine(); line.isValid(); line = _layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, extent.height));
+            extent.height += line.height();
+            extent.widestLine = qMax(extent.widestLine, line.naturalTextWidth());
+        }
+        _layout.endLayout();
+        _laidOutWidth = width;
+        _laidOutExtent = extent;
+        // A window dragged wider and narrower asks about many widths; a few are enough to keep.
+        if (_extents.size() >= 32)
+            _extents.clear();
+        _extents.insert(width, extent);
     }
-    _layout.endLayout();
-    _laidOutWidth = width;
-    _laidOutHeight = height;
-    return height;
+    return _laidOutExtent;
 }
 
-qreal StyledLine::widestLine() const {
-    qreal widest = 0;
-    for (int i = 0; i < _layout.lineCount(); ++i)
-        widest = qMax(widest, _layout.lineAt(i).naturalTextWidth());
-    return widest;
+StyledLine::Extent StyledLine::measure(qreal width) const {
+    const auto known = _extents.constFind(width);
+    return known != _extents.cend() ? *known : layOut(width);
 }
 
 QSize StyledLine::sizeHint() const {
     // The whole text on one line, as wide as it needs.
-    const qreal height = layOut(std::numeric_limits<qreal>::max() / 4);
-    return QSize(int(std::ceil(widestLine())), int(std::ceil(height)));
+    const Extent extent = measure(std::numeric_limits<qreal>::max() / 4);
+    return QSize(int(std::ceil(extent.widestLine)), int(std::ceil(extent.height)));
 }
 
 QSize StyledLine::minimumSizeHint() const {
@@ -97,17 +101,15 @@ QSize StyledLine::minimumSizeHint() const {
         return sizeHint();
     // As narrow as the longest word, and as high as one line: the height for a width comes
     // from heightForWidth.
-    layOut(0);
-    const int narrowest = int(std::ceil(widestLine()));
-    return QSize(narrowest, sizeHint().height());
+    return QSize(int(std::ceil(measure(0).widestLine)), sizeHint().height());
 }
 
 int StyledLine::heightForWidth(int width) const {
-    return _wordWrap ? int(std::ceil(layOut(width))) : sizeHint().height();
+    return _wordWrap ? int(std::ceil(measure(width).height)) : sizeHint().height();
 }
 
 QPointF StyledLine::textOrigin() const {
-    const qreal height = layOut(width());
+    const qreal height = layOut(width()).height;
     qreal top = 0;
     if (_alignment & Qt::AlignVCenter)
         top = (this->height() - height) / 2;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
@@ -54,10 +55,16 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct Extent {
+        qreal widestLine;
+        qreal height;
+    };
     void rebuild();
-    // Lays the text out for the width, unless it already is; returns the text's height.
-    qreal layOut(qreal width) const;
-    qreal widestLine() const;
+    // Lays the text out for the width, unless it already is.
+    Extent layOut(qreal width) const;
+    // What the text takes at the width, laid out once for each width the layouts ask about:
+    // every new layout shapes the text again.
+    Extent measure(qreal width) const;
     QPointF textOrigin() const;
     bool overLink(const QPoint &position) const;
 
@@ -71,7 +78,8 @@ private:
     bool _pressedOnLink = false;
     mutable QTextLayout _layout;
     mutable qreal _laidOutWidth = -1;
-    mutable qreal _laidOutHeight = 0;
+    mutable Extent _laidOutExtent{0, 0};
+    mutable QHash<qreal, Extent> _extents;
 };
 
 } // namespace chatdesk

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int runs = 9;
+constexpr int runs = 21;
 constexpr int timeoutMs = 20000;
 
 struct XcbConnection {

@@ -10,9 +10,7 @@
 
 namespace chatdesk {
 
-StyledLine::StyledLine(QWidget *parent) : QWidget(parent) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-}
+StyledLine::StyledLine(QWidget *parent) : QWidget(parent) {}
 
 void StyledLine::setPieces(const QList<Piece> &pieces) {
     _text.clear();
@@ -34,6 +32,8 @@ void StyledLine::setPieces(const QList<Piece> &pieces) {
         }
     }
     setMouseTracking(_linkEnd > _linkStart);
+    if (_linkEnd <= _linkStart)
+        unsetCursor();
     setAccessibleName(_text);
     rebuild();
 }

@@ -1,5 +1,6 @@
 #include "StyledLine.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,24 @@
 
 namespace chatdesk {
 
-StyledLine::StyledLine(QWidget *parent) : QWidget(parent) {}
+namespace {
+
+// To a screen reader the line is text, as the label it replaces was, named by its whole text.
+QAccessibleInterface *accessibleLine(const QString &className, QObject *object) {
+    if (className == QLatin1String(StyledLine::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
+} // namespace
+
+StyledLine::StyledLine(QWidget *parent) : QWidget(parent) {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(accessibleLine);
+        return true;
+    }();
+}
 
 void StyledLine::setPieces(const QList<Piece> &pieces) {
     _text.clear();

@@ -1,5 +1,6 @@
 #include "StyledLine.h"
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,13 +72,18 @@ private Q_SLOTS:
         QCOMPARE(activated.size(), 1);
     }
 
-    // A line without a link keeps the ordinary pointer and says nothing when clicked.
+    // A line without a link keeps the ordinary pointer and says nothing when clicked; a screen
+    // reader reads it as text.
     void aLineWithoutALinkIsJustText() {
         StyledLine line;
         line.setPieces({{QStringLiteral("Member? ")},
                         {QStringLiteral("unselect"), Qt::red, QFont::Medium},
                         {QStringLiteral(" to enter password")}});
         QCOMPARE(line.text(), "Member? unselect to enter password");
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&line);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QCOMPARE(accessible->text(QAccessible::Name), line.text());
         QVERIFY(!line.hasHeightForWidth());
         line.resize(line.sizeHint());
         line.show();

@@ -71,10 +71,14 @@ QString textForm(const QJsonValue &value) {
 // The screen sets sizes and colours through fonts and palettes, not style sheets: a style sheet
 // on a widget makes its whole look go through Qt's style sheet machinery, which costs the first
 // window milliseconds for nothing a palette cannot say.
-void setLook(QWidget *widget, int pixelSize, const QColor &color) {
+void setPixelSize(QWidget *widget, int pixelSize) {
     QFont font = widget->font();
     font.setPixelSize(pixelSize);
     widget->setFont(font);
+}
+
+void setLook(QWidget *widget, int pixelSize, const QColor &color) {
+    setPixelSize(widget, pixelSize);
     QPalette palette = widget->palette();
     palette.setColor(widget->foregroundRole(), color);
     widget->setPalette(palette);
@@ -181,9 +185,7 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     *edit = new OutlinedLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
-    QFont font = (*edit)->font();
-    font.setPixelSize(AppConfig::loginFontSize);
-    (*edit)->setFont(font);
+    setPixelSize(*edit, AppConfig::loginFontSize);
     QPalette palette = (*edit)->palette();
     palette.setColor(QPalette::PlaceholderText, hintGrey);
     (*edit)->setPalette(palette);

@@ -297,7 +297,6 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
 void LoginScreen::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const int side = window()->height() / 3;
-    _logo->setIconSize(QSize(side, side));
     _logo->setFixedSize(side, side);
 }
 

@@ -94,13 +94,12 @@ StyledLine::Extent StyledLine::layOut(qreal width) const {
         }
         _layout.endLayout();
         _laidOutWidth = width;
-        _laidOutExtent = extent;
         // A window dragged wider and narrower asks about many widths; a few are enough to keep.
         if (_extents.size() >= 32)
             _extents.clear();
         _extents.insert(width, extent);
     }
-    return _laidOutExtent;
+    return _extents.value(width);
 }
 
 StyledLine::Extent StyledLine::measure(qreal width) const {

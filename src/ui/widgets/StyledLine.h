@@ -60,7 +60,8 @@ private:
         qreal height;
     };
     void rebuild();
-    // Lays the text out for the width, unless it already is.
+    // Lays the text out for the width, unless it already is; what it takes there is always among
+    // the measured extents.
     Extent layOut(qreal width) const;
     // What the text takes at the width, laid out once for each width the layouts ask about:
     // every new layout shapes the text again.
@@ -78,7 +79,6 @@ private:
     bool _pressedOnLink = false;
     mutable QTextLayout _layout;
     mutable qreal _laidOutWidth = -1;
-    mutable Extent _laidOutExtent{0, 0};
     mutable QHash<qreal, Extent> _extents;
 };
 

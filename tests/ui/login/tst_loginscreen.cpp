@@ -397,6 +397,9 @@ private slots:
         QCOMPARE(submit->grab().toImage().pixelColor(corner), QColor(0xFFBDBDBD));
         QTest::mouseRelease(submit, Qt::LeftButton);
         QCOMPARE(submit->grab().toImage().pixelColor(corner), QColor(0xFFE0E0E0));
+        // 25 pixels of button around the word on every side.
+        const QSize word = submit->fontMetrics().size(Qt::TextShowMnemonic, submit->text());
+        QCOMPARE(submit->size() - word, QSize(50, 50));
     }
 
 private:

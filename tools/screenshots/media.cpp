@@ -7,7 +7,7 @@
 #include "Navigator.h"
 #include "PicturePage.h"
 #include "PictureView.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "RecordingLauncher.h"
 #include "SnackbarHost.h"
 #include "VideoClipPage.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChatServices.h"
+#include "WindowServices.h"
 #include "Navigator.h"
 #include "SessionContext.h"
 #include "TitleBar.h"

@@ -1,7 +1,7 @@
 #include "AudioClipPage.h"
 
 #include "AudioClipEntry.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MediaPage.h"
-#include "MultimediaHost.h"
+#include "ClipPlayerHost.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChatEntry.h"
-#include "ChatServices.h"
+#include "WindowServices.h"
 
 namespace chatdesk {
 

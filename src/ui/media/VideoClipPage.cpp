@@ -1,6 +1,6 @@
 #include "VideoClipPage.h"
 
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "VideoClipEntry.h"
 
 #include <QLabel>

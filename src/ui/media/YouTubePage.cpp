@@ -1,7 +1,7 @@
 #include "YouTubePage.h"
 
 #include "Navigator.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "UrlLauncher.h"
 #include "YouTubeEntry.h"
 #include "YouTubeErrorPanel.h"

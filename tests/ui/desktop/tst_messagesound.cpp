@@ -1,5 +1,5 @@
-#include "MultimediaHost.h"
-#include "PlayerModules.h"
+#include "ClipPlayerHost.h"
+#include "PlayerModuleLoader.h"
 
 #include <QSoundEffect>
 #include <QTest>

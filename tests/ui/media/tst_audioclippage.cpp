@@ -2,7 +2,7 @@
 #include "AudioClipPlayer.h"
 #include "DevServer.h"
 #include "Navigator.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 
 #include <QLabel>
 #include <QPointer>

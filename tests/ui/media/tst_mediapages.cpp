@@ -7,7 +7,7 @@
 #include "InputBar.h"
 #include "Navigator.h"
 #include "PicturePage.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "RecordingLauncher.h"
 #include "RecordingPlatform.h"
 #include "Restarter.h"

@@ -1,6 +1,6 @@
 #include "DevServer.h"
 #include "Navigator.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "VideoClipPage.h"
 #include "VideoClipView.h"
 

@@ -1,5 +1,5 @@
 #include "DevServer.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "RecordingLauncher.h"
 #include "YouTubeErrorPanel.h"
 #include "YouTubePage.h"

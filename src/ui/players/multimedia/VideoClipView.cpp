@@ -1,6 +1,6 @@
 #include "VideoClipView.h"
 
-#include "MultimediaHost.h"
+#include "ClipPlayerHost.h"
 
 #include <QKeyEvent>
 #include <QMediaMetaData>

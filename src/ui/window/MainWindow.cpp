@@ -2,9 +2,9 @@
 
 #include "ChatScreen.h"
 #include "LoginScreen.h"
-#include "MultimediaHost.h"
+#include "ClipPlayerHost.h"
 #include "Navigator.h"
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 #include "SnackbarHost.h"
 
 #include <QApplication>

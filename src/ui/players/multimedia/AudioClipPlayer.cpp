@@ -1,6 +1,6 @@
 #include "AudioClipPlayer.h"
 
-#include "MultimediaHost.h"
+#include "ClipPlayerHost.h"
 
 #include <QBoxLayout>
 #include <QLabel>

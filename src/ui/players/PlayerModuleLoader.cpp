@@ -1,4 +1,4 @@
-#include "PlayerModules.h"
+#include "PlayerModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -2,12 +2,12 @@
 // repainting, painting a full view, and bringing the room into focus, in a room of 100 entries
 // against a full one (MessagePool::maxEntriesPerRoom), measured side by side in one run.
 // One message of a million characters on view must not cost much more than an ordinary view.
-#include "ContentPane.h"
-#include "DesktopUrlLauncher.h"
-#include "ImageCache.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SnackbarHost.h"
+#include "core/SignedInUser.h"
+#include "platform/DesktopUrlLauncher.h"
+#include "session/SharedState.h"
+#include "ui/content/ContentPane.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,8 +34,8 @@ ChatEntry sampleEntry(int i) {
     const QString time = QStringLiteral("10:%1").arg(i % 60, 2, 10, QLatin1Char('0'));
     switch (i % 10) {
     case 3:
-        return PictureEntry(QString(), QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
-                            time);
+        return PictureEntry(Sender(QString(), QStringLiteral("bob")),
+                            QStringLiteral("http://x/p.png"), time);
     case 7:
         return TextMessage(QString(), QStringLiteral("cy"), QStringLiteral("https://example.com/"),
                            time, QString(), true);

@@ -2,11 +2,11 @@
 // socket.io-client receiving the same stream from the same server in the same run, and with a
 // bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
 // which reads every arrival on its own.
-#include "AppConfig.h"
-#include "DevServer.h"
-#include "SessionContext.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SessionContext.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,38 +12,70 @@ function(chatdesk_rerun_moc_on_new_files target files)
   endif()
 endfunction()
 
-# One static library per source folder, from the sources found in it and in the subfolders
-# named with FOLDERS (the interface's screens); each folder is on the include path.
+# The folder that makes the headers of the calling source folder reachable, and nothing else: a
+# generated tree holding a link to each header at its path below src/ (or below tests/), such as
+# <build>/include/chatcore/core/MessagePool.h. Sets `out_var` to it. A header made by the build
+# goes into the same tree, beside the links.
+function(chatdesk_header_tree target out_var)
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(tree ${CMAKE_BINARY_DIR}/include/${target})
+  # Links of headers since removed go; headers generated into the tree stay.
+  file(GLOB_RECURSE previous LIST_DIRECTORIES false ${tree}/*)
+  foreach(link ${previous})
+    if(IS_SYMLINK ${link})
+      file(REMOVE ${link})
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${tree}/${folder})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header ${headers})
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${tree}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  set(${out_var} ${tree} PARENT_SCOPE)
+endfunction()
+
+# One library per source folder, from the sources found in it (not in its subfolders).
+#
+#   chatdesk_library(<target> [SHARED] [LIBS <targets>...] [HEADERS_OF <targets>...])
+#
+# Every project include names its folder ("core/MessagePool.h", "ui/widgets/Navigator.h"). A
+# library's headers are on the include path of the library itself and of what links it, and of
+# nothing else: an include that runs back up a layer, to a folder the library does not link,
+# fails to build. LIBS are linked publicly; HEADERS_OF lends only the headers of other libraries
+# (a run-time module implements interfaces declared below it without linking their code). A
+# SHARED library is a module the program loads at run time, put beside the program.
 function(chatdesk_library target)
-  cmake_parse_arguments(ARG "" "" "LIBS;FOLDERS" ${ARGN})
-  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(folder ${ARG_FOLDERS})
-    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
-  endforeach()
-  set(sources "")
-  foreach(folder ${folders})
-    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
-    list(APPEND sources ${found})
-  endforeach()
-  add_library(${target} STATIC ${sources})
+  cmake_parse_arguments(ARG "SHARED" "" "LIBS;HEADERS_OF" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(ARG_SHARED)
+    add_library(${target} SHARED ${sources})
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src/app)
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
   chatdesk_rerun_moc_on_new_files(${target} "${sources}")
-  target_include_directories(${target} PUBLIC ${folders})
+  chatdesk_header_tree(${target} tree)
+  target_include_directories(${target} PUBLIC ${tree})
+  foreach(lender ${ARG_HEADERS_OF})
+    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include/${lender})
+  endforeach()
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
 endfunction()
 
 # One Qt Test executable per tst_*.cpp file in the calling folder, each registered with CTest.
-# Extra sources of the folder that are not tests (fixtures) go into every test of it.
+# Tests reach the helpers of tests/support as "support/<Name>.h".
 function(chatdesk_tests prefix)
   cmake_parse_arguments(ARG "" "" "LIBS;ENV;LABELS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
-  file(GLOB fixtures CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  list(REMOVE_ITEM fixtures ${tests})
   foreach(test_source ${tests})
     get_filename_component(name ${test_source} NAME_WE)
     set(target ${prefix}_${name})
-    add_executable(${target} ${test_source} ${fixtures})
-    chatdesk_rerun_moc_on_new_files(${target} "${test_source};${fixtures}")
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)
+    add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE Qt6::Test ${ARG_LIBS})
     add_test(NAME ${prefix}/${name} COMMAND ${target})
     set_tests_properties(${prefix}/${name} PROPERTIES ENVIRONMENT "${ARG_ENV}" TIMEOUT 300)

@@ -1,6 +1,7 @@
-#include "AppConfig.h"
-#include "MainWindow.h"
-#include "PackagedIcon.h"
+#include "core/AppConfig.h"
+#include "core/Version.h"
+#include "ui/widgets/PackagedIcon.h"
+#include "ui/window/MainWindow.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "AudioClipEntry.h"
-#include "PictureEntry.h"
-#include "ServerNotice.h"
-#include "TextMessage.h"
-#include "VideoClipEntry.h"
-#include "YouTubeEntry.h"
+#include "core/MediaEntry.h"
+#include "core/ServerNotice.h"
+#include "core/TextMessage.h"
 
 #include <deque>
 #include <variant>

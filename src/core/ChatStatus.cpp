@@ -1,10 +1,11 @@
-#include "ChatStatus.h"
+#include "core/ChatStatus.h"
 
 #include <QHash>
 
 namespace chatdesk {
 
 void ChatStatus::setNoticeFromCode(const QString &code) {
+    // Kept as the site and its users know them: do not mend.
     static const QHash<QString, QString> notices{
         {QStringLiteral("disconnected"), QStringLiteral("Disconnected, reload to reconnect..")},
         {QStringLiteral("Authentication-error"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextEditingValue.h"
+#include "core/TextEditingValue.h"
 
 namespace chatdesk {
 

@@ -1,4 +1,4 @@
-#include "MarkupParser.h"
+#include "core/MarkupParser.h"
 
 namespace chatdesk {
 

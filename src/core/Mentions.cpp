@@ -1,4 +1,4 @@
-#include "Mentions.h"
+#include "core/Mentions.h"
 
 namespace chatdesk {
 

@@ -1,6 +1,6 @@
-#include "MessagePool.h"
+#include "core/MessagePool.h"
 
-#include "SignedInUser.h"
+#include "core/SignedInUser.h"
 
 #include <algorithm>
 

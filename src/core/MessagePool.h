@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChatEntry.h"
-#include "PresentUser.h"
-#include "RoomTab.h"
+#include "core/ChatEntry.h"
+#include "core/PresentUser.h"
+#include "core/RoomTab.h"
 
 #include <QList>
 #include <QObject>

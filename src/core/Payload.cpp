@@ -1,4 +1,4 @@
-#include "Payload.h"
+#include "core/Payload.h"
 
 namespace chatdesk {
 

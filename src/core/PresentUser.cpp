@@ -1,6 +1,6 @@
-#include "PresentUser.h"
+#include "core/PresentUser.h"
 
-#include "Payload.h"
+#include "core/Payload.h"
 
 namespace chatdesk {
 

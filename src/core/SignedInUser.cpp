@@ -1,6 +1,6 @@
-#include "SignedInUser.h"
+#include "core/SignedInUser.h"
 
-#include "Payload.h"
+#include "core/Payload.h"
 
 #include <stdexcept>
 

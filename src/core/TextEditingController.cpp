@@ -1,4 +1,4 @@
-#include "TextEditingController.h"
+#include "core/TextEditingController.h"
 
 namespace chatdesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sender.h"
+#include "core/Sender.h"
 
 #include <QString>
 

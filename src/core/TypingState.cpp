@@ -1,4 +1,4 @@
-#include "TypingState.h"
+#include "core/TypingState.h"
 
 #include <stdexcept>
 

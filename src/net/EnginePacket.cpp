@@ -1,4 +1,4 @@
-#include "EnginePacket.h"
+#include "net/EnginePacket.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

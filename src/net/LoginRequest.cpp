@@ -1,6 +1,6 @@
-#include "LoginRequest.h"
+#include "net/LoginRequest.h"
 
-#include "Diagnostics.h"
+#include "core/Diagnostics.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -166,6 +166,7 @@ void LoginRequest::read(QNetworkReply *reply) {
         fail(why);
         return;
     }
+    // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("Response status: ") + QString::number(status.toInt()));
     deliver(*object);
 }

@@ -1,8 +1,8 @@
-#include "SocketIoClient.h"
+#include "net/SocketIoClient.h"
 
-#include "EnginePacket.h"
-#include "SocketIoPacket.h"
-#include "WebSocketTransport.h"
+#include "net/EnginePacket.h"
+#include "net/SocketIoPacket.h"
+#include "net/WebSocketTransport.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Backoff.h"
-#include "JsonFields.h"
-#include "SocketIoOptions.h"
+#include "core/JsonFields.h"
+#include "net/Backoff.h"
+#include "net/SocketIoOptions.h"
 
 #include <QHash>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "SocketIoPacket.h"
+#include "net/SocketIoPacket.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonFields.h"
+#include "core/JsonFields.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "WebSocketTransport.h"
+#include "net/WebSocketTransport.h"
 
 #include <QCryptographicHash>
 #include <QPointer>

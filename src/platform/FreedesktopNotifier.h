@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LazyBus.h"
-#include "Notifier.h"
+#include "platform/LazyBus.h"
+#include "platform/Notifier.h"
 
 #include <QHash>
 

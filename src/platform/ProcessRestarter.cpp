@@ -1,6 +1,6 @@
-#include "ProcessRestarter.h"
+#include "platform/ProcessRestarter.h"
 
-#include "Diagnostics.h"
+#include "core/Diagnostics.h"
 
 #include <QProcess>
 
@@ -14,6 +14,7 @@ void ProcessRestarter::restart() {
     process.setProgram(_program);
     process.setArguments({});
     if (!process.startDetached()) {
+        // A diagnostic line, kept word for word as those who read it know it.
         diagnosticLine(QStringLiteral("Restart failed: ") + process.errorString());
         return;
     }

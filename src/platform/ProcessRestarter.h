@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Restarter.h"
+#include "platform/Restarter.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ScreenSaverWakeLock.h"
+#include "platform/ScreenSaverWakeLock.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LazyBus.h"
-#include "WakeLock.h"
+#include "platform/LazyBus.h"
+#include "platform/WakeLock.h"
 
 #include <QObject>
 

@@ -1,12 +1,12 @@
-#include "ChatSession.h"
+#include "session/ChatSession.h"
 
-#include "AppConfig.h"
-#include "FlatJsonObject.h"
-#include "MarkupParser.h"
-#include "Payload.h"
-#include "SessionContext.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/MarkupParser.h"
+#include "core/Payload.h"
+#include "core/SignedInUser.h"
+#include "net/FlatJsonObject.h"
+#include "session/SessionContext.h"
+#include "session/SharedState.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -79,28 +79,29 @@ void ChatSession::handle(const QString &event, std::function<void(const QJsonVal
 
 void ChatSession::events(SessionContext &context) {
     _context = &context;
-    SharedState &shared = context.shared();
-    MessagePool &pool = shared.pool;
-    ChatStatus &status = shared.status;
-    RoomTabsTick &roomTabsTick = shared.roomTabsTick;
-    TypingState &typing = shared.typingState;
-
-    auto joinOrLeaveNotice = [&pool](const Payload &p) {
-        if (!SignedInUser::textNotifications || !pool.hasRoom(SignedInUser::defaultRoomId()))
-            return;
-        pool.update(SignedInUser::defaultRoomId(),
-                    ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
+    using Handler = void (ChatSession::*)(const QJsonValue &);
+    static const std::pair<QLatin1StringView, Handler> handlers[] = {
+        {QLatin1StringView("incomingprivatedata"), &ChatSession::options},
+        {QLatin1StringView("onPrivateRoom"), &ChatSession::onPrivateRoom},
+        {QLatin1StringView("clientsMsgs"), &ChatSession::onClientsMsgs},
+        {QLatin1StringView("user_joined"), &ChatSession::onUserJoined},
+        {QLatin1StringView("istyping"), &ChatSession::onIsTyping},
+        {QLatin1StringView("isnottyping"), &ChatSession::onIsNotTyping},
+        {QLatin1StringView("user_left"), &ChatSession::onUserLeft},
+        {QLatin1StringView("private"), &ChatSession::onGreeting},
+        {QLatin1StringView("connected_users"), &ChatSession::onConnectedUsers},
+        {QLatin1StringView("error"), &ChatSession::onError},
+        {QLatin1StringView("disconnect"), &ChatSession::onDisconnect},
+        {QLatin1StringView("connect_timeout"), &ChatSession::onConnectTimeout},
+        {QLatin1StringView("connect_error"), &ChatSession::onConnectError},
     };
-
-    handle(QStringLiteral("incomingprivatedata"), [this](const QJsonValue &p) { options(p); });
-    handle(QStringLiteral("onPrivateRoom"), [&pool](const QJsonValue &payload) {
-        const Payload p(payload);
-        const QString name = p.text("channel");
-        pool.createRoom(name, p.text("chanid"));
-    });
-    handle(QStringLiteral("clientsMsgs"), [this](const QJsonValue &p) { onClientsMsgs(p); });
+    for (const auto &entry : handlers) {
+        const Handler handler = entry.second;
+        handle(entry.first,
+               [this, handler](const QJsonValue &payload) { (this->*handler)(payload); });
+    }
     // Chat messages are nearly all the traffic: in their usual shape they are read without a
-    // JSON document, to the same effect as the handler above.
+    // JSON document, to the same effect as their handler.
     getSocket().setQuickReader(QStringLiteral("clientsMsgs"), [this](QStringView data) {
         try {
             return readChatMessage(data);
@@ -109,56 +110,85 @@ void ChatSession::events(SessionContext &context) {
             return true;
         }
     });
-    handle(QStringLiteral("user_joined"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
-        pool.addUser(PresentUser(payload));
-        joinOrLeaveNotice(Payload(payload));
-    });
-    // The name is read before the flag is raised: a typing line raised without a name would
-    // have nobody to show.
-    handle(QStringLiteral("istyping"), [&typing](const QJsonValue &payload) {
-        const Payload p(payload);
-        if (p.text("chanid") != SignedInUser::currentRoomId())
-            return;
-        const QString name = p.text("username");
-        typing.setTyping(true);
-        typing.setUsername(name);
-    });
-    handle(QStringLiteral("isnottyping"), [&typing](const QJsonValue &payload) {
-        if (Payload(payload).text("chanid") != SignedInUser::currentRoomId())
-            return;
-        typing.setTyping(false);
-        typing.setUsername(QString());
-    });
-    handle(QStringLiteral("user_left"), [&pool, joinOrLeaveNotice](const QJsonValue &payload) {
-        const Payload p(payload);
-        pool.removeUser(p.text("uid"));
-        joinOrLeaveNotice(p);
-    });
-    handle(QStringLiteral("private"), [&pool, &roomTabsTick](const QJsonValue &payload) {
-        SignedInUser::setData(payload);
-        const QString channel = Payload(payload).object("public").text("channel");
-        pool.createRoom(channel, SignedInUser::currentRoomId());
-        roomTabsTick.moveFocus();
-        pool.setOnline(true);
-    });
-    handle(QStringLiteral("connected_users"), [&pool](const QJsonValue &payload) {
-        for (const QJsonValue &record : Payload(payload).array())
-            pool.addUser(PresentUser(record));
-    });
-    handle(QStringLiteral("error"), [&status](const QJsonValue &payload) {
-        status.setNoticeFromCode(Payload(payload).text());
-    });
-    handle(QStringLiteral("disconnect"), [&pool, &status](const QJsonValue &) {
-        pool.setOnline(false);
-        pool.clear();
-        status.setNoticeFromCode(QStringLiteral("disconnected"));
-    });
-    handle(QStringLiteral("connect_timeout"), [&status](const QJsonValue &) {
-        status.setNoticeFromCode(QStringLiteral("connecttimeout"));
-    });
-    handle(QStringLiteral("connect_error"), [&status](const QJsonValue &) {
-        status.setNoticeFromCode(QStringLiteral("connerror"));
-    });
+}
+
+void ChatSession::onPrivateRoom(const QJsonValue &payload) {
+    const Payload p(payload);
+    const QString name = p.text("channel");
+    context().shared().pool.createRoom(name, p.text("chanid"));
+}
+
+void ChatSession::onUserJoined(const QJsonValue &payload) {
+    context().shared().pool.addUser(PresentUser(payload));
+    addJoinOrLeaveNotice(Payload(payload));
+}
+
+void ChatSession::onUserLeft(const QJsonValue &payload) {
+    const Payload p(payload);
+    context().shared().pool.removeUser(p.text("uid"));
+    addJoinOrLeaveNotice(p);
+}
+
+void ChatSession::addJoinOrLeaveNotice(const Payload &p) {
+    MessagePool &pool = context().shared().pool;
+    if (!SignedInUser::textNotifications || !pool.hasRoom(SignedInUser::defaultRoomId()))
+        return;
+    pool.update(SignedInUser::defaultRoomId(),
+                ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
+}
+
+// Only someone typing in the room on view is shown. The name is read before the flag is raised:
+// a typing line raised without a name would have nobody to show.
+void ChatSession::onIsTyping(const QJsonValue &payload) {
+    const Payload p(payload);
+    if (p.text("chanid") != SignedInUser::currentRoomId())
+        return;
+    const QString name = p.text("username");
+    TypingState &typing = context().shared().typingState;
+    typing.setTyping(true);
+    typing.setUsername(name);
+}
+
+void ChatSession::onIsNotTyping(const QJsonValue &payload) {
+    if (Payload(payload).text("chanid") != SignedInUser::currentRoomId())
+        return;
+    TypingState &typing = context().shared().typingState;
+    typing.setTyping(false);
+    typing.setUsername(QString());
+}
+
+void ChatSession::onGreeting(const QJsonValue &payload) {
+    SharedState &shared = context().shared();
+    SignedInUser::setData(payload);
+    const QString channel = Payload(payload).object("public").text("channel");
+    shared.pool.createRoom(channel, SignedInUser::currentRoomId());
+    shared.roomTabsTick.moveFocus();
+    shared.pool.setOnline(true);
+}
+
+void ChatSession::onConnectedUsers(const QJsonValue &payload) {
+    MessagePool &pool = context().shared().pool;
+    for (const QJsonValue &record : Payload(payload).array())
+        pool.addUser(PresentUser(record));
+}
+
+void ChatSession::onError(const QJsonValue &payload) {
+    context().shared().status.setNoticeFromCode(Payload(payload).text());
+}
+
+void ChatSession::onDisconnect(const QJsonValue &) {
+    SharedState &shared = context().shared();
+    shared.pool.setOnline(false);
+    shared.pool.clear();
+    shared.status.setNoticeFromCode(QStringLiteral("disconnected"));
+}
+
+void ChatSession::onConnectTimeout(const QJsonValue &) {
+    context().shared().status.setNoticeFromCode(QStringLiteral("connecttimeout"));
+}
+
+void ChatSession::onConnectError(const QJsonValue &) {
+    context().shared().status.setNoticeFromCode(QStringLiteral("connerror"));
 }
 
 // A field missing or of the wrong kind ends the handler where it is read: the unread count a
@@ -285,6 +315,58 @@ void ChatSession::sendMessage() {
         return;
     }
     input.clear();
+}
+
+// Announcements go out on whatever socket the session has when they are due; before the session
+// is open, or before the greeting named the user, there is nobody to announce.
+void ChatSession::announceTyping(bool typing) {
+    if (!_socket || !SignedInUser::hasGreeting())
+        return;
+    _socket->emitEvent(typing ? QStringLiteral("typing") : QStringLiteral("stoptyping"),
+                       JsonFields{{QStringLiteral("chanid"), SignedInUser::currentRoomId()},
+                                  {QStringLiteral("username"), SignedInUser::nickname()},
+                                  {QStringLiteral("event"), typing ? QStringLiteral("typing")
+                                                                   : QStringLiteral("notyping")}});
+}
+
+void ChatSession::lockPrivateRooms(bool locked) {
+    if (_socket)
+        _socket->emitEvent(QStringLiteral("lockprivateroom"),
+                           JsonFields{{QStringLiteral("locked"), locked}});
+}
+
+void ChatSession::requestProfile(const QString &uid) {
+    if (_socket)
+        _socket->emitEvent(QStringLiteral("userprofile"),
+                           JsonFields{{QStringLiteral("uid"), uid},
+                                      {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
+}
+
+void ChatSession::chooseTextColor(const QString &color) {
+    if (_socket)
+        _socket->emitEvent(QStringLiteral("font_color"),
+                           JsonFields{{QStringLiteral("color"), color}});
+}
+
+// The default room, whichever room is in focus: the server acts there.
+void ChatSession::requestUserAction(UserAction action, const QString &uid) {
+    if (!_socket)
+        return;
+    QString event;
+    switch (action) {
+    case UserAction::Kick:
+        event = QStringLiteral("kick");
+        break;
+    case UserAction::Ban:
+        event = QStringLiteral("ban");
+        break;
+    case UserAction::PrivateRoom:
+        event = QStringLiteral("pvroomrequest");
+        break;
+    }
+    _socket->emitEvent(event,
+                       JsonFields{{QStringLiteral("uid"), uid},
+                                  {QStringLiteral("chanid"), SignedInUser::defaultRoomId()}});
 }
 
 void ChatSession::options(const QJsonValue &payload) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FlatJsonObject.h"
-#include "Sender.h"
-#include "SocketIoClient.h"
+#include "core/Sender.h"
+#include "net/FlatJsonObject.h"
+#include "net/SocketIoClient.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -13,6 +13,7 @@
 
 namespace chatdesk {
 
+class Payload;
 class SessionContext;
 
 // The named arguments of ChatSession::init.
@@ -42,16 +43,42 @@ public:
     SocketIoClient &getSocket() const;
     bool hasSocket() const { return !_socket.isNull(); }
     void disconnect();
+    // What the user does that the server hears of. Each goes out on the socket the session has
+    // at the time, and is dropped when it has none (before the start, after the end).
+
     // Sends the typed message to the room in focus and clears the input; while the user may not
     // send, keeps the text and says so.
     void sendMessage();
+    // That the user is typing in the room in focus, or stopped.
+    void announceTyping(bool typing);
+    void lockPrivateRooms(bool locked);
+    // Asks for a user's profile, which comes back as "incomingprivatedata".
+    void requestProfile(const QString &uid);
+    // One of the colour names the site offers.
+    void chooseTextColor(const QString &color);
+    enum class UserAction { Kick, Ban, PrivateRoom };
+    void requestUserAction(UserAction action, const QString &uid);
+
     // Opens the actions on a chosen user, from an "incomingprivatedata" payload.
     void options(const QJsonValue &payload);
 
 private:
     SessionContext &context() const;
     void handle(const QString &event, std::function<void(const QJsonValue &)> handler);
+    // One handler per event; see events().
+    void onPrivateRoom(const QJsonValue &payload);
     void onClientsMsgs(const QJsonValue &payload);
+    void onUserJoined(const QJsonValue &payload);
+    void onUserLeft(const QJsonValue &payload);
+    void onIsTyping(const QJsonValue &payload);
+    void onIsNotTyping(const QJsonValue &payload);
+    void onGreeting(const QJsonValue &payload);
+    void onConnectedUsers(const QJsonValue &payload);
+    void onError(const QJsonValue &payload);
+    void onDisconnect(const QJsonValue &payload);
+    void onConnectTimeout(const QJsonValue &payload);
+    void onConnectError(const QJsonValue &payload);
+    void addJoinOrLeaveNotice(const Payload &p);
     bool readChatMessage(QStringView data);
     bool takeChatMessageRoom(const QString &roomId);
     void addChatMessage(const QString &roomId, const QString &text, const QString &time,

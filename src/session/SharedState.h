@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ChatSession.h"
-#include "ChatStatus.h"
-#include "MessagePool.h"
-#include "RoomTabsTick.h"
-#include "TextEditingController.h"
-#include "TypingState.h"
+#include "core/ChatStatus.h"
+#include "core/MessagePool.h"
+#include "core/RoomTabsTick.h"
+#include "core/TextEditingController.h"
+#include "core/TypingState.h"
+#include "session/ChatSession.h"
 
 namespace chatdesk {
 

@@ -1,4 +1,4 @@
-#include "CopyToInput.h"
+#include "core/CopyToInput.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Greeting.h"
-#include "MessagePool.h"
-#include "SignedInUser.h"
+#include "core/MessagePool.h"
+#include "core/SignedInUser.h"
+#include "support/Greeting.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "ChatEntry.h"
-#include "Payload.h"
-#include "PresentUser.h"
+#include "core/ChatEntry.h"
+#include "core/Payload.h"
+#include "core/PresentUser.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(Payload(QJsonArray{1}).array().size(), 1);
     }
 
-    // The kinds take their values in different orders; a swapped pair would show a URL as a time.
+    // A swapped pair would show an address as a time.
     void entriesKeepTheirConstructionOrder() {
         const TextMessage text("av", "ann", "hello", "10:01", "red");
         QCOMPARE(text.avatar(), "av");
@@ -92,22 +92,11 @@ private Q_SLOTS:
         QVERIFY(!text.isHyperlink());
         QVERIFY(TextMessage("av", "ann", "x.org", "t", "", true).isHyperlink());
 
-        const PictureEntry pic("av", "ann", "p.png", "10:02");
-        QCOMPARE(pic.pictureUrl(), "p.png");
-        QCOMPARE(pic.time(), "10:02");
-        const AudioClipEntry audio("a.mp3", "av", "ann", "10:03");
-        QCOMPARE(audio.audioUrl(), "a.mp3");
+        const AudioClipEntry audio(Sender("av", "ann"), "a.mp3", "10:03");
+        QCOMPARE(audio.source(), "a.mp3");
         QCOMPARE(audio.avatar(), "av");
         QCOMPARE(audio.nickname(), "ann");
         QCOMPARE(audio.time(), "10:03");
-        const VideoClipEntry video("av", "ann", "10:04", "v.mp4");
-        QCOMPARE(video.time(), "10:04");
-        QCOMPARE(video.videoUrl(), "v.mp4");
-        const YouTubeEntry yt("av", "abc", "ann", "10:05");
-        QCOMPARE(yt.avatar(), "av");
-        QCOMPARE(yt.youTubeId(), "abc");
-        QCOMPARE(yt.nickname(), "ann");
-        QCOMPARE(yt.time(), "10:05");
         const ServerNotice join("bob", "join", "b.png");
         QCOMPARE(join.flag(), "join");
         QCOMPARE(join.avatar(), "b.png");

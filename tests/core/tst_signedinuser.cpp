@@ -1,6 +1,6 @@
-#include "Greeting.h"
-#include "Payload.h"
-#include "SignedInUser.h"
+#include "core/Payload.h"
+#include "core/SignedInUser.h"
+#include "support/Greeting.h"
 
 #include <QTest>
 

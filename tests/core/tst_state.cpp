@@ -1,6 +1,6 @@
-#include "ChatStatus.h"
-#include "RoomTabsTick.h"
-#include "TypingState.h"
+#include "core/ChatStatus.h"
+#include "core/RoomTabsTick.h"
+#include "core/TypingState.h"
 
 #include <QSignalSpy>
 #include <QTest>

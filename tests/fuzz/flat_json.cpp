@@ -3,7 +3,7 @@
 // The input is read as UTF-16 code units in the machine's byte order, so that unpaired
 // surrogates and every other code unit reach the reader as a frame can carry them.
 
-#include "FlatJsonObject.h"
+#include "net/FlatJsonObject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // The reader of the site's sign-in reply. The input is the reply's Content-Type header up to the
 // first line break, then its body.
 
-#include "LoginRequest.h"
+#include "net/LoginRequest.h"
 
 #include <QByteArray>
 #include <QJsonValue>

@@ -2,7 +2,7 @@
 // the machine's byte order, so that unpaired surrogates reach the parser as JSON text can carry
 // them. Each answer is held to what the parser promises of it.
 
-#include "MarkupParser.h"
+#include "core/MarkupParser.h"
 
 #include <cstddef>
 #include <cstdint>

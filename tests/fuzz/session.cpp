@@ -3,11 +3,11 @@
 // opened, accepted and greeted as a real server does it, so that inputs never depend on each
 // other.
 
-#include "AppConfig.h"
-#include "SessionContext.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SocketIoClient.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "net/SocketIoClient.h"
+#include "session/SessionContext.h"
+#include "session/SharedState.h"
 
 #include <QCoreApplication>
 

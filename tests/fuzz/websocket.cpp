@@ -3,7 +3,7 @@
 // or comes after a correct one, and where the stream is cut in two. The same bytes taken whole
 // and taken in two pieces must come out the same: the same texts, the same end.
 
-#include "WebSocketTransport.h"
+#include "net/WebSocketTransport.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>

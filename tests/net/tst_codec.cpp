@@ -1,6 +1,6 @@
-#include "EnginePacket.h"
-#include "SocketIoClient.h"
-#include "SocketIoPacket.h"
+#include "net/EnginePacket.h"
+#include "net/SocketIoClient.h"
+#include "net/SocketIoPacket.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

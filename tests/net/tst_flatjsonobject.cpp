@@ -1,4 +1,4 @@
-#include "FlatJsonObject.h"
+#include "net/FlatJsonObject.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "CannedHttpServer.h"
-#include "LoginRequest.h"
-#include "Payload.h"
-#include "StdoutCapture.h"
+#include "core/Payload.h"
+#include "net/LoginRequest.h"
+#include "support/CannedHttpServer.h"
+#include "support/StdoutCapture.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

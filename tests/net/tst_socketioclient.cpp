@@ -1,6 +1,6 @@
-#include "EventLog.h"
-#include "FixtureServer.h"
-#include "SocketIoClient.h"
+#include "net/SocketIoClient.h"
+#include "support/EventLog.h"
+#include "support/FixtureServer.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -30,8 +30,8 @@ constexpr int timeoutMs = 10000;
 
 // A server certificate for 127.0.0.1 and its key.
 QSslConfiguration loopbackServerTls() {
-    QFile certificate(QFINDTESTDATA("loopback-cert.pem"));
-    QFile key(QFINDTESTDATA("loopback-key.pem"));
+    QFile certificate(QFINDTESTDATA("../support/loopback-cert.pem"));
+    QFile key(QFINDTESTDATA("../support/loopback-key.pem"));
     if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
         qFatal("the loopback certificate or key is missing");
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();

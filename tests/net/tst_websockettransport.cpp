@@ -1,5 +1,5 @@
-#include "RawWebSocketPeer.h"
-#include "WebSocketTransport.h"
+#include "net/WebSocketTransport.h"
+#include "support/RawWebSocketPeer.h"
 
 #include <QSignalSpy>
 #include <QTest>

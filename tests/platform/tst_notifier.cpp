@@ -1,6 +1,6 @@
-#include "FakeNotificationServer.h"
-#include "FreedesktopNotifier.h"
-#include "SessionBus.h"
+#include "platform/FreedesktopNotifier.h"
+#include "support/FakeNotificationServer.h"
+#include "support/SessionBus.h"
 
 #include <QSignalSpy>
 #include <QTest>

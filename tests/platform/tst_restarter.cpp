@@ -1,5 +1,5 @@
-#include "ProcessRestarter.h"
-#include "StdoutCapture.h"
+#include "platform/ProcessRestarter.h"
+#include "support/StdoutCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

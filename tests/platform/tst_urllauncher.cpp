@@ -1,4 +1,4 @@
-#include "DesktopUrlLauncher.h"
+#include "platform/DesktopUrlLauncher.h"
 
 #include <QDesktopServices>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "FakeScreenSaver.h"
-#include "ScreenSaverWakeLock.h"
-#include "SessionBus.h"
+#include "platform/ScreenSaverWakeLock.h"
+#include "support/FakeScreenSaver.h"
+#include "support/SessionBus.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>

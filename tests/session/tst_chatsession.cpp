@@ -1,6 +1,6 @@
-#include "AppConfig.h"
-#include "SessionHarness.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "support/SessionHarness.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,13 +155,13 @@ private Q_SLOTS:
                 if constexpr (std::is_same_v<T, TextMessage>)
                     return e.text();
                 else if constexpr (std::is_same_v<T, PictureEntry>)
-                    return e.pictureUrl();
+                    return e.source();
                 else if constexpr (std::is_same_v<T, AudioClipEntry>)
-                    return e.audioUrl();
+                    return e.source();
                 else if constexpr (std::is_same_v<T, VideoClipEntry>)
-                    return e.videoUrl();
+                    return e.source();
                 else if constexpr (std::is_same_v<T, YouTubeEntry>)
-                    return e.youTubeId();
+                    return e.source();
                 else
                     return QString();
             },

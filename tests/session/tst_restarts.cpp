@@ -1,6 +1,6 @@
-#include "AppConfig.h"
-#include "SessionHarness.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "support/SessionHarness.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserActionList.h"
-#include "UserActionsDialog.h"
+#include "ui/settings/UserActionList.h"
+#include "ui/settings/UserActionsDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "EventLog.h"
+#include "support/EventLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SocketIoClient.h"
+#include "net/SocketIoClient.h"
 
 #include <QObject>
 #include <QStringList>

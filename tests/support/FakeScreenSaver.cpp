@@ -1,4 +1,4 @@
-#include "FakeScreenSaver.h"
+#include "support/FakeScreenSaver.h"
 
 bool FakeScreenSaver::serve(QDBusConnection bus) {
     return bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AppConfig.h"
-#include "DevServer.h"
-#include "SessionContext.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SessionContext.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SignedInUser.h"
+#include "core/SignedInUser.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "RawWebSocketPeer.h"
+#include "support/RawWebSocketPeer.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>

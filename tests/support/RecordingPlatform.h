@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Restarter.h"
-#include "WakeLock.h"
+#include "platform/Restarter.h"
+#include "platform/WakeLock.h"
 
 // A wake lock that only remembers what it was told.
 class RecordingWakeLock : public chatdesk::WakeLock {

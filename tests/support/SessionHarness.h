@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DevServer.h"
-#include "SessionContext.h"
-#include "SharedState.h"
+#include "session/SessionContext.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
 
 #include <QList>
 

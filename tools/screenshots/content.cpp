@@ -1,13 +1,13 @@
 // Fills a pool with sample entries of every kind and writes the content pane, as it would show
 // them, to the PNG named on the command line. Avatars come from a tiny local server: one loads,
 // one is refused (the default picture shows), one never answers (the progress ring shows).
-#include "ContentPane.h"
-#include "DesktopUrlLauncher.h"
-#include "ImageCache.h"
-#include "ImageServer.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SnackbarHost.h"
+#include "core/SignedInUser.h"
+#include "platform/DesktopUrlLauncher.h"
+#include "session/SharedState.h"
+#include "support/ImageServer.h"
+#include "ui/content/ContentPane.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -81,13 +81,13 @@ int main(int argc, char **argv) {
     pool.update(room,
                 TextMessage(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
                             QStringLiteral("10:04"), QStringLiteral("red"), true));
-    pool.update(room, PictureEntry(ok, QStringLiteral("bob"), QStringLiteral("http://x/p.png"),
-                                   QStringLiteral("10:05")));
-    pool.update(room, AudioClipEntry(QStringLiteral("http://x/a.mp3"), missing,
-                                     QStringLiteral("cy"), QStringLiteral("10:06")));
-    pool.update(room, VideoClipEntry(ok, QStringLiteral("di"), QStringLiteral("10:07"),
-                                     QStringLiteral("http://x/v.mp4")));
-    pool.update(room, YouTubeEntry(ok, QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("ed"),
+    pool.update(room, PictureEntry(Sender(ok, QStringLiteral("bob")),
+                                   QStringLiteral("http://x/p.png"), QStringLiteral("10:05")));
+    pool.update(room, AudioClipEntry(Sender(missing, QStringLiteral("cy")),
+                                     QStringLiteral("http://x/a.mp3"), QStringLiteral("10:06")));
+    pool.update(room, VideoClipEntry(Sender(ok, QStringLiteral("di")),
+                                     QStringLiteral("http://x/v.mp4"), QStringLiteral("10:07")));
+    pool.update(room, YouTubeEntry(Sender(ok, QStringLiteral("ed")), QStringLiteral("dQw4w9WgXcQ"),
                                    QStringLiteral("10:08")));
     pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("left"), missing));
     pool.update(room, ServerNotice(QStringLiteral("x"), QStringLiteral("conError"), QString()));

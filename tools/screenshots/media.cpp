@@ -1,18 +1,18 @@
 // Writes the picture, audio clip, video clip and YouTube pages, against the local chat site's
 // media and its YouTube stand-in, as PNGs into the folder named on the command line.
-#include "AudioClipPage.h"
-#include "AudioClipPlayer.h"
-#include "DevServer.h"
-#include "ImageCache.h"
-#include "Navigator.h"
-#include "PicturePage.h"
-#include "PictureView.h"
-#include "PlayerModuleLoader.h"
-#include "RecordingLauncher.h"
-#include "SnackbarHost.h"
-#include "VideoClipPage.h"
-#include "VideoClipView.h"
-#include "YouTubePage.h"
+#include "support/DevServer.h"
+#include "support/RecordingLauncher.h"
+#include "ui/media/AudioClipPage.h"
+#include "ui/media/PicturePage.h"
+#include "ui/media/PictureView.h"
+#include "ui/media/VideoClipPage.h"
+#include "ui/media/YouTubePage.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/players/multimedia/AudioClipPlayer.h"
+#include "ui/players/multimedia/VideoClipView.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
 #include <QDir>

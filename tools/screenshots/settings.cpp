@@ -1,17 +1,17 @@
 // Writes the settings page (for a guest and for a member), the actions on a user as an
 // administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
 // folder named on the command line. The pictures come from a tiny local server.
-#include "AppConfig.h"
-#include "ImageCache.h"
-#include "ImageServer.h"
-#include "Navigator.h"
-#include "ProfileCard.h"
-#include "SettingsPage.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "UrlLauncher.h"
-#include "UserActionList.h"
-#include "UserActionsDialog.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "platform/UrlLauncher.h"
+#include "session/SharedState.h"
+#include "support/ImageServer.h"
+#include "ui/services/ImageCache.h"
+#include "ui/settings/ProfileCard.h"
+#include "ui/settings/SettingsPage.h"
+#include "ui/settings/UserActionList.h"
+#include "ui/settings/UserActionsDialog.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QApplication>
 #include <QDir>

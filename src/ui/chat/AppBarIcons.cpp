@@ -1,4 +1,4 @@
-#include "AppBarIcons.h"
+#include "ui/chat/AppBarIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

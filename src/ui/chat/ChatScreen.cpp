@@ -1,23 +1,23 @@
-#include "ChatScreen.h"
+#include "ui/chat/ChatScreen.h"
 
-#include "AppBarIcons.h"
-#include "AppConfig.h"
-#include "ContentPane.h"
-#include "Diagnostics.h"
-#include "ImageCache.h"
-#include "InputBar.h"
-#include "MediaPages.h"
-#include "ProgressRing.h"
-#include "QuestionDialog.h"
-#include "Restarter.h"
-#include "RoomTabs.h"
-#include "SettingsPage.h"
-#include "SharedState.h"
-#include "SnackbarHost.h"
-#include "TypingLine.h"
-#include "UserActionsDialog.h"
-#include "UserListPane.h"
-#include "WakeLock.h"
+#include "core/AppConfig.h"
+#include "core/Diagnostics.h"
+#include "platform/Restarter.h"
+#include "platform/WakeLock.h"
+#include "session/SharedState.h"
+#include "ui/chat/AppBarIcons.h"
+#include "ui/chat/InputBar.h"
+#include "ui/chat/RoomTabs.h"
+#include "ui/chat/TypingLine.h"
+#include "ui/chat/UserListPane.h"
+#include "ui/content/ContentPane.h"
+#include "ui/media/MediaPages.h"
+#include "ui/services/ImageCache.h"
+#include "ui/settings/SettingsPage.h"
+#include "ui/settings/UserActionsDialog.h"
+#include "ui/widgets/ProgressRing.h"
+#include "ui/widgets/QuestionDialog.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -72,6 +72,7 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
                        QWidget *parent)
     : QWidget(parent), _siteUrl(AppConfig::siteUrl()), _token(token), _shared(shared),
       _services(services) {
+    // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reload"));
     _layouts = new QStackedLayout(this);
 
@@ -255,6 +256,7 @@ void ChatScreen::rebuild() {
     _lockShown = status.privateRoomsLocked();
     _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
                               : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
+    // Kept as the site and its users know them: do not mend.
     _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
                                  : QStringLiteral("Lock your private room."));
     _stayConnected->setIcon(status.keepAwake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
@@ -272,15 +274,13 @@ void ChatScreen::pressLock() {
                     if (!yes)
                         return;
                     _shared.status.togglePrivateRoomsLock();
-                    if (_shared.socket.hasSocket())
-                        _shared.socket.getSocket().emitEvent(
-                            QStringLiteral("lockprivateroom"),
-                            JsonFields{{QStringLiteral("locked"), shown}});
+                    _shared.socket.lockPrivateRooms(shown);
                 });
 }
 
 void ChatScreen::pressStayConnected() {
     const bool on = _services.wakeLock.isOn();
+    // Kept as the site and its users know them: do not mend.
     askQuestion(this,
                 on ? QStringLiteral("Do you want app to disconnect itself?")
                    : QStringLiteral("Do you want the app stop disconnecting?"),

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "WindowServices.h"
-#include "Navigator.h"
-#include "SessionContext.h"
-#include "TitleBar.h"
+#include "session/SessionContext.h"
+#include "ui/services/WindowServices.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/TitleBar.h"
 
 #include <QPointer>
 #include <QWidget>

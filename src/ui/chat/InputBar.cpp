@@ -1,9 +1,8 @@
-#include "InputBar.h"
+#include "ui/chat/InputBar.h"
 
-#include "AppConfig.h"
-#include "CopyToInput.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/CopyToInput.h"
+#include "session/SharedState.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -43,21 +42,11 @@ static QIcon sendIcon() {
     return icon;
 }
 
-// Announcements go out on whatever socket the session has when they are due; before the session
-// is open, or before the greeting named the user, there is nobody to announce.
-static void announce(ChatSession &socket, const QString &event, const QString &kind) {
-    if (!socket.hasSocket() || !SignedInUser::hasGreeting())
-        return;
-    socket.getSocket().emitEvent(
-        event, JsonFields{{QStringLiteral("chanid"), SignedInUser::currentRoomId()},
-                          {QStringLiteral("username"), SignedInUser::nickname()},
-                          {QStringLiteral("event"), kind}});
-}
-
 InputBar::InputBar(SharedState &shared, QWidget *parent)
     : QWidget(parent), _shared(shared), _field(new QLineEdit(this)), _send(new QToolButton(this)) {
     _field->setFrame(false);
     _field->setTextMargins(20, 0, 0, 0);
+    // Kept as the site and its users know it: do not mend.
     _field->setPlaceholderText(QStringLiteral("Type here.."));
     QPalette palette = _field->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(AppConfig::mediaIconColor));
@@ -144,7 +133,7 @@ void InputBar::onUserEdit(const QString &text) {
     keepValue();
     if (text.trimmed().isEmpty() || _typingAnnounced)
         return;
-    announce(_shared.socket, QStringLiteral("typing"), QStringLiteral("typing"));
+    _shared.socket.announceTyping(true);
     _typingAnnounced = true;
     // The stop is announced even when the bar has gone by then, so the timer hangs on the shared
     // state, which outlives every bar.
@@ -154,7 +143,7 @@ void InputBar::onUserEdit(const QString &text) {
     QTimer::singleShot(_typingInterval, &_shared.pool, [self, drawing, &socket] {
         if (self && self->_drawing == drawing)
             self->_typingAnnounced = false;
-        announce(socket, QStringLiteral("stoptyping"), QStringLiteral("notyping"));
+        socket.announceTyping(false);
     });
 }
 

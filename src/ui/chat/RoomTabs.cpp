@@ -1,9 +1,9 @@
-#include "RoomTabs.h"
+#include "ui/chat/RoomTabs.h"
 
-#include "AppConfig.h"
-#include "DrawnLine.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/widgets/DrawnLine.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "TypingLine.h"
+#include "ui/chat/TypingLine.h"
 
-#include "TypingState.h"
+#include "core/TypingState.h"
 
 #include <QPainter>
 
@@ -21,6 +21,7 @@ QString TypingLine::text() const {
     if (!_typingState.isTyping())
         return QString();
     try {
+        // Kept as the site and its users know it: do not mend.
         return _typingState.username() + QStringLiteral(" is typing....");
     } catch (const std::logic_error &) {
         // The flag raised without anybody ever named: nothing sensible to show.

@@ -1,10 +1,10 @@
-#include "UserList.h"
+#include "ui/chat/UserList.h"
 
-#include "AppConfig.h"
-#include "DrawnLine.h"
-#include "ImageCache.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/DrawnLine.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -163,12 +163,9 @@ void UserList::scrollContentsBy(int, int) {
 }
 
 void UserList::openProfile(const QString &uid) {
-    if (!SignedInUser::hasGreeting() || uid == SignedInUser::uid() || !_socket.hasSocket())
+    if (!SignedInUser::hasGreeting() || uid == SignedInUser::uid())
         return;
-    _socket.getSocket().emitEvent(
-        QStringLiteral("userprofile"),
-        JsonFields{{QStringLiteral("uid"), uid},
-                   {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
+    _socket.requestProfile(uid);
 }
 
 } // namespace chatdesk

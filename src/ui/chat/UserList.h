@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AvatarPainter.h"
+#include "ui/widgets/AvatarPainter.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "UserListPane.h"
+#include "ui/chat/UserListPane.h"
 
-#include "AppConfig.h"
-#include "ImageCache.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "UserList.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/chat/UserList.h"
+#include "ui/services/ImageCache.h"
 
 #include <QBoxLayout>
 #include <QPainter>

@@ -1,13 +1,13 @@
-#include "ContentPane.h"
+#include "ui/content/ContentPane.h"
 
-#include "AppConfig.h"
-#include "CopyToInput.h"
-#include "Diagnostics.h"
-#include "ImageCache.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SnackbarHost.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "core/CopyToInput.h"
+#include "core/Diagnostics.h"
+#include "core/SignedInUser.h"
+#include "platform/UrlLauncher.h"
+#include "session/SharedState.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +73,7 @@ QList<QRect> ContentPane::targetRects(int index, EntryTarget target) {
 }
 
 void ContentPane::rebuild() {
+    // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
     viewport()->update();

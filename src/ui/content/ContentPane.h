@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AvatarPainter.h"
-#include "ChatEntry.h"
-#include "ContentShadow.h"
-#include "EntryHeights.h"
-#include "EntryPainter.h"
-#include "EntryTarget.h"
+#include "core/ChatEntry.h"
+#include "ui/content/ContentShadow.h"
+#include "ui/content/EntryHeights.h"
+#include "ui/content/EntryPainter.h"
+#include "ui/content/EntryTarget.h"
+#include "ui/widgets/AvatarPainter.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>

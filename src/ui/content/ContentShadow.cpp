@@ -1,4 +1,4 @@
-#include "ContentShadow.h"
+#include "ui/content/ContentShadow.h"
 
 #include <QPainter>
 

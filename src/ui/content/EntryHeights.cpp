@@ -1,6 +1,6 @@
-#include "EntryHeights.h"
+#include "ui/content/EntryHeights.h"
 
-#include "EntryPainter.h"
+#include "ui/content/EntryPainter.h"
 
 namespace chatdesk {
 

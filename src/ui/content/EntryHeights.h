@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChatEntry.h"
-#include "EntryRow.h"
+#include "core/ChatEntry.h"
+#include "ui/content/EntryRow.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "EntryMediaIcon.h"
+#include "ui/content/EntryMediaIcon.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntrySubtitle.h"
+#include "ui/content/EntrySubtitle.h"
 
 #include <QSize>
 #include <QString>

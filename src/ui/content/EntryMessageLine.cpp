@@ -1,9 +1,9 @@
-#include "EntryMessageLine.h"
+#include "ui/content/EntryMessageLine.h"
 
-#include "AppConfig.h"
-#include "EntryStyle.h"
-#include "EntryTextCache.h"
-#include "TextMessage.h"
+#include "core/AppConfig.h"
+#include "core/TextMessage.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/content/EntryTextCache.h"
 
 #include <QPainter>
 

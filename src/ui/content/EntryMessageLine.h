@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EntrySubtitle.h"
-#include "EntryText.h"
+#include "ui/content/EntrySubtitle.h"
+#include "ui/content/EntryText.h"
 
 #include <QColor>
 

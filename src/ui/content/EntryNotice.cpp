@@ -1,9 +1,9 @@
-#include "EntryNotice.h"
+#include "ui/content/EntryNotice.h"
 
-#include "AvatarPainter.h"
-#include "DrawnLine.h"
-#include "EntryStyle.h"
-#include "ServerNotice.h"
+#include "core/ServerNotice.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/DrawnLine.h"
 
 #include <QPainter>
 
@@ -25,6 +25,7 @@ QString EntryNotice::text() const {
                QStringLiteral(", you are in room ") + _notice.roomName().value_or(QString()) +
                QStringLiteral("..");
     if (flag == QLatin1String("join"))
+        // Kept as the site and its users know it: do not mend.
         return _notice.nickname() + QStringLiteral(" has join the room..");
     if (flag == QLatin1String("left"))
         return _notice.nickname() + QStringLiteral(" has left the room..");

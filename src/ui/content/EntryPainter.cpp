@@ -1,11 +1,11 @@
-#include "EntryPainter.h"
+#include "ui/content/EntryPainter.h"
 
-#include "EntryMediaIcon.h"
-#include "EntryMessageLine.h"
-#include "EntryNotice.h"
-#include "EntryRow.h"
-#include "Mentions.h"
-#include "SignedInUser.h"
+#include "core/Mentions.h"
+#include "core/SignedInUser.h"
+#include "ui/content/EntryMediaIcon.h"
+#include "ui/content/EntryMessageLine.h"
+#include "ui/content/EntryNotice.h"
+#include "ui/content/EntryRow.h"
 
 #include <QPainter>
 

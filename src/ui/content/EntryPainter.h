@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChatEntry.h"
-#include "EntryTarget.h"
-#include "EntryTextCache.h"
+#include "core/ChatEntry.h"
+#include "ui/content/EntryTarget.h"
+#include "ui/content/EntryTextCache.h"
 
 #include <QCache>
 #include <QList>

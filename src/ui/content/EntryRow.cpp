@@ -1,9 +1,9 @@
-#include "EntryRow.h"
+#include "ui/content/EntryRow.h"
 
-#include "AvatarPainter.h"
-#include "DrawnLine.h"
-#include "EntryStyle.h"
-#include "EntrySubtitle.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/content/EntrySubtitle.h"
+#include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/DrawnLine.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "EntryStyle.h"
+#include "ui/content/EntryStyle.h"
 
-#include "AppConfig.h"
+#include "core/AppConfig.h"
 
 #include <QGuiApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryTarget.h"
+#include "ui/content/EntryTarget.h"
 
 #include <QList>
 #include <QRect>

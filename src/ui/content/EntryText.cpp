@@ -1,4 +1,4 @@
-#include "EntryText.h"
+#include "ui/content/EntryText.h"
 
 #include <QPainter>
 #include <QTextOption>

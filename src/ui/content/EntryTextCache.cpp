@@ -1,4 +1,4 @@
-#include "EntryTextCache.h"
+#include "ui/content/EntryTextCache.h"
 
 namespace chatdesk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EntryText.h"
+#include "ui/content/EntryText.h"
 
 #include <QCache>
 #include <QFont>

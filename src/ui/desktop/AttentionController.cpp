@@ -1,10 +1,10 @@
-#include "AttentionController.h"
+#include "ui/desktop/AttentionController.h"
 
-#include "Mentions.h"
-#include "Notifier.h"
-#include "RoomTabs.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/Mentions.h"
+#include "core/SignedInUser.h"
+#include "platform/Notifier.h"
+#include "session/SharedState.h"
+#include "ui/chat/RoomTabs.h"
 
 #include <QEvent>
 #include <QRegularExpression>

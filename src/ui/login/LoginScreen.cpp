@@ -1,13 +1,14 @@
-#include "LoginScreen.h"
+#include "ui/login/LoginScreen.h"
 
-#include "AppConfig.h"
-#include "Diagnostics.h"
-#include "LoginRequest.h"
-#include "PackagedIcon.h"
-#include "Payload.h"
-#include "SnackbarHost.h"
-#include "StyledLine.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "core/Diagnostics.h"
+#include "core/Payload.h"
+#include "core/Version.h"
+#include "net/LoginRequest.h"
+#include "platform/UrlLauncher.h"
+#include "ui/widgets/PackagedIcon.h"
+#include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/StyledLine.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ const QColor paleGreen(0xFFE8F5E9);
 const QColor paleRed(0xFFFFCDD2);
 const QColor buttonGrey(0xFFE0E0E0);
 const QColor pressedButtonGrey(0xFFBDBDBD);
-const QString appVersion = QStringLiteral("2.0.2<beta>");
+const QString appVersion = QStringLiteral(CHATDESK_VERSION "<beta>");
 constexpr int margin = 16;
 // On a wide window the form keeps a readable width and stands in the middle.
 constexpr int columnWidth = 560;
@@ -51,6 +52,7 @@ QString nicknameRule(const QString &text) {
     if (text.size() < 4)
         return QStringLiteral("You need to have at least 4 character as your nickname");
     if (text.size() > 12)
+        // Kept as the site and its users know it: do not mend.
         return QStringLiteral("Long nickname, chose shorter one");
     return {};
 }
@@ -310,6 +312,7 @@ void LoginScreen::setGuestMode(bool guest) {
                                   {QStringLiteral("unselect"), pink, QFont::Medium},
                                   {QStringLiteral(" to enter password")}});
     else
+        // Kept as the site and its users know it: do not mend.
         _modeSentence->setPieces({{QStringLiteral("Don't have account login as")},
                                   {QStringLiteral(" guest?"), pinkAccent}});
 }
@@ -340,6 +343,7 @@ void LoginScreen::onReply(const QJsonObject &reply) {
     // back as the failure value.
     if (payload.boolean("success")) {
         const QString token = payload.text("token");
+        // Kept as the site and its users know it: do not mend.
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Success, loading... the chat!"),
                        paleGreen);
         emit signedIn(token);

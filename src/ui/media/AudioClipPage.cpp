@@ -1,7 +1,7 @@
-#include "AudioClipPage.h"
+#include "ui/media/AudioClipPage.h"
 
-#include "AudioClipEntry.h"
-#include "PlayerModuleLoader.h"
+#include "core/MediaEntry.h"
+#include "ui/players/PlayerModuleLoader.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -10,7 +10,8 @@
 namespace chatdesk {
 
 void AudioClipPage::push(Navigator &navigator, const AudioClipEntry &entry) {
-    auto *page = new AudioClipPage(entry.audioUrl());
+    auto *page = new AudioClipPage(entry.source());
+    // Kept as the site and its users know it: do not mend.
     page->pushOn(navigator, headerBar(QStringLiteral("Audio CLip by @") + entry.nickname()));
 }
 

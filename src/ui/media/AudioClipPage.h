@@ -1,13 +1,13 @@
 #pragma once
 
-#include "MediaPage.h"
-#include "ClipPlayerHost.h"
+#include "core/MediaEntry.h"
+#include "ui/media/MediaPage.h"
+#include "ui/players/ClipPlayerHost.h"
 
 class QLabel;
 
 namespace chatdesk {
 
-class AudioClipEntry;
 class Navigator;
 
 // The page of an audio clip entry: plays the clip, with play/pause (also Space), a position

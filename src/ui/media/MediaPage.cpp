@@ -1,7 +1,7 @@
-#include "MediaPage.h"
+#include "ui/media/MediaPage.h"
 
-#include "AppConfig.h"
-#include "Navigator.h"
+#include "core/AppConfig.h"
+#include "ui/widgets/Navigator.h"
 
 namespace chatdesk {
 

@@ -1,9 +1,9 @@
-#include "MediaPages.h"
+#include "ui/media/MediaPages.h"
 
-#include "AudioClipPage.h"
-#include "PicturePage.h"
-#include "VideoClipPage.h"
-#include "YouTubePage.h"
+#include "ui/media/AudioClipPage.h"
+#include "ui/media/PicturePage.h"
+#include "ui/media/VideoClipPage.h"
+#include "ui/media/YouTubePage.h"
 
 namespace chatdesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChatEntry.h"
-#include "WindowServices.h"
+#include "core/ChatEntry.h"
+#include "ui/services/WindowServices.h"
 
 namespace chatdesk {
 

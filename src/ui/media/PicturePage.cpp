@@ -1,8 +1,8 @@
-#include "PicturePage.h"
+#include "ui/media/PicturePage.h"
 
-#include "PictureEntry.h"
-#include "PictureView.h"
-#include "SnackbarHost.h"
+#include "core/MediaEntry.h"
+#include "ui/media/PictureView.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QFileDialog>
 #include <QSaveFile>
@@ -20,7 +20,7 @@ constexpr QRgb notSavedColor = 0xFFFFCDD2;
 
 void PicturePage::push(Navigator &navigator, const PictureEntry &entry, ImageCache &images,
                        SnackbarHost &snackbars) {
-    auto *page = new PicturePage(entry.pictureUrl(), images, snackbars);
+    auto *page = new PicturePage(entry.source(), images, snackbars);
     TitleBar bar = headerBar(QStringLiteral("Posted by @") + entry.nickname());
     bar.actions = page->_save;
     page->pushOn(navigator, bar);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MediaPage.h"
+#include "core/MediaEntry.h"
+#include "ui/media/MediaPage.h"
 
 class QToolButton;
 
@@ -8,7 +9,6 @@ namespace chatdesk {
 
 class ImageCache;
 class Navigator;
-class PictureEntry;
 class PictureView;
 class SnackbarHost;
 

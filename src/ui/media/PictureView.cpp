@@ -1,6 +1,6 @@
-#include "PictureView.h"
+#include "ui/media/PictureView.h"
 
-#include "ProgressRing.h"
+#include "ui/widgets/ProgressRing.h"
 
 #include <QImageReader>
 #include <QKeyEvent>

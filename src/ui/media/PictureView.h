@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageCache.h"
+#include "ui/services/ImageCache.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "VideoClipPage.h"
+#include "ui/media/VideoClipPage.h"
 
-#include "PlayerModuleLoader.h"
-#include "VideoClipEntry.h"
+#include "core/MediaEntry.h"
+#include "ui/players/PlayerModuleLoader.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,7 +9,7 @@
 namespace chatdesk {
 
 void VideoClipPage::push(Navigator &navigator, const VideoClipEntry &entry) {
-    auto *page = new VideoClipPage(entry.videoUrl());
+    auto *page = new VideoClipPage(entry.source());
     page->pushOn(navigator, headerBar(QStringLiteral("Video clip by @") + entry.nickname()));
 }
 

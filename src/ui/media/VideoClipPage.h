@@ -1,14 +1,14 @@
 #pragma once
 
-#include "MediaPage.h"
-#include "ClipPlayerHost.h"
+#include "core/MediaEntry.h"
+#include "ui/media/MediaPage.h"
+#include "ui/players/ClipPlayerHost.h"
 
 class QLabel;
 
 namespace chatdesk {
 
 class Navigator;
-class VideoClipEntry;
 
 // The page of a video clip entry: the clip's player from the multimedia module, and a line
 // saying so when the clip cannot be played (the box alone would look like a clip waiting to

@@ -1,4 +1,4 @@
-#include "YouTubeErrorPanel.h"
+#include "ui/media/YouTubeErrorPanel.h"
 
 #include <QLabel>
 #include <QStyle>

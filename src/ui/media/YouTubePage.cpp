@@ -1,11 +1,11 @@
-#include "YouTubePage.h"
+#include "ui/media/YouTubePage.h"
 
-#include "Navigator.h"
-#include "PlayerModuleLoader.h"
-#include "UrlLauncher.h"
-#include "YouTubeEntry.h"
-#include "YouTubeErrorPanel.h"
-#include "YouTubeVideoId.h"
+#include "core/MediaEntry.h"
+#include "platform/UrlLauncher.h"
+#include "ui/media/YouTubeErrorPanel.h"
+#include "ui/media/YouTubeVideoId.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QStackedLayout>
 #include <QTimer>
@@ -28,7 +28,7 @@ QString YouTubePage::defaultApiUrl() {
 }
 
 void YouTubePage::push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher) {
-    auto *page = new YouTubePage(entry.youTubeId(), launcher);
+    auto *page = new YouTubePage(entry.source(), launcher);
     TitleBar bar;
     bar.title = QStringLiteral("Posted by @") + entry.nickname();
     page->pushOn(navigator, bar);

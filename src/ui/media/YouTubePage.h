@@ -1,7 +1,8 @@
 #pragma once
 
-#include "MediaPage.h"
-#include "YouTubePlayerHost.h"
+#include "core/MediaEntry.h"
+#include "ui/media/MediaPage.h"
+#include "ui/players/YouTubePlayerHost.h"
 
 class QStackedLayout;
 
@@ -9,7 +10,6 @@ namespace chatdesk {
 
 class Navigator;
 class UrlLauncher;
-class YouTubeEntry;
 class YouTubeErrorPanel;
 
 // The page of a YouTube entry: YouTube's embedded player, 16:9 and as wide as the page, in a web

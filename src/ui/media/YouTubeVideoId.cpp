@@ -1,4 +1,4 @@
-#include "YouTubeVideoId.h"
+#include "ui/media/YouTubeVideoId.h"
 
 #include <QUrl>
 #include <QUrlQuery>

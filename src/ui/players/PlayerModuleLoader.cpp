@@ -1,4 +1,4 @@
-#include "PlayerModuleLoader.h"
+#include "ui/players/PlayerModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QHash>

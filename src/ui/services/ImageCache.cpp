@@ -1,4 +1,4 @@
-#include "ImageCache.h"
+#include "ui/services/ImageCache.h"
 
 #include <QBuffer>
 #include <QImageReader>

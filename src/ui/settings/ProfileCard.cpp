@@ -1,8 +1,8 @@
-#include "ProfileCard.h"
+#include "ui/settings/ProfileCard.h"
 
-#include "AppConfig.h"
-#include "ImageCache.h"
-#include "Navigator.h"
+#include "core/AppConfig.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "SettingsIcons.h"
+#include "ui/settings/SettingsIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,15 +1,16 @@
-#include "SettingsPage.h"
+#include "ui/settings/SettingsPage.h"
 
-#include "AppConfig.h"
-#include "Divider.h"
-#include "Navigator.h"
-#include "SettingsIcons.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SnackbarHost.h"
-#include "TextColorChoice.h"
-#include "ToggleSwitch.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "core/Version.h"
+#include "platform/UrlLauncher.h"
+#include "session/SharedState.h"
+#include "ui/settings/SettingsIcons.h"
+#include "ui/settings/TextColorChoice.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -194,7 +195,7 @@ QWidget *SettingsPage::getAppVersion() {
     grey.setColor(QPalette::WindowText, QColor::fromRgba(footerColor));
     for (const QString &text :
          {QStringLiteral("chatdesk, a desktop chat client"), QStringLiteral("made with Qt"),
-          QStringLiteral("App Version 2.0.2<beta>")}) {
+          QStringLiteral("App Version " CHATDESK_VERSION "<beta>")}) {
         QLabel *line = plainLabel(text);
         line->setAlignment(Qt::AlignCenter);
         line->setPalette(grey);
@@ -220,6 +221,7 @@ void SettingsPage::rebuild() {
          sound ? QStringLiteral("Disable audio notifications")
                : QStringLiteral("Enable audio notifications"),
          SettingsIcons::bell(colorFor(sound)));
+    // Kept as the site and its users know them: do not mend.
     show(_notices, notices,
          notices ? QStringLiteral("Disable log out login notification")
                  : QStringLiteral("Enable log out login notifications"),

@@ -1,7 +1,7 @@
-#include "TextColorChoice.h"
+#include "ui/settings/TextColorChoice.h"
 
-#include "AppConfig.h"
-#include "ChatSession.h"
+#include "core/AppConfig.h"
+#include "session/ChatSession.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -53,11 +53,7 @@ void TextColorChoice::paintEvent(QPaintEvent *) {
 }
 
 void TextColorChoice::choose() {
-    // With the session ended there is no server left to tell.
-    if (!_socket.hasSocket())
-        return;
-    _socket.getSocket().emitEvent(QStringLiteral("font_color"),
-                                  JsonFields{{QStringLiteral("color"), _color}});
+    _socket.chooseTextColor(_color);
 }
 
 } // namespace chatdesk

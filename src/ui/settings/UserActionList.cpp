@@ -1,9 +1,9 @@
-#include "UserActionList.h"
+#include "ui/settings/UserActionList.h"
 
-#include "Divider.h"
-#include "SettingsIcons.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/settings/SettingsIcons.h"
+#include "ui/widgets/Divider.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -98,13 +98,16 @@ void UserActionList::addOptions() {
             row->setMinimumHeight(rowHeight);
             _rows->addWidget(row);
         }
-        addRow(QStringLiteral("Ban ") + nickname, [this] { request(QStringLiteral("ban")); });
+        addRow(QStringLiteral("Ban ") + nickname,
+               [this] { request(ChatSession::UserAction::Ban); });
     }
     if (SignedInUser::isStaff())
-        addRow(QStringLiteral("Kick ") + nickname, [this] { request(QStringLiteral("kick")); });
+        addRow(QStringLiteral("Kick ") + nickname,
+               [this] { request(ChatSession::UserAction::Kick); });
     addRow(QStringLiteral("Private ") + nickname,
-           [this] { request(QStringLiteral("pvroomrequest")); });
+           [this] { request(ChatSession::UserAction::PrivateRoom); });
     _ignored = _shared.pool.isUserIgnored(_user.value(QStringLiteral("uid")).toString());
+    // Kept as the site and its users know it: do not mend.
     addRow((_ignored ? QStringLiteral("Uningnore ") : QStringLiteral("Ignore ")) + nickname,
            [this] { toggleIgnore(); });
     if (_user.value(QStringLiteral("isreg")).toBool())
@@ -135,13 +138,8 @@ void UserActionList::addRow(const QString &text, std::function<void()> onTap) {
     _rows->addWidget(row);
 }
 
-void UserActionList::request(const QString &event) {
-    // The default room, whichever room is in focus: the server acts there.
-    if (_shared.socket.hasSocket()) {
-        _shared.socket.getSocket().emitEvent(
-            event, JsonFields{{QStringLiteral("uid"), _user.value(QStringLiteral("uid"))},
-                              {QStringLiteral("chanid"), SignedInUser::defaultRoomId()}});
-    }
+void UserActionList::request(ChatSession::UserAction action) {
+    _shared.socket.requestUserAction(action, _user.value(QStringLiteral("uid")).toString());
     Q_EMIT finished();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/ChatSession.h"
+
 #include <QJsonObject>
 #include <QScrollArea>
 
@@ -33,7 +35,7 @@ Q_SIGNALS:
 private:
     void addOptions();
     void addRow(const QString &label, std::function<void()> onTap);
-    void request(const QString &event);
+    void request(ChatSession::UserAction action);
     void toggleIgnore();
 
     QJsonObject _user;

@@ -1,9 +1,9 @@
-#include "UserActionsDialog.h"
+#include "ui/settings/UserActionsDialog.h"
 
-#include "ImageCache.h"
-#include "Navigator.h"
-#include "ProfileCard.h"
-#include "UserActionList.h"
+#include "ui/services/ImageCache.h"
+#include "ui/settings/ProfileCard.h"
+#include "ui/settings/UserActionList.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "AvatarPainter.h"
+#include "ui/widgets/AvatarPainter.h"
 
-#include "EntryStyle.h"
-#include "ImageCache.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
 
 #include <QPainter>
 
@@ -29,8 +29,8 @@ void paintProgress(QPainter &painter, const QRect &box, qreal phase) {
     const qreal span = 30 + 240 * std::pow(std::sin(M_PI * phase), 2);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor::fromRgba(EntryStyle::progressColor), progressStroke, Qt::SolidLine,
-                        Qt::FlatCap));
+    painter.setPen(
+        QPen(QColor::fromRgba(Palette::accent), progressStroke, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(ring.adjusted(inset, inset, -inset, -inset), int(-phase * 720 * 16),
                     int(span * 16));

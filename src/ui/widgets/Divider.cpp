@@ -1,4 +1,4 @@
-#include "Divider.h"
+#include "ui/widgets/Divider.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "Navigator.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TitleBar.h"
+#include "ui/widgets/TitleBar.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ProgressRing.h"
+#include "ui/widgets/ProgressRing.h"
 
 #include <QPainter>
 

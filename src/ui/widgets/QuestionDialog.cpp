@@ -1,4 +1,4 @@
-#include "QuestionDialog.h"
+#include "ui/widgets/QuestionDialog.h"
 
 #include <QBoxLayout>
 #include <QLabel>

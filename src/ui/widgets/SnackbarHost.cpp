@@ -1,4 +1,4 @@
-#include "SnackbarHost.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QEvent>
 #include <QMouseEvent>

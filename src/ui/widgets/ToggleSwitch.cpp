@@ -1,4 +1,4 @@
-#include "ToggleSwitch.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "ui/window/MainWindow.h"
 
-#include "ChatScreen.h"
-#include "LoginScreen.h"
-#include "ClipPlayerHost.h"
-#include "Navigator.h"
-#include "PlayerModuleLoader.h"
-#include "SnackbarHost.h"
+#include "ui/chat/ChatScreen.h"
+#include "ui/login/LoginScreen.h"
+#include "ui/players/ClipPlayerHost.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AttentionController.h"
-#include "DesktopUrlLauncher.h"
-#include "FreedesktopNotifier.h"
-#include "ImageCache.h"
-#include "ProcessRestarter.h"
-#include "ScreenSaverWakeLock.h"
-#include "SharedState.h"
+#include "platform/DesktopUrlLauncher.h"
+#include "platform/FreedesktopNotifier.h"
+#include "platform/ProcessRestarter.h"
+#include "platform/ScreenSaverWakeLock.h"
+#include "session/SharedState.h"
+#include "ui/desktop/AttentionController.h"
+#include "ui/services/ImageCache.h"
 
 #include <QWidget>
 

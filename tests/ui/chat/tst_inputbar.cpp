@@ -1,5 +1,5 @@
-#include "InputBar.h"
-#include "LiveChat.h"
+#include "support/LiveChat.h"
+#include "ui/chat/InputBar.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "ImageCache.h"
-#include "LiveChat.h"
-#include "RoomTabs.h"
-#include "TypingLine.h"
-#include "UserList.h"
-#include "UserListPane.h"
+#include "support/LiveChat.h"
+#include "ui/chat/RoomTabs.h"
+#include "ui/chat/TypingLine.h"
+#include "ui/chat/UserList.h"
+#include "ui/chat/UserListPane.h"
+#include "ui/services/ImageCache.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "AppConfig.h"
-#include "LocalSignIn.h"
-#include "PaintCounter.h"
-#include "RoomTabs.h"
-#include "SharedState.h"
+#include "core/AppConfig.h"
+#include "session/SharedState.h"
+#include "support/LocalSignIn.h"
+#include "support/PaintCounter.h"
+#include "ui/chat/RoomTabs.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "InputBar.h"
-#include "LiveChat.h"
-#include "PaintCounter.h"
-#include "TypingLine.h"
-#include "TypingState.h"
+#include "core/TypingState.h"
+#include "support/LiveChat.h"
+#include "support/PaintCounter.h"
+#include "ui/chat/InputBar.h"
+#include "ui/chat/TypingLine.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "ImageCache.h"
-#include "LiveChat.h"
-#include "PaintCounter.h"
-#include "UserList.h"
-#include "UserListPane.h"
+#include "support/LiveChat.h"
+#include "support/PaintCounter.h"
+#include "ui/chat/UserList.h"
+#include "ui/chat/UserListPane.h"
+#include "ui/services/ImageCache.h"
 
 #include <QScrollBar>
 #include <QTcpServer>

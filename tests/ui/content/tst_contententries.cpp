@@ -1,13 +1,13 @@
-#include "AvatarPainter.h"
-#include "EntryHeights.h"
-#include "EntryMessageLine.h"
-#include "EntryNotice.h"
-#include "EntryPainter.h"
-#include "EntryRow.h"
-#include "EntryStyle.h"
-#include "EntryText.h"
-#include "EntryTextCache.h"
-#include "ImageCache.h"
+#include "ui/content/EntryHeights.h"
+#include "ui/content/EntryMessageLine.h"
+#include "ui/content/EntryNotice.h"
+#include "ui/content/EntryPainter.h"
+#include "ui/content/EntryRow.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/content/EntryText.h"
+#include "ui/content/EntryTextCache.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/AvatarPainter.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -208,10 +208,10 @@ void TestContentEntries::heightsFollowWidthAndKind() {
     QCOMPARE(_painter.height(longText, 5000), EntryRow::minHeight);
 
     const QList<ChatEntry> fixed{
-        PictureEntry(QString(), QStringLiteral("ann"), QString(), QStringLiteral("1")),
-        AudioClipEntry(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
-        VideoClipEntry(QString(), QStringLiteral("ann"), QStringLiteral("1"), QString()),
-        YouTubeEntry(QString(), QString(), QStringLiteral("ann"), QStringLiteral("1")),
+        PictureEntry(Sender(QString(), QStringLiteral("ann")), QString(), QStringLiteral("1")),
+        AudioClipEntry(Sender(QString(), QStringLiteral("ann")), QString(), QStringLiteral("1")),
+        VideoClipEntry(Sender(QString(), QStringLiteral("ann")), QString(), QStringLiteral("1")),
+        YouTubeEntry(Sender(QString(), QStringLiteral("ann")), QString(), QStringLiteral("1")),
         ServerNotice(QStringLiteral("ann"), QStringLiteral("join"), QString()),
     };
     for (const ChatEntry &entry : fixed)

@@ -1,14 +1,14 @@
-#include "AppConfig.h"
-#include "ContentPane.h"
-#include "EntryMediaIcon.h"
-#include "EntryNotice.h"
-#include "EntryRow.h"
-#include "ImageCache.h"
-#include "ImageServer.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "SnackbarHost.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "platform/UrlLauncher.h"
+#include "session/SharedState.h"
+#include "support/ImageServer.h"
+#include "ui/content/ContentPane.h"
+#include "ui/content/EntryMediaIcon.h"
+#include "ui/content/EntryNotice.h"
+#include "ui/content/EntryRow.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QJsonObject>
 #include <QScrollBar>
@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "RecordingLauncher.h"
+#include "support/RecordingLauncher.h"
 
 using namespace chatdesk;
 
@@ -331,8 +331,8 @@ void TestContentPane::nicknameTapAddressesSender() {
 
 void TestContentPane::onlyTextNicknamesAnswerTaps() {
     Pane pane;
-    pane.add(PictureEntry(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
-                          QStringLiteral("10:00")));
+    pane.add(PictureEntry(Sender(QString(), QStringLiteral("ann")),
+                          QStringLiteral("http://x/p.png"), QStringLiteral("10:00")));
     pane.add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
     pane.shared.input.setValue({QStringLiteral("typed"), 5, 5});
     QSignalSpy media(pane.content, &ContentPane::mediaRequested);
@@ -390,13 +390,13 @@ void TestContentPane::linkTap() {
 
 void TestContentPane::mediaTapAsksForPage() {
     Pane pane;
-    pane.add(PictureEntry(QString(), QStringLiteral("ann"), QStringLiteral("http://x/p.png"),
-                          QStringLiteral("10:00")));
-    pane.add(AudioClipEntry(QStringLiteral("http://x/a.mp3"), QString(), QStringLiteral("bob"),
-                            QStringLiteral("10:01")));
-    pane.add(VideoClipEntry(QString(), QStringLiteral("cy"), QStringLiteral("10:02"),
-                            QStringLiteral("http://x/v.mp4")));
-    pane.add(YouTubeEntry(QString(), QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("di"),
+    pane.add(PictureEntry(Sender(QString(), QStringLiteral("ann")),
+                          QStringLiteral("http://x/p.png"), QStringLiteral("10:00")));
+    pane.add(AudioClipEntry(Sender(QString(), QStringLiteral("bob")),
+                            QStringLiteral("http://x/a.mp3"), QStringLiteral("10:01")));
+    pane.add(VideoClipEntry(Sender(QString(), QStringLiteral("cy")),
+                            QStringLiteral("http://x/v.mp4"), QStringLiteral("10:02")));
+    pane.add(YouTubeEntry(Sender(QString(), QStringLiteral("di")), QStringLiteral("dQw4w9WgXcQ"),
                           QStringLiteral("10:03")));
     QList<ChatEntry> requested;
     connect(pane.content, &ContentPane::mediaRequested, pane.content,
@@ -406,10 +406,10 @@ void TestContentPane::mediaTapAsksForPage() {
         pane.clickTarget(index, EntryTarget::Media);
 
     QCOMPARE(requested.size(), 4);
-    QCOMPARE(std::get<PictureEntry>(requested[0]).pictureUrl(), QStringLiteral("http://x/p.png"));
-    QCOMPARE(std::get<AudioClipEntry>(requested[1]).audioUrl(), QStringLiteral("http://x/a.mp3"));
-    QCOMPARE(std::get<VideoClipEntry>(requested[2]).videoUrl(), QStringLiteral("http://x/v.mp4"));
-    QCOMPARE(std::get<YouTubeEntry>(requested[3]).youTubeId(), QStringLiteral("dQw4w9WgXcQ"));
+    QCOMPARE(std::get<PictureEntry>(requested[0]).source(), QStringLiteral("http://x/p.png"));
+    QCOMPARE(std::get<AudioClipEntry>(requested[1]).source(), QStringLiteral("http://x/a.mp3"));
+    QCOMPARE(std::get<VideoClipEntry>(requested[2]).source(), QStringLiteral("http://x/v.mp4"));
+    QCOMPARE(std::get<YouTubeEntry>(requested[3]).source(), QStringLiteral("dQw4w9WgXcQ"));
     // The boxes are the icons' own sizes.
     QCOMPARE(pane.content->targetRects(3, EntryTarget::Media).first().size(), QSize(100, 100));
     QCOMPARE(pane.content->targetRects(2, EntryTarget::Media).first().size(), QSize(100, 100));

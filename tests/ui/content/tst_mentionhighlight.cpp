@@ -1,10 +1,10 @@
-#include "AvatarPainter.h"
-#include "EntryPainter.h"
-#include "EntryRow.h"
-#include "EntryStyle.h"
-#include "EntryText.h"
-#include "ImageCache.h"
-#include "LocalSignIn.h"
+#include "support/LocalSignIn.h"
+#include "ui/content/EntryPainter.h"
+#include "ui/content/EntryRow.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/content/EntryText.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/AvatarPainter.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -71,7 +71,7 @@ private Q_SLOTS:
 
     void noticesAndMediaNeverStandOut() {
         QVERIFY(!_painter.isMention(ServerNotice("ann", "connected", "")));
-        QVERIFY(!_painter.isMention(PictureEntry("", "bob", "http://x/ann.png", "10:00")));
+        QVERIFY(!_painter.isMention(PictureEntry(Sender("", "bob"), "http://x/ann.png", "10:00")));
         SignedInUser::reset();
         QVERIFY(!_painter.isMention(TextMessage("", "bob", "ann?", "10:00", "")));
     }

@@ -1,9 +1,9 @@
-#include "AttentionController.h"
-#include "FakeNotificationServer.h"
-#include "FreedesktopNotifier.h"
-#include "LocalSignIn.h"
-#include "SessionBus.h"
-#include "SharedState.h"
+#include "platform/FreedesktopNotifier.h"
+#include "session/SharedState.h"
+#include "support/FakeNotificationServer.h"
+#include "support/LocalSignIn.h"
+#include "support/SessionBus.h"
+#include "ui/desktop/AttentionController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -226,7 +226,8 @@ private Q_SLOTS:
 
     void serverNoticesAndMediaEntries() {
         _shared->pool.update("pv", ServerNotice("bob", "connected", ""));
-        _shared->pool.update("pv", PictureEntry("", "bob", "http://127.0.0.1:9/p.png", "12:00"));
+        _shared->pool.update("pv",
+                             PictureEntry(Sender("", "bob"), "http://127.0.0.1:9/p.png", "12:00"));
         QVERIFY(noticesReach(1));
         QCOMPARE(_server->notices.first().body, "Picture");
     }

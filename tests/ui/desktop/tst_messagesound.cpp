@@ -1,5 +1,5 @@
-#include "ClipPlayerHost.h"
-#include "PlayerModuleLoader.h"
+#include "ui/players/ClipPlayerHost.h"
+#include "ui/players/PlayerModuleLoader.h"
 
 #include <QSoundEffect>
 #include <QTest>

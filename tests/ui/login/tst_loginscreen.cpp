@@ -1,12 +1,14 @@
-#include "AppConfig.h"
-#include "CannedHttpServer.h"
-#include "LoginRequest.h"
-#include "LoginScreen.h"
-#include "RecordingLauncher.h"
-#include "SnackbarHost.h"
-#include "StdoutCapture.h"
-#include "StyledLine.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "net/LoginRequest.h"
+#include "platform/UrlLauncher.h"
+#include "support/CannedHttpServer.h"
+#include "support/RecordingLauncher.h"
+#include "support/StdoutCapture.h"
+#include "ui/login/LoginScreen.h"
+#include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/StyledLine.h"
+
+#include "core/Version.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -331,7 +333,7 @@ private slots:
 
     void theLogoIsAThirdOfTheWindowAndTheColumnEndsInView() {
         QCOMPARE(_login->findChild<QToolButton *>("logo")->height(), 690 / 3);
-        QCOMPARE(label("version")->text(), "App Version 2.0.2<beta>");
+        QCOMPARE(label("version")->text(), "App Version " CHATDESK_VERSION "<beta>");
         QCOMPARE(label("version")->textFormat(), Qt::PlainText);
 
         _login->resize(360, 900);

@@ -1,8 +1,8 @@
-#include "AudioClipPage.h"
-#include "AudioClipPlayer.h"
-#include "DevServer.h"
-#include "Navigator.h"
-#include "PlayerModuleLoader.h"
+#include "support/DevServer.h"
+#include "ui/media/AudioClipPage.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/players/multimedia/AudioClipPlayer.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "AudioClipPage.h"
-#include "Navigator.h"
-#include "RecordingLauncher.h"
-#include "VideoClipPage.h"
-#include "YouTubePage.h"
+#include "support/RecordingLauncher.h"
+#include "ui/media/AudioClipPage.h"
+#include "ui/media/VideoClipPage.h"
+#include "ui/media/YouTubePage.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "ImageCache.h"
-#include "ImageServer.h"
-#include "Navigator.h"
-#include "PicturePage.h"
-#include "PictureView.h"
-#include "ProgressRing.h"
-#include "SnackbarHost.h"
+#include "support/ImageServer.h"
+#include "ui/media/PicturePage.h"
+#include "ui/media/PictureView.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/ProgressRing.h"
+#include "ui/widgets/SnackbarHost.h"
 
 #include <QBuffer>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "DevServer.h"
-#include "Navigator.h"
-#include "PlayerModuleLoader.h"
-#include "VideoClipPage.h"
-#include "VideoClipView.h"
+#include "support/DevServer.h"
+#include "ui/media/VideoClipPage.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/players/multimedia/VideoClipView.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "DevServer.h"
-#include "PlayerModuleLoader.h"
-#include "RecordingLauncher.h"
-#include "YouTubeErrorPanel.h"
-#include "YouTubePage.h"
-#include "YouTubePlayerView.h"
-#include "YouTubeVideoId.h"
-#include "YouTubeWebPage.h"
+#include "support/DevServer.h"
+#include "support/RecordingLauncher.h"
+#include "ui/media/YouTubeErrorPanel.h"
+#include "ui/media/YouTubePage.h"
+#include "ui/media/YouTubeVideoId.h"
+#include "ui/players/PlayerModuleLoader.h"
+#include "ui/players/youtube/YouTubePlayerView.h"
+#include "ui/players/youtube/YouTubeWebPage.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "AvatarPainter.h"
-#include "ImageCache.h"
-#include "ImageServer.h"
+#include "support/ImageServer.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/AvatarPainter.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "EntryStyle.h"
-#include "ImageCache.h"
-#include "ImageServer.h"
-#include "Navigator.h"
-#include "ProfileCard.h"
+#include "support/ImageServer.h"
+#include "ui/content/EntryStyle.h"
+#include "ui/services/ImageCache.h"
+#include "ui/settings/ProfileCard.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QLabel>
 #include <QSignalSpy>

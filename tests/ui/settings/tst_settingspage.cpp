@@ -1,13 +1,15 @@
-#include "AppConfig.h"
-#include "DevServer.h"
-#include "LocalSignIn.h"
-#include "Navigator.h"
-#include "SettingsPage.h"
-#include "SharedState.h"
-#include "SnackbarHost.h"
-#include "TextColorChoice.h"
-#include "ToggleSwitch.h"
-#include "UrlLauncher.h"
+#include "core/AppConfig.h"
+#include "platform/UrlLauncher.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
+#include "support/LocalSignIn.h"
+#include "ui/settings/SettingsPage.h"
+#include "ui/settings/TextColorChoice.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/ToggleSwitch.h"
+
+#include "core/Version.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -21,9 +23,9 @@
 
 #include <memory>
 
-#include "RecordingLauncher.h"
+#include "support/RecordingLauncher.h"
 
-#include "IconColor.h"
+#include "support/IconColor.h"
 
 using namespace chatdesk;
 
@@ -232,10 +234,10 @@ private Q_SLOTS:
                 version = line;
         }
         QVERIFY(version);
-        QCOMPARE(version->text(), "App Version 2.0.2<beta>");
+        QCOMPARE(version->text(), "App Version " CHATDESK_VERSION "<beta>");
         // Taken as markup, "<beta>" would vanish and the line would be shorter.
         QVERIFY(version->sizeHint().width() >=
-                version->fontMetrics().horizontalAdvance("App Version 2.0.2<beta>"));
+                version->fontMetrics().horizontalAdvance("App Version " CHATDESK_VERSION "<beta>"));
         QCOMPARE(block->findChildren<QLabel *>().size(), 3);
     }
 

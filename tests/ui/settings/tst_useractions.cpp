@@ -1,11 +1,11 @@
-#include "ActionRows.h"
-#include "ImageCache.h"
-#include "Navigator.h"
-#include "ProfileCard.h"
-#include "SharedState.h"
-#include "SignedInUser.h"
-#include "UserActionList.h"
-#include "UserActionsDialog.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "support/ActionRows.h"
+#include "ui/services/ImageCache.h"
+#include "ui/settings/ProfileCard.h"
+#include "ui/settings/UserActionList.h"
+#include "ui/settings/UserActionsDialog.h"
+#include "ui/widgets/Navigator.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "IconColor.h"
+#include "support/IconColor.h"
 
 using namespace chatdesk;
 

@@ -1,4 +1,4 @@
-#include "PackagedIcon.h"
+#include "ui/widgets/PackagedIcon.h"
 
 #include <QPixmap>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "StyledLine.h"
+#include "ui/widgets/StyledLine.h"
 
 #include <QAccessible>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "AudioClipPlayer.h"
+#include "ui/players/multimedia/AudioClipPlayer.h"
 
-#include "ClipPlayerHost.h"
+#include "ui/players/ClipPlayerHost.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "MessageSound.h"
+#include "ui/players/multimedia/MessageSound.h"
 
 namespace chatdesk {
 

@@ -1,6 +1,6 @@
-#include "VideoClipView.h"
+#include "ui/players/multimedia/VideoClipView.h"
 
-#include "ClipPlayerHost.h"
+#include "ui/players/ClipPlayerHost.h"
 
 #include <QKeyEvent>
 #include <QMediaMetaData>

@@ -1,4 +1,4 @@
-#include "YouTubeBridge.h"
+#include "ui/players/youtube/YouTubeBridge.h"
 
 namespace chatdesk {
 

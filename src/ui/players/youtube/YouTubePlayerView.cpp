@@ -1,8 +1,8 @@
-#include "YouTubePlayerView.h"
+#include "ui/players/youtube/YouTubePlayerView.h"
 
-#include "YouTubeBridge.h"
-#include "YouTubePlayerHost.h"
-#include "YouTubeWebPage.h"
+#include "ui/players/YouTubePlayerHost.h"
+#include "ui/players/youtube/YouTubeBridge.h"
+#include "ui/players/youtube/YouTubeWebPage.h"
 
 #include <QFile>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "YouTubeWebPage.h"
+#include "ui/players/youtube/YouTubeWebPage.h"
 
 namespace chatdesk {
 

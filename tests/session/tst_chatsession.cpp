@@ -232,6 +232,9 @@ private Q_SLOTS:
         QVERIFY(open());
         TypingState &typing = _ctx->state.typingState;
         QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "elsewhere"}, {"username", "bob"}}));
+        QVERIFY(roundTrip("sync"));
+        QVERIFY(!typing.isTyping());
+        QVERIFY_THROWS_EXCEPTION(std::exception, typing.username());
         QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "main"}, {"username", "carl"}}));
         QTRY_VERIFY(typing.isTyping());
         QCOMPARE(typing.username(), "carl");

@@ -194,6 +194,11 @@ void TestInputBar::upInTheEmptyFieldBringsBackTheLastSent() {
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(_chat->waitReceived(QStringLiteral("message"), 3).last().toObject().value("msg"),
              "second");
+
+    // What is being typed is never replaced.
+    QTest::keyClicks(field(), QStringLiteral("draft"));
+    QTest::keyClick(field(), Qt::Key_Up);
+    QCOMPARE(field()->text(), "draft");
 }
 
 QTEST_MAIN(TestInputBar)

@@ -296,8 +296,9 @@ void TestContentEntries::longTextIsElided_data() {
     const QString atLimit(limit, QLatin1Char('x'));
     QTest::newRow("at the limit") << atLimit << atLimit;
     QTest::newRow("one over") << atLimit + "y" << atLimit + QChar(0x2026);
+    // What the site shows of one message, whatever the constant says.
     QTest::newRow("a million, no spaces")
-        << QString(1'000'000, QLatin1Char('z')) << QString(limit, QLatin1Char('z')) + QChar(0x2026);
+        << QString(1'000'000, QLatin1Char('z')) << QString(4000, QLatin1Char('z')) + QChar(0x2026);
     // A pair of surrogates across the limit goes whole or not at all.
     const QString emoji = QStringLiteral("\U0001F600");
     const QString straddling = QString(limit - 1, QLatin1Char('x')) + emoji + "tail";

@@ -180,14 +180,37 @@ private slots:
         _navigator->push(chat, TitleBar{});
         _navigator->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(_navigator.get()));
-        input->setFocus();
+        // The second field, not the first: the stack would give the focus to the first anyway.
+        other->setFocus();
         auto *page = new QLineEdit;
         _navigator->push(page, TitleBar{"Posted by @ann"});
         QVERIFY(page->hasFocus());
 
         QTest::keySequence(page, key);
         QCOMPARE(_navigator->current(), chat);
-        QVERIFY(input->hasFocus());
+        QVERIFY(other->hasFocus());
+        QVERIFY(!input->hasFocus());
+    }
+
+    // A page whose control went away holds no focus for the stack to move back on its own.
+    void aPageWithoutTheFocusStillGivesItBack() {
+        auto *chat = new QWidget;
+        auto *input = new QLineEdit(chat);
+        auto *other = new QLineEdit(chat);
+        other->move(0, 40);
+        _navigator->push(chat, TitleBar{});
+        _navigator->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_navigator.get()));
+        other->setFocus();
+        auto *page = new QLineEdit;
+        _navigator->push(page, TitleBar{"Posted by @ann"});
+        page->clearFocus();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+
+        QVERIFY(_navigator->pop());
+        QCOMPARE(_navigator->current(), chat);
+        QVERIFY(other->hasFocus());
+        QVERIFY(!input->hasFocus());
     }
 
     void closingTheWindowAsksEveryGuardedScreen() {

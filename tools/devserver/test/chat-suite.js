@@ -244,10 +244,16 @@ function chatSuite(engine) {
         const staff = track(await join(server.base, 'Moderator', { isstaff: true }));
         const target = track(await join(server.base, 'Rowdy'));
         const bystander = track(await join(server.base, 'Bystander'));
+        // A member with every right but staff's and an administrator's.
+        const member = track(await join(server.base, 'Member', { isreg: true, is_vip: true, isamod: true, isaspy: true }));
 
-        bystander.socket.emit('kick', { uid: target.uid, chanid: 'main' });
-        await roundTrip(bystander.socket);
-        assert.equal(target.socket.connected, true);
+        for (const { socket } of [bystander, member]) {
+          for (const action of ['kick', 'ban']) {
+            socket.emit(action, { uid: target.uid, chanid: 'main' });
+            await roundTrip(socket);
+            assert.equal(target.socket.connected, true);
+          }
+        }
 
         const gone = next(target.socket, 'disconnect');
         staff.socket.emit('ban', { uid: target.uid, chanid: 'main' });

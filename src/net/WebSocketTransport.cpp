@@ -27,6 +27,24 @@ enum Opcode : quint8 {
 constexpr qsizetype maxHandshakeBytes = 64 * 1024;
 constexpr int maxControlPayload = 125;
 
+// What a server's close frame may carry: the others are reserved, or name only what one side saw
+// (1005, 1006, 1015), and never go on the wire.
+bool isValidCloseCode(quint16 code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+           (code >= 3000 && code <= 4999);
+}
+
+// A byte order mark at the start is part of the text as sent; a sequence cut off at the end is as
+// wrong as any other.
+std::optional<QString> decodeUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 bool isHeaderSafe(const QByteArray &text) {
     return std::none_of(text.cbegin(), text.cend(),
                         [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
@@ -138,11 +156,8 @@ void WebSocketTransport::failLater(const QString &why) {
 
 void WebSocketTransport::close() {
     _closeCode = Normal;
-    if (_state == State::Open) {
-        QByteArray payload(2, Qt::Uninitialized);
-        qToBigEndian(quint16(Normal), payload.data());
-        writeFrame(Close, payload);
-    }
+    if (_state == State::Open)
+        writeClose(Normal);
     _state = State::Closed;
     _resumeTimer.stop();
     if (_socket) {
@@ -221,7 +236,14 @@ bool WebSocketTransport::readHandshake() {
                              .arg(QString::fromLatin1(lines.first().trimmed().left(200))));
         return false;
     }
-    QByteArray upgrade, connection, accept, extensions, protocol;
+    // A header given on several lines reads as HTTP reads it: the values of a list join, and the
+    // accept key, a single value, may be given once only.
+    QByteArray upgrade, connection, extensions, protocol;
+    QList<QByteArray> accepts;
+    const auto join = [](QByteArray &list, const QByteArray &value) {
+        if (!value.isEmpty())
+            list += (list.isEmpty() ? "" : ", ") + value;
+    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         const qsizetype colon = line.indexOf(':');
@@ -230,19 +252,19 @@ bool WebSocketTransport::readHandshake() {
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "upgrade")
-            upgrade = value;
+            join(upgrade, value);
         else if (name == "connection")
-            connection = value;
+            join(connection, value);
         else if (name == "sec-websocket-accept")
-            accept = value;
+            accepts.append(value);
         else if (name == "sec-websocket-extensions")
-            extensions = value;
+            join(extensions, value);
         else if (name == "sec-websocket-protocol")
-            protocol = value;
+            join(protocol, value);
     }
     if (upgrade.compare("websocket", Qt::CaseInsensitive) != 0 ||
-        !hasToken(connection, "upgrade") || accept != acceptFor(_key) || !extensions.isEmpty() ||
-        !protocol.isEmpty()) {
+        !hasToken(connection, "upgrade") || accepts != QList<QByteArray>{acceptFor(_key)} ||
+        !extensions.isEmpty() || !protocol.isEmpty()) {
         finish(Abnormal, QStringLiteral("invalid websocket handshake"));
         return false;
     }
@@ -279,6 +301,10 @@ void WebSocketTransport::readFrames() {
                 break;
             length = qFromBigEndian<quint64>(head + 2);
             headLength = 10;
+            if (length >> 63) {
+                fail(ProtocolError, QStringLiteral("a frame's length has its top bit set"));
+                return;
+            }
         }
         const bool control = opcode & 0x8;
         if (control && (!final || length > maxControlPayload)) {
@@ -335,17 +361,12 @@ bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView paylo
     if (opcode == Binary) {
         Q_EMIT binaryReceived();
     } else {
-        // A byte order mark at the start is part of the text as sent; a sequence cut off at the
-        // end is as wrong as any other.
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless |
-                                   QStringConverter::Flag::ConvertInitialBom);
-        const QString text = decoder.decode(payload);
-        if (decoder.hasError()) {
+        const std::optional<QString> text = decodeUtf8(payload);
+        if (!text) {
             fail(InvalidText, QStringLiteral("a text message is not UTF-8"));
             return false;
         }
-        Q_EMIT textReceived(text);
+        Q_EMIT textReceived(*text);
     }
     return self && _state == State::Open;
 }
@@ -357,22 +378,38 @@ bool WebSocketTransport::onControlFrame(quint8 opcode, QByteArrayView payload) {
         return true;
     case Pong:
         return true;
-    case Close: {
-        if (payload.size() == 1) {
-            fail(ProtocolError, QStringLiteral("a close frame without a whole code"));
-            return false;
-        }
-        const quint16 code =
-            payload.isEmpty() ? quint16(NoStatus) : qFromBigEndian<quint16>(payload.constData());
-        // The answer repeats the code, as the protocol asks.
-        writeFrame(Close, payload.first(std::min<qsizetype>(2, payload.size())));
-        finish(code, QStringLiteral("the server closed the connection"));
-        return false;
-    }
+    case Close:
+        return onServerClose(payload);
     default:
         fail(ProtocolError, QStringLiteral("a frame of an unknown kind"));
         return false;
     }
+}
+
+bool WebSocketTransport::onServerClose(QByteArrayView payload) {
+    const QString why = QStringLiteral("the server closed the connection");
+    if (payload.isEmpty()) {
+        writeFrame(Close, {});
+        finish(NoStatus, why);
+        return false;
+    }
+    if (payload.size() == 1) {
+        fail(ProtocolError, QStringLiteral("a close frame without a whole code"));
+        return false;
+    }
+    const quint16 code = qFromBigEndian<quint16>(payload.constData());
+    if (!isValidCloseCode(code)) {
+        fail(ProtocolError, QStringLiteral("a close frame with a code a server may not send"));
+        return false;
+    }
+    if (!decodeUtf8(payload.sliced(2))) {
+        fail(InvalidText, QStringLiteral("a close frame's reason is not UTF-8"));
+        return false;
+    }
+    // The answer repeats the code, as the protocol asks.
+    writeClose(code);
+    finish(code, why);
+    return false;
 }
 
 void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
@@ -405,10 +442,14 @@ void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
     _socket->write(frame);
 }
 
-void WebSocketTransport::fail(quint16 code, const QString &why) {
+void WebSocketTransport::writeClose(quint16 code) {
     QByteArray payload(2, Qt::Uninitialized);
     qToBigEndian(code, payload.data());
     writeFrame(Close, payload);
+}
+
+void WebSocketTransport::fail(quint16 code, const QString &why) {
+    writeClose(code);
     finish(code, why);
 }
 

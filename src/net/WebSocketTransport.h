@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 class QTcpSocket;
 
 namespace chatdesk {
@@ -81,7 +83,9 @@ private:
     // Each returns false once the connection has ended (or this object is gone).
     bool onFrame(quint8 opcode, bool final, QByteArrayView payload);
     bool onControlFrame(quint8 opcode, QByteArrayView payload);
+    bool onServerClose(QByteArrayView payload);
     void writeFrame(quint8 opcode, QByteArrayView payload);
+    void writeClose(quint16 code);
     // Tells the server why with a close frame, then ends.
     void fail(quint16 code, const QString &why);
     void failLater(const QString &why);

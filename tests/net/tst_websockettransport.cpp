@@ -95,6 +95,12 @@ private Q_SLOTS:
             << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                "Sec-WebSocket-Accept: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"
             << "invalid websocket handshake";
+        // The right key after a wrong one does not make the answer right.
+        QTest::newRow("two accept keys")
+            << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Accept: {accept}\r\n\r\n"
+            << "invalid websocket handshake";
         QTest::newRow("no upgrade") << "HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n"
                                        "Sec-WebSocket-Accept: {accept}\r\n\r\n"
                                     << "invalid websocket handshake";
@@ -209,6 +215,15 @@ private Q_SLOTS:
         // Announced, not sent: the length alone is enough to refuse it.
         QTest::newRow("huge length announced")
             << QByteArray::fromHex("817f7fffffffffffffff") << 1009;
+        QTest::newRow("length with its top bit set")
+            << QByteArray::fromHex("817f8000000000000000") << 1002;
+        // Codes no endpoint may send, or that only name what happened locally (1005, 1006, 1015):
+        // repeated back, they would go on the wire.
+        for (const int code : {0, 999, 1004, 1005, 1006, 1015, 1016, 2000, 2999, 5000, 65535})
+            QTest::addRow("close code %d", code)
+                << P::frame(0x8, closePayload(quint16(code)) + "why") << 1002;
+        QTest::newRow("close reason not UTF-8")
+            << P::frame(0x8, closePayload(1000) + "caf\xC3") << 1007;
     }
     void serverFaultClosesWithItsCode() {
         QFETCH(QByteArray, bytes);
@@ -238,6 +253,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("going away") << closePayload(1001) + "bye" << 1001 << closePayload(1001);
         QTest::newRow("no code") << QByteArray() << 1005 << QByteArray();
+        for (const int code : {1000, 1003, 1007, 1011, 1012, 1014, 3000, 4999})
+            QTest::addRow("code %d", code)
+                << closePayload(quint16(code)) << code << closePayload(quint16(code));
+        QTest::newRow("reason in UTF-8")
+            << closePayload(1000) + "\xC3\xA0 bient\xC3\xB4t" << 1000 << closePayload(1000);
     }
     void serverCloseIsAnsweredAndReported() {
         QFETCH(QByteArray, payload);

@@ -430,7 +430,9 @@ void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
         qToBigEndian(quint64(length), size);
         frame.append(size, 8);
     }
-    const quint32 maskWord = QRandomGenerator::global()->generate();
+    // From the system's source: a generator whose state shows through what it gave would let
+    // anyone who reads a few hundred frames tell the keys of the next.
+    const quint32 maskWord = QRandomGenerator::system()->generate();
     char mask[4];
     qToBigEndian(maskWord, mask);
     frame.append(mask, 4);

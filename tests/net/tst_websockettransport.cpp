@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <array>
+#include <random>
+
 using namespace chatdesk;
 
 namespace {
@@ -16,6 +19,39 @@ QByteArray closePayload(quint16 code) {
     QByteArray payload(2, Qt::Uninitialized);
     qToBigEndian(code, payload.data());
     return payload;
+}
+
+// The output of a Mersenne Twister (MT19937) that follows the 624 given in a row: they hold its
+// whole state.
+quint32 nextMersenneTwisterOutput(const QList<quint32> &outputs) {
+    // Each step of the output's tempering is undone by applying it until it settles.
+    const auto untemper = [](quint32 y) {
+        const auto undoRight = [](quint32 value, int shift) {
+            quint32 x = value;
+            for (int i = 0; i < 32 / shift + 1; ++i)
+                x = value ^ (x >> shift);
+            return x;
+        };
+        const auto undoLeft = [](quint32 value, int shift, quint32 mask) {
+            quint32 x = value;
+            for (int i = 0; i < 32 / shift + 1; ++i)
+                x = value ^ ((x << shift) & mask);
+            return x;
+        };
+        y = undoRight(y, 18);
+        y = undoLeft(y, 15, 0xEFC60000u);
+        y = undoLeft(y, 7, 0x9D2C5680u);
+        return undoRight(y, 11);
+    };
+    std::array<quint32, 624> state;
+    for (int i = 0; i < 624; ++i)
+        state[i] = untemper(outputs.at(i));
+    const quint32 y = (state[0] & 0x80000000u) | (state[1] & 0x7FFFFFFFu);
+    quint32 next = state[397] ^ (y >> 1) ^ ((y & 1) ? 0x9908B0DFu : 0u);
+    next ^= next >> 11;
+    next ^= (next << 7) & 0x9D2C5680u;
+    next ^= (next << 15) & 0xEFC60000u;
+    return next ^ (next >> 18);
 }
 
 // A transport and the texts it delivered, opened on a peer.
@@ -188,6 +224,33 @@ private Q_SLOTS:
             QCOMPARE(peer.frames().at(i).opcode, 0x1); // 0xFF would be an unmasked frame
             QCOMPARE(QString::fromUtf8(peer.frames().at(i).payload), texts.at(i));
         }
+        // A key drawn once and used again would let a reader of one frame unmask the next.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j)
+                QVERIFY(peer.frames().at(i).mask != peer.frames().at(j).mask);
+        }
+    }
+
+    // Keys from a generator whose state can be read from what it gave would let anyone who sees
+    // a few hundred frames tell every key that follows. A Mersenne Twister is such a generator.
+    void maskingKeysCannotBeForetold() {
+        std::mt19937 twister(20240521);
+        QList<quint32> twisterOutputs;
+        for (int i = 0; i < 625; ++i)
+            twisterOutputs.append(quint32(twister()));
+        QCOMPARE(nextMersenneTwisterOutput(twisterOutputs), twisterOutputs.last());
+
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        for (int i = 0; i < 625; ++i)
+            client.transport.sendText(QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 625, timeoutMs);
+        QList<quint32> keys;
+        for (const Frame &frame : peer.frames())
+            keys.append(qFromBigEndian<quint32>(frame.mask.constData()));
+        QVERIFY(nextMersenneTwisterOutput(keys) != keys.last());
     }
 
     void serverFaultClosesWithItsCode_data() {

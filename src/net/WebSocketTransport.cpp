@@ -118,6 +118,7 @@ void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
     auto *tls = secure ? new QSslSocket(this) : nullptr;
     _socket = tls ? tls : new QTcpSocket(this);
     connect(_socket, &QTcpSocket::readyRead, this, &WebSocketTransport::onReadyRead);
+    connect(_socket, &QTcpSocket::bytesWritten, this, &WebSocketTransport::onBytesWritten);
     // What came before the end is still read; a handler may then have ended it all.
     const auto ended = [this](const QString &why) {
         if (_state == State::Closed)
@@ -144,8 +145,18 @@ void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
 }
 
 void WebSocketTransport::sendText(const QString &text) {
-    if (_state == State::Open)
-        writeFrame(Text, text.toUtf8());
+    if (_state != State::Open)
+        return;
+    writeFrame(Text, text.toUtf8());
+    if (_socket->bytesToWrite() <= maxUnsentBytes)
+        return;
+    _closeCode = PolicyViolation;
+    _errorString = QStringLiteral("the server does not read what is sent");
+    writeClose(PolicyViolation);
+    abort();
+    // The owner may be in the middle of sending: it hears of the end from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT disconnected(); }, Qt::QueuedConnection);
 }
 
 void WebSocketTransport::failLater(const QString &why) {
@@ -171,6 +182,7 @@ void WebSocketTransport::close() {
 void WebSocketTransport::abort() {
     _state = State::Closed;
     _resumeTimer.stop();
+    _heldPong.reset();
     if (!_socket)
         return;
     QTcpSocket *socket = std::exchange(_socket, nullptr);
@@ -194,6 +206,11 @@ void WebSocketTransport::onReadyRead() {
     }
     _resumed = false;
     readAvailable();
+}
+
+void WebSocketTransport::onBytesWritten() {
+    if (_heldPong && _socket->bytesToWrite() == 0)
+        writeFrame(Pong, *std::exchange(_heldPong, std::nullopt));
 }
 
 void WebSocketTransport::resumeReading() {
@@ -374,7 +391,12 @@ bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView paylo
 bool WebSocketTransport::onControlFrame(quint8 opcode, QByteArrayView payload) {
     switch (opcode) {
     case Ping:
-        writeFrame(Pong, payload);
+        // While anything waits to go out, the answer waits too, and a newer ping's takes its
+        // place: a server that pings faster than it reads cannot make pongs pile up.
+        if (_socket->bytesToWrite() > 0)
+            _heldPong = payload.toByteArray();
+        else
+            writeFrame(Pong, payload);
         return true;
     case Pong:
         return true;

@@ -33,9 +33,14 @@ public:
         NoStatus = 1005,
         Abnormal = 1006,
         InvalidText = 1007,
+        PolicyViolation = 1008,
         TooLarge = 1009,
     };
     using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    // Past this much written and not yet taken by the network, the server has stopped reading:
+    // the connection ends with PolicyViolation.
+    static constexpr qint64 maxUnsentBytes = 16 * 1024 * 1024;
 
     explicit WebSocketTransport(QObject *parent = nullptr);
     ~WebSocketTransport() override;
@@ -48,7 +53,8 @@ public:
     // Once per object. ws:// or wss://; the headers go out as given, after the protocol's own.
     // A header name or value with CR, LF or NUL in it fails the opening.
     void open(const QUrl &url, const Headers &headers);
-    // Sent only while open.
+    // Sent only while open. When more than maxUnsentBytes then wait, the connection ends, and
+    // disconnected() follows from the event loop.
     void sendText(const QString &text);
     // Says goodbye with a Normal close frame and ends the connection once it is sent; no signal
     // follows.
@@ -74,6 +80,7 @@ private:
     friend struct WebSocketByteFeed;
 
     void onReadyRead();
+    void onBytesWritten();
     void resumeReading();
     void readAvailable();
     // What the server sent next, in the order sent.
@@ -98,6 +105,8 @@ private:
     qsizetype _consumed = 0;   // of _incoming, already taken
     QByteArray _message;       // the fragments of a message so far
     quint8 _messageOpcode = 0; // 0 when no fragmented message is under way
+    // The answer to the latest ping, held while what was written before it waits to go out.
+    std::optional<QByteArray> _heldPong;
     qint64 _maxMessageBytes = 8 * 1024 * 1024;
     quint16 _closeCode = Abnormal;
     QString _errorString;

@@ -372,6 +372,54 @@ private Q_SLOTS:
         QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
     }
 
+    // A server that pings far faster than it reads cannot make pongs pile up: while one waits to be
+    // sent, a newer ping takes the place of the one before.
+    void pingFloodIsAnsweredWithTheLatestPing() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        constexpr int pings = 2000;
+        QByteArray flood;
+        for (int i = 0; i < pings; ++i)
+            flood += RawWebSocketPeer::frame(0x9, QByteArray::number(i));
+        peer.write(flood);
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.frames().isEmpty() &&
+                                     peer.frames().last().payload == QByteArray::number(pings - 1),
+                                 timeoutMs);
+        QVERIFY(peer.frames().size() < pings);
+        int previous = -1;
+        for (const Frame &frame : peer.frames()) {
+            QCOMPARE(frame.opcode, 0xA);
+            QVERIFY(frame.payload.toInt() > previous);
+            previous = frame.payload.toInt();
+        }
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
+    }
+
+    // What waits to be written is bounded: a server that never reads is given up once more than the
+    // limit waits, rather than the program growing with every frame.
+    void serverThatStopsReadingIsGivenUp() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        peer.setReading(false);
+        const QString text(1024 * 1024, u'x');
+        qint64 sent = 0;
+        while (client.disconnected.isEmpty() && sent < 4 * WebSocketTransport::maxUnsentBytes) {
+            client.transport.sendText(text);
+            sent += text.size();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QVERIFY(sent > WebSocketTransport::maxUnsentBytes);
+        QCOMPARE(client.transport.closeCode(), 1008);
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+        peer.setReading(true);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+    }
+
     // Reads put off under a stream must lose, reorder and delay nothing for good, whatever the
     // pacing: a stream written in many pieces, then a close while reads may be held back.
     void pacedReadsKeepEverythingInOrder_data() {

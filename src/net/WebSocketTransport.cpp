@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
 
 namespace chatdesk {
 
@@ -45,6 +46,100 @@ std::optional<QString> decodeUtf8(QByteArrayView bytes) {
     return text;
 }
 
+struct FrameSize {
+    quint64 payload;
+    qsizetype head;
+};
+
+// The sizes of the frame that starts at `head`, or nothing while its head is incomplete.
+std::optional<FrameSize> frameSize(const uchar *head, quint64 available) {
+    if (available < 2)
+        return std::nullopt;
+    const quint64 length = head[1] & 0x7F;
+    if (length == 126)
+        return available < 4 ? std::nullopt
+                             : std::optional(FrameSize{qFromBigEndian<quint16>(head + 2), 4});
+    if (length == 127)
+        return available < 10 ? std::nullopt
+                              : std::optional(FrameSize{qFromBigEndian<quint64>(head + 2), 10});
+    return FrameSize{length, 2};
+}
+
+// Each key is drawn from the system's source: a generator whose state shows through what it gave
+// would let anyone who reads a few hundred frames tell the keys of the next.
+QByteArray maskedFrame(quint8 opcode, QByteArrayView payload) {
+    const qsizetype length = payload.size();
+    QByteArray frame;
+    frame.reserve(length + 14);
+    frame.append(char(0x80 | opcode));
+    if (length < 126) {
+        frame.append(char(0x80 | length));
+    } else if (length <= 0xFFFF) {
+        frame.append(char(0x80 | 126));
+        char size[2];
+        qToBigEndian(quint16(length), size);
+        frame.append(size, 2);
+    } else {
+        frame.append(char(0x80 | 127));
+        char size[8];
+        qToBigEndian(quint64(length), size);
+        frame.append(size, 8);
+    }
+    const quint32 maskWord = QRandomGenerator::system()->generate();
+    char mask[4];
+    qToBigEndian(maskWord, mask);
+    frame.append(mask, 4);
+    const qsizetype start = frame.size();
+    frame.append(payload);
+    char *data = frame.data() + start;
+    for (qsizetype i = 0; i < length; ++i)
+        data[i] = char(data[i] ^ mask[i & 3]);
+    return frame;
+}
+
+// What the server still sends after our close frame, on a socket that no transport reads any
+// more: its pings are answered while nothing else waits to go out, the rest is skipped unread,
+// and its own close frame ends the TCP connection.
+void readUntilServerClose(QTcpSocket *socket, const QByteArray &unread) {
+    struct Reader {
+        QByteArray bytes;
+        quint64 skip = 0; // of a payload that is not kept
+    };
+    const auto reader = std::make_shared<Reader>(Reader{unread});
+    const auto read = [socket, reader] {
+        reader->bytes += socket->readAll();
+        for (;;) {
+            const auto skipped =
+                qsizetype(std::min<quint64>(reader->skip, quint64(reader->bytes.size())));
+            reader->bytes.remove(0, skipped);
+            reader->skip -= quint64(skipped);
+            const auto *head = reinterpret_cast<const uchar *>(reader->bytes.constData());
+            const std::optional<FrameSize> size =
+                reader->skip > 0 ? std::nullopt : frameSize(head, quint64(reader->bytes.size()));
+            if (!size)
+                return;
+            const quint8 opcode = head[0] & 0x0F;
+            if (opcode == Close) {
+                QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+                socket->disconnectFromHost();
+                return;
+            }
+            if (opcode == Ping && size->payload <= maxControlPayload) {
+                if (quint64(reader->bytes.size()) < size->head + size->payload)
+                    return;
+                if (socket->bytesToWrite() == 0)
+                    socket->write(
+                        maskedFrame(Pong, QByteArrayView(reader->bytes)
+                                              .sliced(size->head, qsizetype(size->payload))));
+            }
+            reader->bytes.remove(0, size->head);
+            reader->skip = size->payload;
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, read);
+    read();
+}
+
 bool isHeaderSafe(const QByteArray &text) {
     return std::none_of(text.cbegin(), text.cend(),
                         [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
@@ -73,7 +168,7 @@ WebSocketTransport::WebSocketTransport(QObject *parent) : QObject(parent) {
 }
 
 WebSocketTransport::~WebSocketTransport() {
-    abort();
+    close(GoingAway);
 }
 
 void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
@@ -153,7 +248,7 @@ void WebSocketTransport::sendText(const QString &text) {
     _closeCode = PolicyViolation;
     _errorString = QStringLiteral("the server does not read what is sent");
     writeClose(PolicyViolation);
-    abort();
+    letGo(false);
     // The owner may be in the middle of sending: it hears of the end from the event loop.
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT disconnected(); }, Qt::QueuedConnection);
@@ -165,21 +260,17 @@ void WebSocketTransport::failLater(const QString &why) {
         this, [this, why] { finish(Abnormal, why); }, Qt::QueuedConnection);
 }
 
-void WebSocketTransport::close() {
-    _closeCode = Normal;
-    if (_state == State::Open)
-        writeClose(Normal);
-    _state = State::Closed;
-    _resumeTimer.stop();
-    if (_socket) {
-        QObject::disconnect(_socket, nullptr, this, nullptr);
-        // Goes once what was written is out: at once, unless the server has stopped reading.
-        _socket->flush();
-        _socket->disconnectFromHost();
-    }
+void WebSocketTransport::close(quint16 code) {
+    if (_state == State::Closed)
+        return;
+    const bool open = _state == State::Open;
+    _closeCode = code;
+    if (open)
+        writeClose(code);
+    letGo(open);
 }
 
-void WebSocketTransport::abort() {
+void WebSocketTransport::letGo(bool awaitServerClose) {
     _state = State::Closed;
     _resumeTimer.stop();
     _heldPong.reset();
@@ -187,9 +278,34 @@ void WebSocketTransport::abort() {
         return;
     QTcpSocket *socket = std::exchange(_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    // This may run inside one of the socket's own signals.
-    socket->deleteLater();
+    socket->setParent(nullptr);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        // This may run inside one of the socket's own signals.
+        socket->deleteLater();
+        return;
+    }
+    // Reads may have been put off: whatever reads the socket from now on takes all there is.
+    socket->setReadBufferSize(0);
+    // At once, as far as the network takes it: the program may be on its way out, with no event
+    // loop to write it later.
+    socket->flush();
+    const auto end = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, end);
+    QTimer::singleShot(closeTimeoutMs, socket, end);
+    if (awaitServerClose) {
+        readUntilServerClose(socket, _incoming.sliced(_consumed));
+        return;
+    }
+    // Nothing more of the server's is read; the connection closes once all is written.
+    const auto discard = [socket] { socket->skip(socket->bytesAvailable()); };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, discard);
+    discard();
+    socket->disconnectFromHost();
 }
 
 void WebSocketTransport::onReadyRead() {
@@ -298,8 +414,6 @@ void WebSocketTransport::readFrames() {
         const auto *head = reinterpret_cast<const uchar *>(_incoming.constData() + _consumed);
         const bool final = head[0] & 0x80;
         const quint8 opcode = head[0] & 0x0F;
-        quint64 length = head[1] & 0x7F;
-        quint64 headLength = 2;
         if ((head[0] & 0x70) != 0) {
             fail(ProtocolError, QStringLiteral("a frame uses an extension never agreed on"));
             return;
@@ -308,20 +422,14 @@ void WebSocketTransport::readFrames() {
             fail(ProtocolError, QStringLiteral("the server masked a frame"));
             return;
         }
-        if (length == 126) {
-            if (available() < 4)
-                break;
-            length = qFromBigEndian<quint16>(head + 2);
-            headLength = 4;
-        } else if (length == 127) {
-            if (available() < 10)
-                break;
-            length = qFromBigEndian<quint64>(head + 2);
-            headLength = 10;
-            if (length >> 63) {
-                fail(ProtocolError, QStringLiteral("a frame's length has its top bit set"));
-                return;
-            }
+        const std::optional<FrameSize> size = frameSize(head, available());
+        if (!size)
+            break;
+        const quint64 length = size->payload;
+        const auto headLength = quint64(size->head);
+        if (length >> 63) {
+            fail(ProtocolError, QStringLiteral("a frame's length has its top bit set"));
+            return;
         }
         const bool control = opcode & 0x8;
         if (control && (!final || length > maxControlPayload)) {
@@ -435,35 +543,7 @@ bool WebSocketTransport::onServerClose(QByteArrayView payload) {
 }
 
 void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
-    const qsizetype length = payload.size();
-    QByteArray frame;
-    frame.reserve(length + 14);
-    frame.append(char(0x80 | opcode));
-    if (length < 126) {
-        frame.append(char(0x80 | length));
-    } else if (length <= 0xFFFF) {
-        frame.append(char(0x80 | 126));
-        char size[2];
-        qToBigEndian(quint16(length), size);
-        frame.append(size, 2);
-    } else {
-        frame.append(char(0x80 | 127));
-        char size[8];
-        qToBigEndian(quint64(length), size);
-        frame.append(size, 8);
-    }
-    // From the system's source: a generator whose state shows through what it gave would let
-    // anyone who reads a few hundred frames tell the keys of the next.
-    const quint32 maskWord = QRandomGenerator::system()->generate();
-    char mask[4];
-    qToBigEndian(maskWord, mask);
-    frame.append(mask, 4);
-    const qsizetype start = frame.size();
-    frame.append(payload);
-    char *data = frame.data() + start;
-    for (qsizetype i = 0; i < length; ++i)
-        data[i] = char(data[i] ^ mask[i & 3]);
-    _socket->write(frame);
+    _socket->write(maskedFrame(opcode, payload));
 }
 
 void WebSocketTransport::writeClose(quint16 code) {
@@ -483,10 +563,7 @@ void WebSocketTransport::finish(quint16 code, const QString &why) {
     _state = State::Closed;
     _closeCode = code;
     _errorString = why;
-    // A close frame just written goes out if it can.
-    if (_socket && _socket->state() == QAbstractSocket::ConnectedState)
-        _socket->flush();
-    abort();
+    letGo(false);
     Q_EMIT disconnected();
 }
 

@@ -22,6 +22,11 @@ namespace chatdesk {
 // read waits until that much time has passed, with the socket's notifier off, so that the frames
 // which came meanwhile are read with one wake-up instead of one each. The first arrival after a
 // quiet spell is read at once.
+//
+// An open connection that this side ends, or the server's close frame ends, ends with a close
+// frame of ours, which goes out even from behind a full write buffer: the TCP connection then
+// lingers on its own, for closeTimeoutMs at most, while that frame is written and, when this
+// side spoke first, the server's own close frame awaited. The object may be deleted meanwhile.
 class WebSocketTransport : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +34,7 @@ public:
     // Close codes of the protocol that this class sends or reports.
     enum CloseCode : quint16 {
         Normal = 1000,
+        GoingAway = 1001,
         ProtocolError = 1002,
         NoStatus = 1005,
         Abnormal = 1006,
@@ -38,11 +44,14 @@ public:
     };
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
+    // The longest a goodbye takes: our close frame written, the server's awaited.
+    static constexpr int closeTimeoutMs = 1000;
     // Past this much written and not yet taken by the network, the server has stopped reading:
     // the connection ends with PolicyViolation.
     static constexpr qint64 maxUnsentBytes = 16 * 1024 * 1024;
 
     explicit WebSocketTransport(QObject *parent = nullptr);
+    // Says goodbye with GoingAway while open.
     ~WebSocketTransport() override;
 
     // A message (or one frame of it) over this size ends the connection with TooLarge.
@@ -56,11 +65,9 @@ public:
     // Sent only while open. When more than maxUnsentBytes then wait, the connection ends, and
     // disconnected() follows from the event loop.
     void sendText(const QString &text);
-    // Says goodbye with a Normal close frame and ends the connection once it is sent; no signal
-    // follows.
-    void close();
-    // Ends the connection at once; no signal follows.
-    void abort();
+    // Says goodbye with a close frame of this code (Normal, GoingAway) when open, and ends the
+    // connection; no signal follows.
+    void close(quint16 code = Normal);
 
     State state() const { return _state; }
     // After disconnected(): the code of the server's close frame, the one this side closed with
@@ -97,6 +104,8 @@ private:
     void fail(quint16 code, const QString &why);
     void failLater(const QString &why);
     void finish(quint16 code, const QString &why);
+    // Hands the TCP connection over to end by itself (see the class comment).
+    void letGo(bool awaitServerClose);
 
     QTcpSocket *_socket = nullptr;
     State _state = State::Unopened;

@@ -1,4 +1,5 @@
 #include "RawWebSocketPeer.h"
+#include "SocketIoClient.h"
 #include "WebSocketTransport.h"
 
 #include <QSignalSpy>
@@ -6,6 +7,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <memory>
 #include <random>
 
 using namespace chatdesk;
@@ -354,22 +356,78 @@ private Q_SLOTS:
         QCOMPARE(client.transport.closeCode(), 1006);
     }
 
-    void ownCloseSaysGoodbyeWithoutASignal() {
+    // Until the server's own close frame, the connection is still up: its pings are answered, and
+    // only then, or after a short while without it, does the client close the TCP connection.
+    void ownCloseAwaitsTheServersClose_data() {
+        QTest::addColumn<bool>("serverAnswers");
+        QTest::newRow("server answers") << true;
+        QTest::newRow("server stays silent") << false;
+    }
+    void ownCloseAwaitsTheServersClose() {
+        QFETCH(bool, serverAnswers);
         RawWebSocketPeer peer;
         QVERIFY(peer.listen());
         Client client;
         QVERIFY(client.openOn(peer));
         client.transport.sendText(QStringLiteral("41"));
         client.transport.close();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
-        QCOMPARE(peer.frames().size(), 2);
-        QCOMPARE(peer.frames().at(0).payload, "41");
-        QCOMPARE(peer.frames().at(1).opcode, 0x8);
-        QCOMPARE(peer.frames().at(1).payload, closePayload(1000));
-        QCOMPARE(client.disconnected.size(), 0);
         // Nothing goes out after the goodbye.
         client.transport.sendText(QStringLiteral("more"));
         QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 2, timeoutMs);
+        QCOMPARE(peer.frames().at(0).payload, "41");
+        QCOMPARE(peer.frames().at(1).opcode, 0x8);
+        QCOMPARE(peer.frames().at(1).payload, closePayload(1000));
+
+        peer.write(RawWebSocketPeer::frame(0x9, "still there?"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 3, timeoutMs);
+        QCOMPARE(peer.frames().at(2).opcode, 0xA);
+        QCOMPARE(peer.frames().at(2).payload, "still there?");
+        if (serverAnswers)
+            peer.write(RawWebSocketPeer::frame(0x1, "late") +
+                       RawWebSocketPeer::frame(0x8, closePayload(1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(peer.frames().size(), 3);
+        QVERIFY(client.texts.isEmpty());
+        QCOMPARE(client.disconnected.size(), 0);
+    }
+
+    // A close frame written behind more than the network takes at once still goes out, once the
+    // server reads again, before the connection is closed.
+    void closeFrameBehindAFullBufferGoesOut_data() {
+        QTest::addColumn<QByteArray>("serverSends"); // nothing: the client closes
+        QTest::addColumn<int>("code");
+        QTest::newRow("fault of the server")
+            << RawWebSocketPeer::frame(0x1, "x", true, 0, true) << 1002;
+        QTest::newRow("server's close") << RawWebSocketPeer::frame(0x8, closePayload(1001)) << 1001;
+        QTest::newRow("own close") << QByteArray() << 1000;
+    }
+    void closeFrameBehindAFullBufferGoesOut() {
+        QFETCH(QByteArray, serverSends);
+        QFETCH(int, code);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        peer.setReading(false);
+        // More than the network's buffers take, short of what may wait unsent.
+        const QString large(WebSocketTransport::maxUnsentBytes / 4 * 3, u'x');
+        client.transport.sendText(large);
+        if (serverSends.isEmpty()) {
+            client.transport.close();
+        } else {
+            peer.write(serverSends);
+            QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+            QCOMPARE(client.transport.closeCode(), code);
+        }
+        peer.setReading(true);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 2, timeoutMs);
+        QCOMPARE(peer.frames().at(0).payload.size(), large.size());
+        QCOMPARE(peer.frames().at(1).opcode, 0x8);
+        QCOMPARE(peer.frames().at(1).payload, closePayload(quint16(code)));
+        if (serverSends.isEmpty())
+            peer.write(RawWebSocketPeer::frame(0x8, closePayload(1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
     }
 
     // A server that pings far faster than it reads cannot make pongs pile up: while one waits to be
@@ -418,6 +476,52 @@ private Q_SLOTS:
         QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
         peer.setReading(true);
         QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+    }
+
+    // Wherever the Socket.IO client leaves a connection, it says goodbye first: when the server
+    // stopped answering its pings, when Engine.IO closes, and when the program ends, which it does
+    // without the event loop (so the goodbye must be written at once).
+    void socketIoClientSaysGoodbye_data() {
+        QTest::addColumn<int>("pingInterval");
+        QTest::addColumn<QByteArray>("serverSends");
+        QTest::addColumn<bool>("programEnds");
+        QTest::addColumn<int>("code");
+        QTest::newRow("ping timeout") << 50 << QByteArray() << false << 1000;
+        QTest::newRow("engine.io close")
+            << 25000 << RawWebSocketPeer::frame(0x1, "1") << false << 1000;
+        QTest::newRow("program ends") << 25000 << QByteArray() << true << 1001;
+    }
+    void socketIoClientSaysGoodbye() {
+        QFETCH(int, pingInterval);
+        QFETCH(QByteArray, serverSends);
+        QFETCH(bool, programEnds);
+        QFETCH(int, code);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        QSignalSpy answered(&peer, &RawWebSocketPeer::answered);
+        SocketIoOptions options;
+        options.serverUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(peer.url().port()));
+        auto client = std::make_unique<SocketIoClient>(options);
+        bool connected = false;
+        client->on(QStringLiteral("connect"),
+                   [&connected](const QJsonValue &) { connected = true; });
+        QVERIFY(answered.wait(timeoutMs));
+        peer.write(RawWebSocketPeer::frame(
+                       0x1, QStringLiteral(R"(0{"sid":"s","upgrades":[],"pingInterval":%1,)"
+                                           R"("pingTimeout":%1})")
+                                .arg(pingInterval)
+                                .toUtf8()) +
+                   RawWebSocketPeer::frame(0x1, "40"));
+        QTRY_VERIFY_WITH_TIMEOUT(connected, timeoutMs);
+
+        peer.write(serverSends);
+        if (programEnds) {
+            client.reset();
+            QVERIFY(peer.waitForFrames(1, timeoutMs));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.frames().isEmpty() && peer.frames().last().opcode == 0x8,
+                                 timeoutMs);
+        QCOMPARE(peer.frames().last().payload, closePayload(quint16(code)));
     }
 
     // Reads put off under a stream must lose, reorder and delay nothing for good, whatever the

@@ -64,7 +64,8 @@ SocketIoClient::SocketIoClient(SocketIoOptions options, QObject *parent)
 SocketIoClient::~SocketIoClient() {
     if (_socket) {
         QObject::disconnect(_socket, nullptr, this, nullptr);
-        _socket->abort();
+        // The program is on its way out, or the session is dropped with it.
+        _socket->close(WebSocketTransport::GoingAway);
     }
 }
 
@@ -332,7 +333,7 @@ void SocketIoClient::transportLost(const QString &reason) {
     if (_state != State::Connecting && _state != State::Connected)
         return;
     const bool wasConnected = _state == State::Connected;
-    releaseTransport(false);
+    releaseTransport();
     _state = State::Waiting;
     if (!dispatch(wasConnected ? QStringLiteral("disconnect") : QStringLiteral("connect_error"),
                   reason))
@@ -344,7 +345,7 @@ void SocketIoClient::transportLost(const QString &reason) {
 void SocketIoClient::onConnectTimeout() {
     if (_state != State::Connecting)
         return;
-    releaseTransport(false);
+    releaseTransport();
     _state = State::Waiting;
     if (!dispatch(QStringLiteral("connect_error"), QStringLiteral("timeout")) ||
         _state != State::Waiting)
@@ -361,7 +362,7 @@ void SocketIoClient::endSession(const QString &reason, bool tellServer) {
     _state = State::Ended;
     _attemptTimer.stop();
     _queued.clear();
-    releaseTransport(true);
+    releaseTransport();
     // Our own disconnect only reports an end when there was a connection to end; the server's
     // always does, as it may refuse us before accepting.
     if (wasConnected || !tellServer)
@@ -372,7 +373,7 @@ void SocketIoClient::scheduleAttempt() {
     _attemptTimer.start(_backoff.next());
 }
 
-void SocketIoClient::releaseTransport(bool graceful) {
+void SocketIoClient::releaseTransport() {
     _connectTimer.stop();
     _pingTimer.stop();
     _deadTimer.stop();
@@ -381,12 +382,11 @@ void SocketIoClient::releaseTransport(bool graceful) {
         return;
     WebSocketTransport *socket = std::exchange(_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);
-    // This may run inside one of the socket's own signals: it is only deleted from the event loop.
-    // A lost or failed transport is not closed politely: its connection may already be gone.
-    if (graceful && socket->state() == WebSocketTransport::State::Open)
-        socket->close();
-    else
-        socket->abort();
+    // A transport still open says goodbye, whatever ends it here (our disconnect, a dead server, an
+    // Engine.IO close): its TCP connection lingers for that by itself, and the next attempt does
+    // not wait for it. This may run inside one of the socket's own signals: it is only deleted
+    // from the event loop.
+    socket->close();
     socket->deleteLater();
 }
 

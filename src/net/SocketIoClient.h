@@ -83,7 +83,7 @@ private:
     void onConnectTimeout();
     void endSession(const QString &reason, bool tellServer);
     void scheduleAttempt();
-    void releaseTransport(bool graceful);
+    void releaseTransport();
     void send(const QString &frame);
     bool emitFrame(const QString &event, const QString &frame);
     void drop(const QString &reason);

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
 
 namespace chatdesk {
 
@@ -26,6 +27,118 @@ enum Opcode : quint8 {
 // The handshake's answer, headers included, never needs more.
 constexpr qsizetype maxHandshakeBytes = 64 * 1024;
 constexpr int maxControlPayload = 125;
+
+// What a server's close frame may carry: the others are reserved, or name only what one side saw
+// (1005, 1006, 1015), and never go on the wire.
+bool isValidCloseCode(quint16 code) {
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) ||
+           (code >= 3000 && code <= 4999);
+}
+
+// A byte order mark at the start is part of the text as sent; a sequence cut off at the end is as
+// wrong as any other.
+std::optional<QString> decodeUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+struct FrameSize {
+    quint64 payload;
+    qsizetype head;
+};
+
+// The sizes of the frame that starts at `head`, or nothing while its head is incomplete.
+std::optional<FrameSize> frameSize(const uchar *head, quint64 available) {
+    if (available < 2)
+        return std::nullopt;
+    const quint64 length = head[1] & 0x7F;
+    if (length == 126)
+        return available < 4 ? std::nullopt
+                             : std::optional(FrameSize{qFromBigEndian<quint16>(head + 2), 4});
+    if (length == 127)
+        return available < 10 ? std::nullopt
+                              : std::optional(FrameSize{qFromBigEndian<quint64>(head + 2), 10});
+    return FrameSize{length, 2};
+}
+
+// Each key is drawn from the system's source: a generator whose state shows through what it gave
+// would let anyone who reads a few hundred frames tell the keys of the next.
+QByteArray maskedFrame(quint8 opcode, QByteArrayView payload) {
+    const qsizetype length = payload.size();
+    QByteArray frame;
+    frame.reserve(length + 14);
+    frame.append(char(0x80 | opcode));
+    if (length < 126) {
+        frame.append(char(0x80 | length));
+    } else if (length <= 0xFFFF) {
+        frame.append(char(0x80 | 126));
+        char size[2];
+        qToBigEndian(quint16(length), size);
+        frame.append(size, 2);
+    } else {
+        frame.append(char(0x80 | 127));
+        char size[8];
+        qToBigEndian(quint64(length), size);
+        frame.append(size, 8);
+    }
+    const quint32 maskWord = QRandomGenerator::system()->generate();
+    char mask[4];
+    qToBigEndian(maskWord, mask);
+    frame.append(mask, 4);
+    const qsizetype start = frame.size();
+    frame.append(payload);
+    char *data = frame.data() + start;
+    for (qsizetype i = 0; i < length; ++i)
+        data[i] = char(data[i] ^ mask[i & 3]);
+    return frame;
+}
+
+// What the server still sends after our close frame, on a socket that no transport reads any
+// more: its pings are answered while nothing else waits to go out, the rest is skipped unread,
+// and its own close frame ends the TCP connection.
+void readUntilServerClose(QTcpSocket *socket, const QByteArray &unread) {
+    struct Reader {
+        QByteArray bytes;
+        quint64 skip = 0; // of a payload that is not kept
+    };
+    const auto reader = std::make_shared<Reader>(Reader{unread});
+    const auto read = [socket, reader] {
+        reader->bytes += socket->readAll();
+        for (;;) {
+            const auto skipped =
+                qsizetype(std::min<quint64>(reader->skip, quint64(reader->bytes.size())));
+            reader->bytes.remove(0, skipped);
+            reader->skip -= quint64(skipped);
+            const auto *head = reinterpret_cast<const uchar *>(reader->bytes.constData());
+            const std::optional<FrameSize> size =
+                reader->skip > 0 ? std::nullopt : frameSize(head, quint64(reader->bytes.size()));
+            if (!size)
+                return;
+            const quint8 opcode = head[0] & 0x0F;
+            if (opcode == Close) {
+                QObject::disconnect(socket, &QTcpSocket::readyRead, socket, nullptr);
+                socket->disconnectFromHost();
+                return;
+            }
+            if (opcode == Ping && size->payload <= maxControlPayload) {
+                if (quint64(reader->bytes.size()) < size->head + size->payload)
+                    return;
+                if (socket->bytesToWrite() == 0)
+                    socket->write(
+                        maskedFrame(Pong, QByteArrayView(reader->bytes)
+                                              .sliced(size->head, qsizetype(size->payload))));
+            }
+            reader->bytes.remove(0, size->head);
+            reader->skip = size->payload;
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, read);
+    read();
+}
 
 bool isHeaderSafe(const QByteArray &text) {
     return std::none_of(text.cbegin(), text.cend(),
@@ -55,7 +168,7 @@ WebSocketTransport::WebSocketTransport(QObject *parent) : QObject(parent) {
 }
 
 WebSocketTransport::~WebSocketTransport() {
-    abort();
+    close(GoingAway);
 }
 
 void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
@@ -100,6 +213,7 @@ void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
     auto *tls = secure ? new QSslSocket(this) : nullptr;
     _socket = tls ? tls : new QTcpSocket(this);
     connect(_socket, &QTcpSocket::readyRead, this, &WebSocketTransport::onReadyRead);
+    connect(_socket, &QTcpSocket::bytesWritten, this, &WebSocketTransport::onBytesWritten);
     // What came before the end is still read; a handler may then have ended it all.
     const auto ended = [this](const QString &why) {
         if (_state == State::Closed)
@@ -126,8 +240,18 @@ void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
 }
 
 void WebSocketTransport::sendText(const QString &text) {
-    if (_state == State::Open)
-        writeFrame(Text, text.toUtf8());
+    if (_state != State::Open)
+        return;
+    writeFrame(Text, text.toUtf8());
+    if (_socket->bytesToWrite() <= maxUnsentBytes)
+        return;
+    _closeCode = PolicyViolation;
+    _errorString = QStringLiteral("the server does not read what is sent");
+    writeClose(PolicyViolation);
+    letGo(false);
+    // The owner may be in the middle of sending: it hears of the end from the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT disconnected(); }, Qt::QueuedConnection);
 }
 
 void WebSocketTransport::failLater(const QString &why) {
@@ -136,33 +260,52 @@ void WebSocketTransport::failLater(const QString &why) {
         this, [this, why] { finish(Abnormal, why); }, Qt::QueuedConnection);
 }
 
-void WebSocketTransport::close() {
-    _closeCode = Normal;
-    if (_state == State::Open) {
-        QByteArray payload(2, Qt::Uninitialized);
-        qToBigEndian(quint16(Normal), payload.data());
-        writeFrame(Close, payload);
-    }
-    _state = State::Closed;
-    _resumeTimer.stop();
-    if (_socket) {
-        QObject::disconnect(_socket, nullptr, this, nullptr);
-        // Goes once what was written is out: at once, unless the server has stopped reading.
-        _socket->flush();
-        _socket->disconnectFromHost();
-    }
+void WebSocketTransport::close(quint16 code) {
+    if (_state == State::Closed)
+        return;
+    const bool open = _state == State::Open;
+    _closeCode = code;
+    if (open)
+        writeClose(code);
+    letGo(open);
 }
 
-void WebSocketTransport::abort() {
+void WebSocketTransport::letGo(bool awaitServerClose) {
     _state = State::Closed;
     _resumeTimer.stop();
+    _heldPong.reset();
     if (!_socket)
         return;
     QTcpSocket *socket = std::exchange(_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->abort();
-    // This may run inside one of the socket's own signals.
-    socket->deleteLater();
+    socket->setParent(nullptr);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        socket->abort();
+        // This may run inside one of the socket's own signals.
+        socket->deleteLater();
+        return;
+    }
+    // Reads may have been put off: whatever reads the socket from now on takes all there is.
+    socket->setReadBufferSize(0);
+    // At once, as far as the network takes it: the program may be on its way out, with no event
+    // loop to write it later.
+    socket->flush();
+    const auto end = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, socket, end);
+    QTimer::singleShot(closeTimeoutMs, socket, end);
+    if (awaitServerClose) {
+        readUntilServerClose(socket, _incoming.sliced(_consumed));
+        return;
+    }
+    // Nothing more of the server's is read; the connection closes once all is written.
+    const auto discard = [socket] { socket->skip(socket->bytesAvailable()); };
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, discard);
+    discard();
+    socket->disconnectFromHost();
 }
 
 void WebSocketTransport::onReadyRead() {
@@ -179,6 +322,11 @@ void WebSocketTransport::onReadyRead() {
     }
     _resumed = false;
     readAvailable();
+}
+
+void WebSocketTransport::onBytesWritten() {
+    if (_heldPong && _socket->bytesToWrite() == 0)
+        writeFrame(Pong, *std::exchange(_heldPong, std::nullopt));
 }
 
 void WebSocketTransport::resumeReading() {
@@ -221,7 +369,14 @@ bool WebSocketTransport::readHandshake() {
                              .arg(QString::fromLatin1(lines.first().trimmed().left(200))));
         return false;
     }
-    QByteArray upgrade, connection, accept, extensions, protocol;
+    // A header given on several lines reads as HTTP reads it: the values of a list join, and the
+    // accept key, a single value, may be given once only.
+    QByteArray upgrade, connection, extensions, protocol;
+    QList<QByteArray> accepts;
+    const auto join = [](QByteArray &list, const QByteArray &value) {
+        if (!value.isEmpty())
+            list += (list.isEmpty() ? "" : ", ") + value;
+    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         const qsizetype colon = line.indexOf(':');
@@ -230,19 +385,19 @@ bool WebSocketTransport::readHandshake() {
         const QByteArray name = line.left(colon).trimmed().toLower();
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "upgrade")
-            upgrade = value;
+            join(upgrade, value);
         else if (name == "connection")
-            connection = value;
+            join(connection, value);
         else if (name == "sec-websocket-accept")
-            accept = value;
+            accepts.append(value);
         else if (name == "sec-websocket-extensions")
-            extensions = value;
+            join(extensions, value);
         else if (name == "sec-websocket-protocol")
-            protocol = value;
+            join(protocol, value);
     }
     if (upgrade.compare("websocket", Qt::CaseInsensitive) != 0 ||
-        !hasToken(connection, "upgrade") || accept != acceptFor(_key) || !extensions.isEmpty() ||
-        !protocol.isEmpty()) {
+        !hasToken(connection, "upgrade") || accepts != QList<QByteArray>{acceptFor(_key)} ||
+        !extensions.isEmpty() || !protocol.isEmpty()) {
         finish(Abnormal, QStringLiteral("invalid websocket handshake"));
         return false;
     }
@@ -259,8 +414,6 @@ void WebSocketTransport::readFrames() {
         const auto *head = reinterpret_cast<const uchar *>(_incoming.constData() + _consumed);
         const bool final = head[0] & 0x80;
         const quint8 opcode = head[0] & 0x0F;
-        quint64 length = head[1] & 0x7F;
-        quint64 headLength = 2;
         if ((head[0] & 0x70) != 0) {
             fail(ProtocolError, QStringLiteral("a frame uses an extension never agreed on"));
             return;
@@ -269,16 +422,14 @@ void WebSocketTransport::readFrames() {
             fail(ProtocolError, QStringLiteral("the server masked a frame"));
             return;
         }
-        if (length == 126) {
-            if (available() < 4)
-                break;
-            length = qFromBigEndian<quint16>(head + 2);
-            headLength = 4;
-        } else if (length == 127) {
-            if (available() < 10)
-                break;
-            length = qFromBigEndian<quint64>(head + 2);
-            headLength = 10;
+        const std::optional<FrameSize> size = frameSize(head, available());
+        if (!size)
+            break;
+        const quint64 length = size->payload;
+        const auto headLength = quint64(size->head);
+        if (length >> 63) {
+            fail(ProtocolError, QStringLiteral("a frame's length has its top bit set"));
+            return;
         }
         const bool control = opcode & 0x8;
         if (control && (!final || length > maxControlPayload)) {
@@ -335,17 +486,12 @@ bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView paylo
     if (opcode == Binary) {
         Q_EMIT binaryReceived();
     } else {
-        // A byte order mark at the start is part of the text as sent; a sequence cut off at the
-        // end is as wrong as any other.
-        QStringDecoder decoder(QStringConverter::Utf8,
-                               QStringConverter::Flag::Stateless |
-                                   QStringConverter::Flag::ConvertInitialBom);
-        const QString text = decoder.decode(payload);
-        if (decoder.hasError()) {
+        const std::optional<QString> text = decodeUtf8(payload);
+        if (!text) {
             fail(InvalidText, QStringLiteral("a text message is not UTF-8"));
             return false;
         }
-        Q_EMIT textReceived(text);
+        Q_EMIT textReceived(*text);
     }
     return self && _state == State::Open;
 }
@@ -353,62 +499,61 @@ bool WebSocketTransport::onFrame(quint8 opcode, bool final, QByteArrayView paylo
 bool WebSocketTransport::onControlFrame(quint8 opcode, QByteArrayView payload) {
     switch (opcode) {
     case Ping:
-        writeFrame(Pong, payload);
+        // While anything waits to go out, the answer waits too, and a newer ping's takes its
+        // place: a server that pings faster than it reads cannot make pongs pile up.
+        if (_socket->bytesToWrite() > 0)
+            _heldPong = payload.toByteArray();
+        else
+            writeFrame(Pong, payload);
         return true;
     case Pong:
         return true;
-    case Close: {
-        if (payload.size() == 1) {
-            fail(ProtocolError, QStringLiteral("a close frame without a whole code"));
-            return false;
-        }
-        const quint16 code =
-            payload.isEmpty() ? quint16(NoStatus) : qFromBigEndian<quint16>(payload.constData());
-        // The answer repeats the code, as the protocol asks.
-        writeFrame(Close, payload.first(std::min<qsizetype>(2, payload.size())));
-        finish(code, QStringLiteral("the server closed the connection"));
-        return false;
-    }
+    case Close:
+        return onServerClose(payload);
     default:
         fail(ProtocolError, QStringLiteral("a frame of an unknown kind"));
         return false;
     }
 }
 
-void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
-    const qsizetype length = payload.size();
-    QByteArray frame;
-    frame.reserve(length + 14);
-    frame.append(char(0x80 | opcode));
-    if (length < 126) {
-        frame.append(char(0x80 | length));
-    } else if (length <= 0xFFFF) {
-        frame.append(char(0x80 | 126));
-        char size[2];
-        qToBigEndian(quint16(length), size);
-        frame.append(size, 2);
-    } else {
-        frame.append(char(0x80 | 127));
-        char size[8];
-        qToBigEndian(quint64(length), size);
-        frame.append(size, 8);
+bool WebSocketTransport::onServerClose(QByteArrayView payload) {
+    const QString why = QStringLiteral("the server closed the connection");
+    if (payload.isEmpty()) {
+        writeFrame(Close, {});
+        finish(NoStatus, why);
+        return false;
     }
-    const quint32 maskWord = QRandomGenerator::global()->generate();
-    char mask[4];
-    qToBigEndian(maskWord, mask);
-    frame.append(mask, 4);
-    const qsizetype start = frame.size();
-    frame.append(payload);
-    char *data = frame.data() + start;
-    for (qsizetype i = 0; i < length; ++i)
-        data[i] = char(data[i] ^ mask[i & 3]);
-    _socket->write(frame);
+    if (payload.size() == 1) {
+        fail(ProtocolError, QStringLiteral("a close frame without a whole code"));
+        return false;
+    }
+    const quint16 code = qFromBigEndian<quint16>(payload.constData());
+    if (!isValidCloseCode(code)) {
+        fail(ProtocolError, QStringLiteral("a close frame with a code a server may not send"));
+        return false;
+    }
+    if (!decodeUtf8(payload.sliced(2))) {
+        fail(InvalidText, QStringLiteral("a close frame's reason is not UTF-8"));
+        return false;
+    }
+    // The answer repeats the code, as the protocol asks.
+    writeClose(code);
+    finish(code, why);
+    return false;
 }
 
-void WebSocketTransport::fail(quint16 code, const QString &why) {
+void WebSocketTransport::writeFrame(quint8 opcode, QByteArrayView payload) {
+    _socket->write(maskedFrame(opcode, payload));
+}
+
+void WebSocketTransport::writeClose(quint16 code) {
     QByteArray payload(2, Qt::Uninitialized);
     qToBigEndian(code, payload.data());
     writeFrame(Close, payload);
+}
+
+void WebSocketTransport::fail(quint16 code, const QString &why) {
+    writeClose(code);
     finish(code, why);
 }
 
@@ -418,10 +563,7 @@ void WebSocketTransport::finish(quint16 code, const QString &why) {
     _state = State::Closed;
     _closeCode = code;
     _errorString = why;
-    // A close frame just written goes out if it can.
-    if (_socket && _socket->state() == QAbstractSocket::ConnectedState)
-        _socket->flush();
-    abort();
+    letGo(false);
     Q_EMIT disconnected();
 }
 

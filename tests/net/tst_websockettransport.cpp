@@ -1,9 +1,14 @@
+#include "net/SocketIoClient.h"
 #include "net/WebSocketTransport.h"
 #include "support/RawWebSocketPeer.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
+
+#include <array>
+#include <memory>
+#include <random>
 
 using namespace chatdesk;
 
@@ -16,6 +21,39 @@ QByteArray closePayload(quint16 code) {
     QByteArray payload(2, Qt::Uninitialized);
     qToBigEndian(code, payload.data());
     return payload;
+}
+
+// The output of a Mersenne Twister (MT19937) that follows the 624 given in a row: they hold its
+// whole state.
+quint32 nextMersenneTwisterOutput(const QList<quint32> &outputs) {
+    // Each step of the output's tempering is undone by applying it until it settles.
+    const auto untemper = [](quint32 y) {
+        const auto undoRight = [](quint32 value, int shift) {
+            quint32 x = value;
+            for (int i = 0; i < 32 / shift + 1; ++i)
+                x = value ^ (x >> shift);
+            return x;
+        };
+        const auto undoLeft = [](quint32 value, int shift, quint32 mask) {
+            quint32 x = value;
+            for (int i = 0; i < 32 / shift + 1; ++i)
+                x = value ^ ((x << shift) & mask);
+            return x;
+        };
+        y = undoRight(y, 18);
+        y = undoLeft(y, 15, 0xEFC60000u);
+        y = undoLeft(y, 7, 0x9D2C5680u);
+        return undoRight(y, 11);
+    };
+    std::array<quint32, 624> state;
+    for (int i = 0; i < 624; ++i)
+        state[i] = untemper(outputs.at(i));
+    const quint32 y = (state[0] & 0x80000000u) | (state[1] & 0x7FFFFFFFu);
+    quint32 next = state[397] ^ (y >> 1) ^ ((y & 1) ? 0x9908B0DFu : 0u);
+    next ^= next >> 11;
+    next ^= (next << 7) & 0x9D2C5680u;
+    next ^= (next << 15) & 0xEFC60000u;
+    return next ^ (next >> 18);
 }
 
 // A transport and the texts it delivered, opened on a peer.
@@ -94,6 +132,12 @@ private Q_SLOTS:
         QTest::newRow("wrong accept key")
             << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                "Sec-WebSocket-Accept: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"
+            << "invalid websocket handshake";
+        // The right key after a wrong one does not make the answer right.
+        QTest::newRow("two accept keys")
+            << "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+               "Sec-WebSocket-Accept: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Accept: {accept}\r\n\r\n"
             << "invalid websocket handshake";
         QTest::newRow("no upgrade") << "HTTP/1.1 101 Switching Protocols\r\nConnection: Upgrade\r\n"
                                        "Sec-WebSocket-Accept: {accept}\r\n\r\n"
@@ -182,6 +226,33 @@ private Q_SLOTS:
             QCOMPARE(peer.frames().at(i).opcode, 0x1); // 0xFF would be an unmasked frame
             QCOMPARE(QString::fromUtf8(peer.frames().at(i).payload), texts.at(i));
         }
+        // A key drawn once and used again would let a reader of one frame unmask the next.
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j)
+                QVERIFY(peer.frames().at(i).mask != peer.frames().at(j).mask);
+        }
+    }
+
+    // Keys from a generator whose state can be read from what it gave would let anyone who sees
+    // a few hundred frames tell every key that follows. A Mersenne Twister is such a generator.
+    void maskingKeysCannotBeForetold() {
+        std::mt19937 twister(20240521);
+        QList<quint32> twisterOutputs;
+        for (int i = 0; i < 625; ++i)
+            twisterOutputs.append(quint32(twister()));
+        QCOMPARE(nextMersenneTwisterOutput(twisterOutputs), twisterOutputs.last());
+
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        for (int i = 0; i < 625; ++i)
+            client.transport.sendText(QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 625, timeoutMs);
+        QList<quint32> keys;
+        for (const Frame &frame : peer.frames())
+            keys.append(qFromBigEndian<quint32>(frame.mask.constData()));
+        QVERIFY(nextMersenneTwisterOutput(keys) != keys.last());
     }
 
     void serverFaultClosesWithItsCode_data() {
@@ -209,6 +280,15 @@ private Q_SLOTS:
         // Announced, not sent: the length alone is enough to refuse it.
         QTest::newRow("huge length announced")
             << QByteArray::fromHex("817f7fffffffffffffff") << 1009;
+        QTest::newRow("length with its top bit set")
+            << QByteArray::fromHex("817f8000000000000000") << 1002;
+        // Codes no endpoint may send, or that only name what happened locally (1005, 1006, 1015):
+        // repeated back, they would go on the wire.
+        for (const int code : {0, 999, 1004, 1005, 1006, 1015, 1016, 2000, 2999, 5000, 65535})
+            QTest::addRow("close code %d", code)
+                << P::frame(0x8, closePayload(quint16(code)) + "why") << 1002;
+        QTest::newRow("close reason not UTF-8")
+            << P::frame(0x8, closePayload(1000) + "caf\xC3") << 1007;
     }
     void serverFaultClosesWithItsCode() {
         QFETCH(QByteArray, bytes);
@@ -238,6 +318,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::newRow("going away") << closePayload(1001) + "bye" << 1001 << closePayload(1001);
         QTest::newRow("no code") << QByteArray() << 1005 << QByteArray();
+        for (const int code : {1000, 1003, 1007, 1011, 1012, 1014, 3000, 4999})
+            QTest::addRow("code %d", code)
+                << closePayload(quint16(code)) << code << closePayload(quint16(code));
+        QTest::newRow("reason in UTF-8")
+            << closePayload(1000) + "\xC3\xA0 bient\xC3\xB4t" << 1000 << closePayload(1000);
     }
     void serverCloseIsAnsweredAndReported() {
         QFETCH(QByteArray, payload);
@@ -271,22 +356,172 @@ private Q_SLOTS:
         QCOMPARE(client.transport.closeCode(), 1006);
     }
 
-    void ownCloseSaysGoodbyeWithoutASignal() {
+    // Until the server's own close frame, the connection is still up: its pings are answered, and
+    // only then, or after a short while without it, does the client close the TCP connection.
+    void ownCloseAwaitsTheServersClose_data() {
+        QTest::addColumn<bool>("serverAnswers");
+        QTest::newRow("server answers") << true;
+        QTest::newRow("server stays silent") << false;
+    }
+    void ownCloseAwaitsTheServersClose() {
+        QFETCH(bool, serverAnswers);
         RawWebSocketPeer peer;
         QVERIFY(peer.listen());
         Client client;
         QVERIFY(client.openOn(peer));
         client.transport.sendText(QStringLiteral("41"));
         client.transport.close();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
-        QCOMPARE(peer.frames().size(), 2);
-        QCOMPARE(peer.frames().at(0).payload, "41");
-        QCOMPARE(peer.frames().at(1).opcode, 0x8);
-        QCOMPARE(peer.frames().at(1).payload, closePayload(1000));
-        QCOMPARE(client.disconnected.size(), 0);
         // Nothing goes out after the goodbye.
         client.transport.sendText(QStringLiteral("more"));
         QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 2, timeoutMs);
+        QCOMPARE(peer.frames().at(0).payload, "41");
+        QCOMPARE(peer.frames().at(1).opcode, 0x8);
+        QCOMPARE(peer.frames().at(1).payload, closePayload(1000));
+
+        peer.write(RawWebSocketPeer::frame(0x9, "still there?"));
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 3, timeoutMs);
+        QCOMPARE(peer.frames().at(2).opcode, 0xA);
+        QCOMPARE(peer.frames().at(2).payload, "still there?");
+        if (serverAnswers)
+            peer.write(RawWebSocketPeer::frame(0x1, "late") +
+                       RawWebSocketPeer::frame(0x8, closePayload(1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+        QCOMPARE(peer.frames().size(), 3);
+        QVERIFY(client.texts.isEmpty());
+        QCOMPARE(client.disconnected.size(), 0);
+    }
+
+    // A close frame written behind more than the network takes at once still goes out, once the
+    // server reads again, before the connection is closed.
+    void closeFrameBehindAFullBufferGoesOut_data() {
+        QTest::addColumn<QByteArray>("serverSends"); // nothing: the client closes
+        QTest::addColumn<int>("code");
+        QTest::newRow("fault of the server")
+            << RawWebSocketPeer::frame(0x1, "x", true, 0, true) << 1002;
+        QTest::newRow("server's close") << RawWebSocketPeer::frame(0x8, closePayload(1001)) << 1001;
+        QTest::newRow("own close") << QByteArray() << 1000;
+    }
+    void closeFrameBehindAFullBufferGoesOut() {
+        QFETCH(QByteArray, serverSends);
+        QFETCH(int, code);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        peer.setReading(false);
+        // More than the network's buffers take, short of what may wait unsent.
+        const QString large(WebSocketTransport::maxUnsentBytes / 4 * 3, u'x');
+        client.transport.sendText(large);
+        if (serverSends.isEmpty()) {
+            client.transport.close();
+        } else {
+            peer.write(serverSends);
+            QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+            QCOMPARE(client.transport.closeCode(), code);
+        }
+        peer.setReading(true);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.frames().size(), 2, timeoutMs);
+        QCOMPARE(peer.frames().at(0).payload.size(), large.size());
+        QCOMPARE(peer.frames().at(1).opcode, 0x8);
+        QCOMPARE(peer.frames().at(1).payload, closePayload(quint16(code)));
+        if (serverSends.isEmpty())
+            peer.write(RawWebSocketPeer::frame(0x8, closePayload(1000)));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+    }
+
+    // A server that pings far faster than it reads cannot make pongs pile up: while one waits to be
+    // sent, a newer ping takes the place of the one before.
+    void pingFloodIsAnsweredWithTheLatestPing() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        constexpr int pings = 2000;
+        QByteArray flood;
+        for (int i = 0; i < pings; ++i)
+            flood += RawWebSocketPeer::frame(0x9, QByteArray::number(i));
+        peer.write(flood);
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.frames().isEmpty() &&
+                                     peer.frames().last().payload == QByteArray::number(pings - 1),
+                                 timeoutMs);
+        QVERIFY(peer.frames().size() < pings);
+        int previous = -1;
+        for (const Frame &frame : peer.frames()) {
+            QCOMPARE(frame.opcode, 0xA);
+            QVERIFY(frame.payload.toInt() > previous);
+            previous = frame.payload.toInt();
+        }
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
+    }
+
+    // What waits to be written is bounded: a server that never reads is given up once more than the
+    // limit waits, rather than the program growing with every frame.
+    void serverThatStopsReadingIsGivenUp() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        peer.setReading(false);
+        const QString text(1024 * 1024, u'x');
+        qint64 sent = 0;
+        while (client.disconnected.isEmpty() && sent < 4 * WebSocketTransport::maxUnsentBytes) {
+            client.transport.sendText(text);
+            sent += text.size();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client.disconnected.size(), 1, timeoutMs);
+        QVERIFY(sent > WebSocketTransport::maxUnsentBytes);
+        QCOMPARE(client.transport.closeCode(), 1008);
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Closed);
+        peer.setReading(true);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.clientGone(), timeoutMs);
+    }
+
+    // Wherever the Socket.IO client leaves a connection, it says goodbye first: when the server
+    // stopped answering its pings, when Engine.IO closes, and when the program ends, which it does
+    // without the event loop (so the goodbye must be written at once).
+    void socketIoClientSaysGoodbye_data() {
+        QTest::addColumn<int>("pingInterval");
+        QTest::addColumn<QByteArray>("serverSends");
+        QTest::addColumn<bool>("programEnds");
+        QTest::addColumn<int>("code");
+        QTest::newRow("ping timeout") << 50 << QByteArray() << false << 1000;
+        QTest::newRow("engine.io close")
+            << 25000 << RawWebSocketPeer::frame(0x1, "1") << false << 1000;
+        QTest::newRow("program ends") << 25000 << QByteArray() << true << 1001;
+    }
+    void socketIoClientSaysGoodbye() {
+        QFETCH(int, pingInterval);
+        QFETCH(QByteArray, serverSends);
+        QFETCH(bool, programEnds);
+        QFETCH(int, code);
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        QSignalSpy answered(&peer, &RawWebSocketPeer::answered);
+        SocketIoOptions options;
+        options.serverUrl = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(peer.url().port()));
+        auto client = std::make_unique<SocketIoClient>(options);
+        bool connected = false;
+        client->on(QStringLiteral("connect"),
+                   [&connected](const QJsonValue &) { connected = true; });
+        QVERIFY(answered.wait(timeoutMs));
+        peer.write(RawWebSocketPeer::frame(
+                       0x1, QStringLiteral(R"(0{"sid":"s","upgrades":[],"pingInterval":%1,)"
+                                           R"("pingTimeout":%1})")
+                                .arg(pingInterval)
+                                .toUtf8()) +
+                   RawWebSocketPeer::frame(0x1, "40"));
+        QTRY_VERIFY_WITH_TIMEOUT(connected, timeoutMs);
+
+        peer.write(serverSends);
+        if (programEnds) {
+            client.reset();
+            QVERIFY(peer.waitForFrames(1, timeoutMs));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.frames().isEmpty() && peer.frames().last().opcode == 0x8,
+                                 timeoutMs);
+        QCOMPARE(peer.frames().last().payload, closePayload(quint16(code)));
     }
 
     // Reads put off under a stream must lose, reorder and delay nothing for good, whatever the

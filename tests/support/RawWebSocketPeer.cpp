@@ -68,6 +68,24 @@ void RawWebSocketPeer::closeConnection() {
         _client->disconnectFromHost();
 }
 
+void RawWebSocketPeer::setReading(bool reading) {
+    _reading = reading;
+    if (!_client)
+        return;
+    // The socket takes one byte at most into its own buffer, and then leaves the rest unread.
+    _client->setReadBufferSize(reading ? 0 : 1);
+    if (reading)
+        onReadyRead();
+}
+
+bool RawWebSocketPeer::waitForFrames(qsizetype count, int ms) {
+    while (_frames.size() < count) {
+        if (!_client || !_client->waitForReadyRead(ms))
+            return false;
+    }
+    return true;
+}
+
 QByteArray RawWebSocketPeer::requestHeader(const QByteArray &name) const {
     for (const QByteArray &line : _request.split('\n')) {
         const qsizetype colon = line.indexOf(':');
@@ -78,6 +96,8 @@ QByteArray RawWebSocketPeer::requestHeader(const QByteArray &name) const {
 }
 
 void RawWebSocketPeer::onReadyRead() {
+    if (!_reading)
+        return;
     _incoming += _client->readAll();
     if (_request.isEmpty()) {
         const qsizetype end = _incoming.indexOf("\r\n\r\n");
@@ -112,7 +132,8 @@ void RawWebSocketPeer::onReadyRead() {
         for (qsizetype i = 0; masked && i < payload.size(); ++i)
             payload[i] = char(payload[i] ^ _incoming[at + (i & 3)]);
         // A frame the client failed to mask is recorded with the opcode 0xFF.
-        _frames.append({masked ? quint8(head[0] & 0x0F) : quint8(0xFF), payload});
+        _frames.append({masked ? quint8(head[0] & 0x0F) : quint8(0xFF), payload,
+                        masked ? _incoming.mid(at, 4) : QByteArray()});
         _incoming.remove(0, total);
     }
 }

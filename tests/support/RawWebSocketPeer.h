@@ -19,6 +19,7 @@ public:
     struct Frame {
         quint8 opcode = 0;
         QByteArray payload;
+        QByteArray mask; // the 4 bytes of the masking key; empty when unmasked
     };
     // The answer to an opening request with this Sec-WebSocket-Key.
     using Answer = std::function<QByteArray(const QByteArray &key)>;
@@ -37,6 +38,12 @@ public:
 
     void write(const QByteArray &bytes); // to the client, once it is connected
     void closeConnection();
+    // A server that stops reading: what the client sends stays in the network's buffers, which
+    // fill, until reading resumes.
+    void setReading(bool reading);
+    // Reads the client's frames without the event loop, as a server sees a program that writes
+    // on its way out: false unless `count` frames have come within `ms`.
+    bool waitForFrames(qsizetype count, int ms);
 
     QByteArray request() const { return _request; } // up to the blank line
     QByteArray requestHeader(const QByteArray &name) const;
@@ -59,4 +66,5 @@ private:
     QList<Frame> _frames;
     bool _clientGone = false;
     int _connections = 0;
+    bool _reading = true;
 };

@@ -1,9 +1,12 @@
 #include "platform/FreedesktopNotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
+
+#include <utility>
 
 namespace chatdesk {
 
@@ -14,17 +17,32 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 // The action a server invokes when the notice itself is clicked.
 const QString defaultAction = QStringLiteral("default");
+
+// The "image-data" hint of the notification protocol: raw rows of 8-bit samples.
+QDBusArgument imageData(const QImage &image) {
+    // Bytes in the order red, green, blue, alpha whatever the machine's byte order.
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    const int bitsPerSample = 8;
+    const int channels = 4;
+    QDBusArgument data;
+    data.beginStructure();
+    data << rgba.width() << rgba.height() << int(rgba.bytesPerLine()) << true << bitsPerSample
+         << channels
+         << QByteArray(reinterpret_cast<const char *>(rgba.constBits()), rgba.sizeInBytes());
+    data.endStructure();
+    return data;
+}
 } // namespace
 
-FreedesktopNotifier::FreedesktopNotifier(const QString &desktopEntry, LazyBus bus, QObject *parent)
-    : Notifier(parent), _desktopEntry(desktopEntry), _bus(std::move(bus)) {}
+FreedesktopNotifier::FreedesktopNotifier(const QString &appName, const QString &desktopEntry,
+                                         LazyBus bus, QObject *parent)
+    : Notifier(parent), _appName(appName), _desktopEntry(desktopEntry), _bus(std::move(bus)) {}
 
 QString FreedesktopNotifier::escapeBody(const QString &text) {
     return text.toHtmlEscaped();
 }
 
-void FreedesktopNotifier::show(const QString &tag, const QString &summary, const QString &body,
-                               Shown how) {
+void FreedesktopNotifier::show(const QString &tag, const Notice &notice, Shown how) {
     if (!_bus->isConnected()) {
         reportUnavailable(QStringLiteral("no session bus"));
         return;
@@ -38,8 +56,39 @@ void FreedesktopNotifier::show(const QString &tag, const QString &summary, const
         _bus->connect(service, path, service, QStringLiteral("NotificationClosed"), this,
                       SLOT(onClosed(uint, uint)));
     }
+    if (!_bodyMarkup) {
+        _early.append({tag, notice, how});
+        askCapabilities();
+        return;
+    }
+    showNow(tag, notice, how);
+}
+
+// Servers differ in what they make of the body: some read a small subset of HTML, others show it
+// as it comes. Their answer holds for the run.
+void FreedesktopNotifier::askCapabilities() {
+    if (_asking)
+        return;
+    _asking = true;
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(_bus->asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *answered) {
+                answered->deleteLater();
+                _asking = false;
+                const QDBusPendingReply<QStringList> reply = *answered;
+                // Without an answer the next notice asks again; meanwhile the body goes
+                // escaped, since a server that reads markup would take the text for it.
+                if (!reply.isError())
+                    _bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                for (const Early &early : std::exchange(_early, {}))
+                    showNow(early.tag, early.notice, early.how);
+            });
+}
+
+void FreedesktopNotifier::showNow(const QString &tag, const Notice &notice, Shown how) {
     TagState &state = _tags[tag];
-    const Notice notice{summary, body};
     if (how == Shown::AsNew) {
         send(tag, notice, std::nullopt);
     } else if (state.pending > 0) {
@@ -56,13 +105,17 @@ void FreedesktopNotifier::send(const QString &tag, const Notice &notice,
                                std::optional<uint> replaces) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
-    const QVariantMap hints{
+    QVariantMap hints{
         {QStringLiteral("desktop-entry"), _desktopEntry},
         {QStringLiteral("category"), QStringLiteral("im.received")},
     };
-    call << _desktopEntry << replaces.value_or(0) << _desktopEntry << notice.summary
-         << escapeBody(notice.body) << QStringList{defaultAction, QStringLiteral("Open")} << hints
-         << -1;
+    if (notice.silent)
+        hints.insert(QStringLiteral("suppress-sound"), true);
+    if (!notice.image.isNull())
+        hints.insert(QStringLiteral("image-data"), QVariant::fromValue(imageData(notice.image)));
+    const QString body = _bodyMarkup.value_or(true) ? escapeBody(notice.body) : notice.body;
+    call << _appName << replaces.value_or(0) << _desktopEntry << notice.summary << body
+         << QStringList{defaultAction, QStringLiteral("Open")} << hints << -1;
     const bool replaceable = replaces.has_value();
     if (replaceable)
         ++_tags[tag].pending;

@@ -4,6 +4,7 @@
 #include "platform/Notifier.h"
 
 #include <QHash>
+#include <QList>
 
 #include <optional>
 
@@ -14,14 +15,15 @@ namespace chatdesk {
 class FreedesktopNotifier : public Notifier {
     Q_OBJECT
 public:
-    // `desktopEntry` names the installed .desktop file (without its suffix), whose icon and name
-    // the server shows. The bus is reached with the first notice.
-    explicit FreedesktopNotifier(const QString &desktopEntry, LazyBus bus = {},
-                                 QObject *parent = nullptr);
+    // `appName` is what the server names the program by; `desktopEntry` names the installed
+    // .desktop file (without its suffix), whose icon the server shows. The bus is reached with
+    // the first notice.
+    FreedesktopNotifier(const QString &appName, const QString &desktopEntry, LazyBus bus = {},
+                        QObject *parent = nullptr);
 
-    void show(const QString &tag, const QString &summary, const QString &body, Shown how) override;
+    void show(const QString &tag, const Notice &notice, Shown how) override;
 
-    // Servers may read the body as a small subset of HTML, so text goes there escaped.
+    // The body as a server that reads markup in it shows it as typed.
     static QString escapeBody(const QString &text);
 
 Q_SIGNALS:
@@ -33,10 +35,6 @@ private Q_SLOTS:
     void onClosed(uint id, uint reason);
 
 private:
-    struct Notice {
-        QString summary;
-        QString body;
-    };
     struct TagState {
         // The server's id of the last notice shown with the tag to be replaced, while it is up.
         uint shownId = 0;
@@ -44,12 +42,25 @@ private:
         std::optional<Notice> waiting;
         int pending = 0;
     };
+    struct Early {
+        QString tag;
+        Notice notice;
+        Shown how;
+    };
 
+    void askCapabilities();
+    void showNow(const QString &tag, const Notice &notice, Shown how);
     void send(const QString &tag, const Notice &notice, std::optional<uint> replaces);
     void reportUnavailable(const QString &reason);
 
+    QString _appName;
     QString _desktopEntry;
     LazyBus _bus;
+    // Whether the server reads markup in the body; unknown until it has said.
+    std::optional<bool> _bodyMarkup;
+    bool _asking = false;
+    // Notices shown before the server said how it reads them, in order.
+    QList<Early> _early;
     QHash<QString, TagState> _tags;
     QHash<uint, QString> _tagOfId;
     bool _subscribed = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -19,9 +20,18 @@ public:
         ReplacingLast,
     };
 
-    // `summary` and `body` are plain text. Without a desktop to show it, nothing happens.
-    virtual void show(const QString &tag, const QString &summary, const QString &body,
-                      Shown how) = 0;
+    struct Notice {
+        // Both plain text.
+        QString summary;
+        QString body;
+        // Shown beside the text when not null: the sender's picture.
+        QImage image{};
+        // The program plays a sound of its own for it, so the desktop should not add one.
+        bool silent = false;
+    };
+
+    // Without a desktop to show it, nothing happens.
+    virtual void show(const QString &tag, const Notice &notice, Shown how) = 0;
 
 Q_SIGNALS:
     void clicked(const QString &tag);

@@ -25,41 +25,99 @@ private Q_SLOTS:
         ++_round;
     }
 
-    void showsTheNoticeWithAnEscapedBody() {
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"),
-                                     _bus->connect(connectionName("client")));
-        QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
-        notifier.show(QStringLiteral("main"), QStringLiteral("<ann>"),
-                      QStringLiteral("<b>bold</b> & <a href=\"x\">link</a>"),
-                      Notifier::Shown::AsNew);
+    void theBodyIsEscapedOnlyForAServerThatReadsMarkup_data() {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("shownBody");
+        const QString typed = QStringLiteral("<b>bold</b> & <a href=\"x\">link</a>");
+        QTest::newRow("server reads markup")
+            << QStringList{"body", "body-markup", "actions"}
+            << "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;";
+        QTest::newRow("server shows plain text") << QStringList{"body", "actions"} << typed;
+    }
+    void theBodyIsEscapedOnlyForAServerThatReadsMarkup() {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, shownBody);
+        _server->capabilities = capabilities;
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        const QString typed = QStringLiteral("<b>bold</b> & <a href=\"x\">link</a>");
+        notifier->show(QStringLiteral("main"), {.summary = QStringLiteral("<ann>"), .body = typed},
+                       Notifier::Shown::AsNew);
         QVERIFY(settled.wait());
+        notifier->show("pv", {.summary = "bob", .body = typed}, Notifier::Shown::ReplacingLast);
+        notifier->show("main", {.summary = "ann", .body = typed}, Notifier::Shown::AsNew);
+        QTRY_COMPARE(settled.count(), 3);
 
-        QCOMPARE(_server->notices.size(), 1);
+        QCOMPARE(_server->notices.size(), 3);
+        // Asked with the first notice only.
+        QCOMPARE(_server->capabilityQuestions, 1);
+        for (const FakeNotificationServer::Notice &notice : std::as_const(_server->notices))
+            QCOMPARE(notice.body, shownBody);
         const FakeNotificationServer::Notice &notice = _server->notices.first();
         QCOMPARE(notice.appName, "chatdesk");
         QCOMPARE(notice.replaces, 0u);
         // The summary is plain text by the protocol; only the body may be read as markup.
         QCOMPARE(notice.summary, "<ann>");
-        QCOMPARE(notice.body,
-                 "&lt;b&gt;bold&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;link&lt;/a&gt;");
         QVERIFY(notice.actions.contains("default"));
-        QCOMPARE(notice.hints.value("desktop-entry").toString(), "chatdesk");
+        QCOMPARE(notice.hints.value("desktop-entry").toString(), desktopEntry);
+        QCOMPARE(notice.hints.value("category").toString(), "im.received");
+    }
+
+    // A server that was not there when first asked is asked again: until it answers, bodies go
+    // escaped, which a server that reads markup needs.
+    void aServerThatComesLaterIsAskedThen() {
+        _server.reset();
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        notifier->show("main", {.summary = "ann", .body = "a < b"}, Notifier::Shown::AsNew);
+        QVERIFY(settled.wait());
+
+        _server = std::make_unique<FakeNotificationServer>();
+        _server->capabilities = QStringList{"body"};
+        QVERIFY(_server->serve(_bus->connect(connectionName("server"))));
+        notifier->show("main", {.summary = "ann", .body = "a < b"}, Notifier::Shown::AsNew);
+        QTRY_COMPARE(settled.count(), 2);
+        QCOMPARE(_server->capabilityQuestions, 1);
+        QCOMPARE(_server->notices.size(), 1);
+        QCOMPARE(_server->notices.first().body, "a < b");
+    }
+
+    void hintsCarryThePictureAndTheProgramsOwnSound() {
+        QImage picture(5, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgba(40 * x, 80 * y, 200, 255 - 30 * x));
+        }
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        notifier->show("pv", {.summary = "bob", .body = "hi", .image = picture, .silent = true},
+                       Notifier::Shown::AsNew);
+        notifier->show("pv", {.summary = "bob", .body = "again"}, Notifier::Shown::AsNew);
+        QTRY_COMPARE(settled.count(), 2);
+
+        const FakeNotificationServer::Notice &withBoth = _server->notices.at(0);
+        QCOMPARE(withBoth.hints.value("suppress-sound").toBool(), true);
+        QCOMPARE(FakeNotificationServer::imageOf(withBoth),
+                 picture.convertToFormat(QImage::Format_RGBA8888));
+        const FakeNotificationServer::Notice &plain = _server->notices.at(1);
+        QVERIFY(!plain.hints.contains("suppress-sound"));
+        QVERIFY(!plain.hints.contains("image-data"));
     }
 
     void replacesTheLastNoticeOfItsTagOnly() {
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"),
-                                     _bus->connect(connectionName("client")));
-        QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
-        notifier.show("main", "ann", "one", Notifier::Shown::ReplacingLast);
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        notifier->show("main", {.summary = "ann", .body = "one"}, Notifier::Shown::ReplacingLast);
         QVERIFY(settled.wait());
-        notifier.show("other", "bob", "elsewhere", Notifier::Shown::ReplacingLast);
+        notifier->show("other", {.summary = "bob", .body = "elsewhere"},
+                       Notifier::Shown::ReplacingLast);
         QTRY_COMPARE(settled.count(), 2);
-        notifier.show("main", "ann", "two", Notifier::Shown::ReplacingLast);
+        notifier->show("main", {.summary = "ann", .body = "two"}, Notifier::Shown::ReplacingLast);
         QTRY_COMPARE(settled.count(), 3);
-        notifier.show("main", "ann", "a mention", Notifier::Shown::AsNew);
+        notifier->show("main", {.summary = "ann", .body = "a mention"}, Notifier::Shown::AsNew);
         QTRY_COMPARE(settled.count(), 4);
         // A notice shown as new stays when the next one replaces the last.
-        notifier.show("main", "ann", "three", Notifier::Shown::ReplacingLast);
+        notifier->show("main", {.summary = "ann", .body = "three"}, Notifier::Shown::ReplacingLast);
         QTRY_COMPARE(settled.count(), 5);
 
         const QList<FakeNotificationServer::Notice> &notices = _server->notices;
@@ -73,11 +131,11 @@ private Q_SLOTS:
     }
 
     void noticesFasterThanTheServerKeepOnlyTheNewest() {
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"),
-                                     _bus->connect(connectionName("client")));
-        QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
         for (const char *body : {"one", "two", "three"})
-            notifier.show("main", "ann", body, Notifier::Shown::ReplacingLast);
+            notifier->show("main", {.summary = "ann", .body = body},
+                           Notifier::Shown::ReplacingLast);
         QTRY_COMPARE(settled.count(), 2);
 
         const QList<FakeNotificationServer::Notice> &notices = _server->notices;
@@ -87,12 +145,11 @@ private Q_SLOTS:
     }
 
     void aClickGivesTheTagBack() {
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"),
-                                     _bus->connect(connectionName("client")));
-        QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
-        QSignalSpy clicked(&notifier, &Notifier::clicked);
-        notifier.show("room-7", "ann", "hi", Notifier::Shown::AsNew);
-        notifier.show("main", "bob", "hello", Notifier::Shown::AsNew);
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        QSignalSpy clicked(notifier.get(), &Notifier::clicked);
+        notifier->show("room-7", {.summary = "ann", .body = "hi"}, Notifier::Shown::AsNew);
+        notifier->show("main", {.summary = "bob", .body = "hello"}, Notifier::Shown::AsNew);
         QTRY_COMPARE(settled.count(), 2);
 
         _server->click(_server->notices.at(0).id);
@@ -101,9 +158,10 @@ private Q_SLOTS:
 
         // Once closed, the notice is no longer ours to replace. The server's answer to a later
         // request comes after its word that the notice closed.
-        notifier.show("barrier", "cy", "-", Notifier::Shown::AsNew);
+        notifier->show("barrier", {.summary = "cy", .body = "-"}, Notifier::Shown::AsNew);
         QTRY_COMPARE(settled.count(), 3);
-        notifier.show("room-7", "ann", "again", Notifier::Shown::ReplacingLast);
+        notifier->show("room-7", {.summary = "ann", .body = "again"},
+                       Notifier::Shown::ReplacingLast);
         QTRY_COMPARE(settled.count(), 4);
         QCOMPARE(_server->notices.last().replaces, 0u);
     }
@@ -111,14 +169,14 @@ private Q_SLOTS:
     // The program makes its notifier before its window shows; the bus waits for the first notice.
     void reachesTheBusWithTheFirstNotice() {
         int reached = 0;
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"), LazyBus([&] {
+        FreedesktopNotifier notifier(QStringLiteral("chatdesk"), desktopEntry, LazyBus([&] {
                                          ++reached;
                                          return _bus->connect(connectionName("client"));
                                      }));
         QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
         QCOMPARE(reached, 0);
-        notifier.show("main", "ann", "one", Notifier::Shown::AsNew);
-        notifier.show("main", "ann", "two", Notifier::Shown::AsNew);
+        notifier.show("main", {.summary = "ann", .body = "one"}, Notifier::Shown::AsNew);
+        notifier.show("main", {.summary = "ann", .body = "two"}, Notifier::Shown::AsNew);
         QTRY_COMPARE(settled.count(), 2);
         QCOMPARE(reached, 1);
         QCOMPARE(_server->notices.size(), 2);
@@ -136,10 +194,10 @@ private Q_SLOTS:
             busConnected ? _bus->connect(connectionName("client"))
                          : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                                          connectionName("client"));
-        FreedesktopNotifier notifier(QStringLiteral("chatdesk"), bus);
+        FreedesktopNotifier notifier(QStringLiteral("chatdesk"), desktopEntry, bus);
         QSignalSpy settled(&notifier, &FreedesktopNotifier::settled);
-        notifier.show("main", "ann", "one", Notifier::Shown::ReplacingLast);
-        notifier.show("main", "ann", "two", Notifier::Shown::ReplacingLast);
+        notifier.show("main", {.summary = "ann", .body = "one"}, Notifier::Shown::ReplacingLast);
+        notifier.show("main", {.summary = "ann", .body = "two"}, Notifier::Shown::ReplacingLast);
         if (busConnected)
             QTRY_COMPARE(settled.count(), 2);
         else
@@ -147,6 +205,12 @@ private Q_SLOTS:
     }
 
 private:
+    static inline const QString desktopEntry = QStringLiteral("io.github.chatdesk.Chatdesk");
+
+    std::unique_ptr<FreedesktopNotifier> makeNotifier() const {
+        return std::make_unique<FreedesktopNotifier>(QStringLiteral("chatdesk"), desktopEntry,
+                                                     _bus->connect(connectionName("client")));
+    }
     QString connectionName(const char *who) const {
         return QStringLiteral("%1%2").arg(QLatin1String(who)).arg(_round);
     }

@@ -2,9 +2,9 @@
 
 #include "core/Mentions.h"
 #include "core/SignedInUser.h"
-#include "platform/Notifier.h"
 #include "session/SharedState.h"
 #include "ui/chat/RoomTabs.h"
+#include "ui/services/ImageCache.h"
 
 #include <QEvent>
 #include <QRegularExpression>
@@ -54,9 +54,9 @@ QString bodyOf(const ChatEntry &entry) {
 
 } // namespace
 
-AttentionController::AttentionController(QWidget &window, SharedState &shared, Notifier &notifier,
-                                         QObject *parent)
-    : QObject(parent), _window(window), _shared(shared), _notifier(notifier) {
+AttentionController::AttentionController(QWidget &window, SharedState &shared, ImageCache &images,
+                                         Notifier &notifier, QObject *parent)
+    : QObject(parent), _window(window), _shared(shared), _images(images), _notifier(notifier) {
     connect(&shared.pool, &MessagePool::changed, this, &AttentionController::updateTitle);
     connect(&shared.roomTabsTick, &RoomTabsTick::changed, this, &AttentionController::updateTitle);
     connect(&shared.pool, &MessagePool::entryAdded, this, &AttentionController::onEntryAdded);
@@ -100,6 +100,7 @@ void AttentionController::onEntryAdded(const QString &roomId) {
     if (std::holds_alternative<ServerNotice>(entry))
         return;
     const QString sender = std::visit([](const auto &kind) { return kind.nickname(); }, entry);
+    const QString avatar = std::visit([](const auto &kind) { return kind.avatar(); }, entry);
     const QString nickname = SignedInUser::nickname();
     if (sender == nickname)
         return;
@@ -114,12 +115,18 @@ void AttentionController::onEntryAdded(const QString &roomId) {
         return;
     const auto *text = std::get_if<TextMessage>(&entry);
     const bool named = text && !text->isHyperlink() && mentions(text->text(), nickname);
-    notify(roomId, {sender, bodyOf(entry)}, named || roomId != SignedInUser::defaultRoomId());
+    const bool inPrivate = roomId != SignedInUser::defaultRoomId();
+    Notifier::Notice notice{sender, bodyOf(entry), pictureOf(avatar),
+                            SignedInUser::soundNotifications};
+    if (const QString room = inPrivate ? roomNameOf(roomId) : QString(); !room.isEmpty())
+        notice.summary = QStringLiteral("%1 in %2").arg(sender, room);
+    notify(roomId, notice, named || inPrivate);
 }
 
-void AttentionController::notify(const QString &roomId, const Message &message, bool always) {
+void AttentionController::notify(const QString &roomId, const Notifier::Notice &notice,
+                                 bool always) {
     if (always) {
-        _notifier.show(roomId, message.sender, message.body, Notifier::Shown::AsNew);
+        _notifier.show(roomId, notice, Notifier::Shown::AsNew);
         return;
     }
     QuietRoom &room = _quietRooms[roomId];
@@ -129,10 +136,10 @@ void AttentionController::notify(const QString &roomId, const Message &message, 
         connect(room.pause, &QTimer::timeout, this, [this, roomId] { endPause(roomId); });
     }
     if (room.pause->isActive()) {
-        room.held = message;
+        room.held = notice;
         return;
     }
-    _notifier.show(roomId, message.sender, message.body, Notifier::Shown::ReplacingLast);
+    _notifier.show(roomId, notice, Notifier::Shown::ReplacingLast);
     room.pause->start(_quietInterval);
 }
 
@@ -141,10 +148,26 @@ void AttentionController::endPause(const QString &roomId) {
     // Switched off during the pause: what was held back stays unshown.
     if (!room.held || !SignedInUser::desktopNotifications)
         return;
-    const Message message = *room.held;
+    const Notifier::Notice notice = *room.held;
     room.held.reset();
-    _notifier.show(roomId, message.sender, message.body, Notifier::Shown::ReplacingLast);
+    _notifier.show(roomId, notice, Notifier::Shown::ReplacingLast);
     room.pause->start(_quietInterval);
+}
+
+QString AttentionController::roomNameOf(const QString &roomId) const {
+    for (const RoomTab &tab : _shared.pool.tabs()) {
+        if (tab.id() == roomId)
+            return tab.roomName();
+    }
+    return {};
+}
+
+// Only what the views have fetched already: a notification does not wait for the network.
+QImage AttentionController::pictureOf(const QString &avatarUrl) const {
+    const QImage kept = _images.keptImage(avatarUrl);
+    if (kept.width() <= imageSide && kept.height() <= imageSide)
+        return kept;
+    return kept.scaled(imageSide, imageSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 void AttentionController::raiseOn(const QString &roomId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Notifier.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -12,13 +14,14 @@ class QWidget;
 
 namespace chatdesk {
 
-class Notifier;
+class ImageCache;
 struct SharedState;
 
 // Tells the user about the chat while they look elsewhere: the window title names the room in
 // focus and counts what is unread in the others; a message that comes in while the window is in
-// the background marks the window, may play the message sound and shows a desktop notification.
-// It keeps no chat of its own: it reads each new entry from the pool as the pool announces it.
+// the background marks the window, may play the message sound and shows a desktop notification,
+// with the sender's picture when the image cache holds it. It keeps no chat of its own: it reads
+// each new entry from the pool as the pool announces it.
 class AttentionController : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +32,12 @@ public:
     static constexpr int defaultSoundInterval = 2000;
     // Notifications show the first line of a message, cut to this many characters.
     static constexpr int bodyLength = 200;
+    // The sender's picture goes to the desktop at most this large: it crosses the bus as raw
+    // pixels, and notifications show it far smaller.
+    static constexpr int imageSide = 128;
 
-    AttentionController(QWidget &window, SharedState &shared, Notifier &notifier,
-                        QObject *parent = nullptr);
+    AttentionController(QWidget &window, SharedState &shared, ImageCache &images,
+                        Notifier &notifier, QObject *parent = nullptr);
 
     // Shorter pauses for tests.
     void setQuietInterval(int ms) { _quietInterval = ms; }
@@ -50,23 +56,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Message {
-        QString sender;
-        QString body;
-    };
     struct QuietRoom {
         QTimer *pause = nullptr;
-        std::optional<Message> held;
+        std::optional<Notifier::Notice> held;
     };
 
     void updateTitle();
     void onEntryAdded(const QString &roomId);
-    void notify(const QString &roomId, const Message &message, bool always);
+    void notify(const QString &roomId, const Notifier::Notice &notice, bool always);
     void endPause(const QString &roomId);
+    QString roomNameOf(const QString &roomId) const;
+    QImage pictureOf(const QString &avatarUrl) const;
     void raiseOn(const QString &roomId);
 
     QWidget &_window;
     SharedState &_shared;
+    ImageCache &_images;
     Notifier &_notifier;
     int _quietInterval = defaultQuietInterval;
     int _soundInterval = defaultSoundInterval;

@@ -131,6 +131,21 @@ QImage ImageCache::image(const QString &url, QSize drawnSize) const {
     return found ? *found : QImage();
 }
 
+QImage ImageCache::keptImage(const QString &url) const {
+    const QString sizedKey = url + u'\n';
+    QImage largest;
+    const QList<QString> keys = _memory.keys();
+    for (const QString &key : keys) {
+        if (key != url && !key.startsWith(sizedKey))
+            continue;
+        const QImage *found = _memory.object(key);
+        if (found &&
+            qint64(found->width()) * found->height() > qint64(largest.width()) * largest.height())
+            largest = *found;
+    }
+    return largest;
+}
+
 QByteArray ImageCache::downloaded(const QString &url) const {
     const QByteArray *found = _downloaded.object(url);
     return found && _memory.contains(url) ? *found : QByteArray();

@@ -50,6 +50,9 @@ public:
     State request(const QString &url, QSize drawnSize = {});
     // The decoded picture; null unless request() says Ready.
     QImage image(const QString &url, QSize drawnSize = {}) const;
+    // The largest picture of `url` decoded for any size, without fetching anything; null when
+    // none is kept.
+    QImage keptImage(const QString &url) const;
     // The file as it was fetched, for a picture that request() says is Ready; empty when it no
     // longer fits in memory.
     QByteArray downloaded(const QString &url) const;

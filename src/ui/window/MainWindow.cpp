@@ -13,8 +13,8 @@
 namespace chatdesk {
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent), _notifier(QStringLiteral(CHATDESK_APP_ID)),
-      _attention(*this, _shared, _notifier) {
+    : QWidget(parent), _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
+      _attention(*this, _shared, _images, _notifier) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *login = new LoginScreen(_launcher);

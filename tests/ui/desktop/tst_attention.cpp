@@ -1,13 +1,16 @@
 #include "platform/FreedesktopNotifier.h"
 #include "session/SharedState.h"
 #include "support/FakeNotificationServer.h"
+#include "support/ImageServer.h"
 #include "support/LocalSignIn.h"
 #include "support/SessionBus.h"
 #include "ui/desktop/AttentionController.h"
+#include "ui/services/ImageCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -17,13 +20,16 @@ using namespace chatdesk;
 
 // A window watched by the controller, another window to turn to, and a notification server on a
 // private session bus. ann is signed in; "main" (Lobby) is the default room, "pv" (Private) a
-// private room. Messages come into the pool as the session puts them there.
+// private room. Messages come into the pool as the session puts them there. The image cache
+// starts empty.
 class TestAttention : public QObject {
     Q_OBJECT
 
     std::unique_ptr<SessionBus> _bus;
     std::unique_ptr<FakeNotificationServer> _server;
     std::unique_ptr<SharedState> _shared;
+    std::unique_ptr<QTemporaryDir> _disk;
+    std::unique_ptr<ImageCache> _images;
     std::unique_ptr<QWidget> _window;
     std::unique_ptr<QWidget> _elsewhere;
     std::unique_ptr<FreedesktopNotifier> _notifier;
@@ -32,7 +38,8 @@ class TestAttention : public QObject {
 
     // As the session does with a message from `sender`: the tab's counter out of focus, then
     // the entry.
-    void arrive(const QString &roomId, const QString &sender, const QString &text) {
+    void arrive(const QString &roomId, const QString &sender, const QString &text,
+                const QString &avatar = {}) {
         if (roomId != SignedInUser::currentRoomId()) {
             for (RoomTab &tab : _shared->pool.tabs()) {
                 if (tab.id() == roomId)
@@ -40,13 +47,17 @@ class TestAttention : public QObject {
             }
             _shared->roomTabsTick.notify();
         }
-        _shared->pool.update(roomId, TextMessage("", sender, text, "12:00", "black"));
+        _shared->pool.update(roomId, TextMessage(avatar, sender, text, "12:00", "black"));
     }
     void activate(QWidget *window) {
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
     // Waits for the notices the server has been asked for, and no more.
+    void makeController() {
+        _attention =
+            std::make_unique<AttentionController>(*_window, *_shared, *_images, *_notifier);
+    }
     bool noticesReach(int count) {
         return QTest::qWaitFor([&] { return _server->notices.size() >= count; }, 5000) &&
                _server->notices.size() == count;
@@ -66,9 +77,12 @@ private Q_SLOTS:
         _shared->pool.createRoom(QStringLiteral("Private"), QStringLiteral("pv"));
         _window = std::make_unique<QWidget>();
         _elsewhere = std::make_unique<QWidget>();
+        _disk = std::make_unique<QTemporaryDir>();
+        _images = std::make_unique<ImageCache>(_disk->path());
         _notifier = std::make_unique<FreedesktopNotifier>(
-            QStringLiteral("chatdesk"), _bus->connect(QStringLiteral("client%1").arg(_round)));
-        _attention = std::make_unique<AttentionController>(*_window, *_shared, *_notifier);
+            QStringLiteral("chatdesk"), QStringLiteral("io.github.chatdesk.Chatdesk"),
+            _bus->connect(QStringLiteral("client%1").arg(_round)));
+        makeController();
         _attention->setQuietInterval(1000);
         for (QWidget *window : {_window.get(), _elsewhere.get()}) {
             window->resize(200, 100);
@@ -80,6 +94,8 @@ private Q_SLOTS:
     void cleanup() {
         _attention.reset();
         _notifier.reset();
+        _images.reset();
+        _disk.reset();
         _window.reset();
         _elsewhere.reset();
         _shared.reset();
@@ -122,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(noticesReach(2));
 
         const FakeNotificationServer::Notice &first = _server->notices.at(0);
-        QCOMPARE(first.summary, "bob");
+        QCOMPARE(first.summary, "bob in Private");
         QCOMPARE(first.body, "hello");
         QCOMPARE(_server->notices.at(1).body, "&lt;b&gt;bold&lt;/b&gt; &amp; co");
         QCOMPARE(_server->notices.at(1).replaces, 0u);
@@ -164,6 +180,8 @@ private Q_SLOTS:
         arrive("pv", "bob", "barrier");
         QVERIFY(noticesReach(desktop ? 2 : 1));
         QCOMPARE(_server->notices.last().body, "barrier");
+        // The desktop's own sound would come on top of the program's.
+        QCOMPARE(_server->notices.last().hints.value("suppress-sound").toBool(), sound);
         QCOMPARE(alerts.count(), 2);
         QCOMPARE(sounds.count(), sound ? 1 : 0);
     }
@@ -199,6 +217,22 @@ private Q_SLOTS:
         QCOMPARE(_server->notices.at(2).replaces, _server->notices.at(0).id);
     }
 
+    // Tests shorten the pause; the program's own keeps a busy room to one notification in ten
+    // seconds.
+    void theProgramsPauseOutlastsAFewMessages() {
+        _attention.reset();
+        makeController();
+        arrive("main", "bob", "one");
+        QVERIFY(noticesReach(1));
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.hasExpired(1500), 5000);
+        arrive("main", "bob", "still in the pause");
+        arrive("pv", "bob", "barrier");
+        QVERIFY(noticesReach(2));
+        QCOMPARE(_server->notices.at(1).body, "barrier");
+    }
+
     void lookingAtTheWindowDropsWhatWasHeldBack() {
         arrive("main", "bob", "one");
         arrive("main", "bob", "held back");
@@ -230,6 +264,37 @@ private Q_SLOTS:
                              PictureEntry(Sender("", "bob"), "http://127.0.0.1:9/p.png", "12:00"));
         QVERIFY(noticesReach(1));
         QCOMPARE(_server->notices.first().body, "Picture");
+    }
+
+    void theSendersPictureWhenTheCacheHoldsIt_data() {
+        QTest::addColumn<QSize>("fetchedFor");
+        QTest::addColumn<QSize>("shown");
+        // Decoded to cover the circle of a message row.
+        QTest::newRow("drawn as an avatar") << QSize(45, 45) << QSize(90, 45);
+        QTest::newRow("kept whole, larger than a notice needs")
+            << QSize() << QSize(AttentionController::imageSide, AttentionController::imageSide / 2);
+    }
+    void theSendersPictureWhenTheCacheHoldsIt() {
+        QFETCH(QSize, fetchedFor);
+        QFETCH(QSize, shown);
+        QImage avatar(400, 200, QImage::Format_RGB32);
+        avatar.fill(QColor(20, 140, 60));
+        ImageServer pictures;
+        pictures.serve("/bob.png", {200, "image/png", ImageServer::png(avatar), {}, false});
+        const QString bobsAvatar = pictures.url("/bob.png").toString();
+        QSignalSpy resolved(_images.get(), &ImageCache::resolved);
+        QCOMPARE(_images->request(bobsAvatar, fetchedFor), ImageCache::State::Loading);
+        QVERIFY(resolved.wait());
+
+        arrive("pv", "bob", "with a face", bobsAvatar);
+        // Not fetched for a notification.
+        arrive("pv", "cy", "without", pictures.url("/cy.png").toString());
+        QVERIFY(noticesReach(2));
+        const QImage image = FakeNotificationServer::imageOf(_server->notices.at(0));
+        QCOMPARE(image.size(), shown);
+        QCOMPARE(QColor(image.pixel(shown.width() / 2, shown.height() / 2)), QColor(20, 140, 60));
+        QVERIFY(!_server->notices.at(1).hints.contains("image-data"));
+        QCOMPARE(pictures.hits("/cy.png"), 0);
     }
 
     void aClickRaisesTheWindowOnItsRoom() {

@@ -164,9 +164,12 @@ SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlL
 }
 
 SettingsPage::SwitchRow SettingsPage::addSwitchRow(QVBoxLayout *column, const QString &name) {
-    SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch};
+    SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch, nullptr};
     row.toggle->setObjectName(QStringLiteral("switch"));
     QPushButton *tileButton = tile(name, row.icon, row.title, row.toggle);
+    // One Tab stop per setting: the switch, which says on or off; the row is for the mouse.
+    tileButton->setFocusPolicy(Qt::NoFocus);
+    row.tile = tileButton;
     connect(tileButton, &QPushButton::clicked, row.toggle, &ToggleSwitch::toggle);
     column->addWidget(tileButton);
     return row;
@@ -179,8 +182,9 @@ QWidget *SettingsPage::profilePictureRow() {
     link->setObjectName(QStringLiteral("linkIcon"));
     link->setPixmap(SettingsIcons::link(QColor::fromRgba(linkIconColor)));
     link->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon,
-                            plainLabel(QStringLiteral("Change your profile photograph")), link);
+    const QString title = QStringLiteral("Change your profile photograph");
+    QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon, plainLabel(title), link);
+    row->setAccessibleName(title);
     connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
 }
@@ -209,6 +213,8 @@ void SettingsPage::rebuild() {
         const QSignalBlocker quiet(row.toggle);
         row.toggle->setChecked(on);
         row.title->setText(title);
+        row.toggle->setAccessibleName(title);
+        row.tile->setAccessibleName(title);
         row.icon->setPixmap(icon);
     };
     const bool sound = SignedInUser::soundNotifications;

@@ -17,11 +17,15 @@ import sys
 import tempfile
 import time
 import urllib.request
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+# get_action_name is the only name reader these bindings offer, deprecated or not.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 BINARY, PORT, DEVSERVER = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 WAIT_S = 20
@@ -113,7 +117,7 @@ def walk(node, showing_only=True):
 def actions(node):
     try:
         count = node.get_n_actions()
-        return [Atspi.Action.get_name(node, i) for i in range(count)]
+        return [node.get_action_name(i) for i in range(count)]
     except Exception:
         return []
 
@@ -159,7 +163,7 @@ class App:
     def find(self, node_role, node_name=None, where=None, showing_only=True):
         nodes = self.nodes(showing_only) if where is None else walk(where, showing_only)
         for node in nodes:
-            if role(node) != node_role:
+            if not (node_role(role(node)) if callable(node_role) else role(node) == node_role):
                 continue
             if node_name is None or (
                 node_name(name(node)) if callable(node_name) else name(node) == node_name
@@ -238,7 +242,13 @@ def focus_window(app):
 
 def focus(app, node):
     node.grab_focus()
-    wait(lambda: has(node, S.FOCUSED), f"the focus on {role(node)} {name(node)!r}")
+    try:
+        wait(lambda: has(node, S.FOCUSED), "the focus", timeout=3)
+    except Failure:
+        # Without a window manager, a closed dialog may leave no window with the keyboard.
+        focus_window(app)
+        node.grab_focus()
+        wait(lambda: has(node, S.FOCUSED), f"the focus on {role(node)} {name(node)!r}")
 
 
 def press_until_focused(app, key, wanted, limit=60):
@@ -423,9 +433,16 @@ def kick(app):
     print("  kicked a user from the keyboard")
 
 
+def says_on_or_off(node):
+    return role(node) in ("check box", "toggle button") or has(node, S.CHECKABLE)
+
+
 def settings(app):
     press(app.need("push button", "Settings"))
-    switch = app.need("toggle button", lambda n: "audio notifications" in n)
+    switch = wait(lambda: next((n for n in app.nodes() if "audio notifications" in name(n)
+                                and has(n, S.FOCUSABLE)), None), "the audio switch")
+    if not says_on_or_off(switch):
+        raise Failure(f"the audio switch ({role(switch)}) says no on or off")
     check_names(app, "settings page")
     before = has(switch, S.CHECKED)
     focus(app, switch)
@@ -444,7 +461,10 @@ def settings(app):
 
 
 def lock_question(app):
-    lock = app.need("toggle button", "Private room lock")
+    lock = app.need(lambda r: r in ("toggle button", "push button", "check box"),
+                    "Private room lock")
+    if not says_on_or_off(lock):
+        raise Failure(f"the lock ({role(lock)}) says no on or off")
     was = has(lock, S.CHECKED)
     focus(app, lock)
     keys("space")

@@ -126,6 +126,8 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // The settings are the Tab stops, and Tab scrolls each into view; the area is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);

@@ -212,9 +212,8 @@ void ContentPane::paintEvent(QPaintEvent *) {
         const QRect row(0, placed.top, viewport()->width(), placed.height);
         loading |= _painter.paint(painter, room()[placed.index], row, phase);
         if (int(placed.index) == selected) {
-            QColor veil = mark;
-            veil.setAlpha(hasFocus() ? 60 : 30);
-            painter.fillRect(row, veil);
+            // An outline only: the entry's own colours (a mention's yellow) stay as they are.
+            painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(mark, focusMarkWidth, hasFocus() ? Qt::SolidLine : Qt::DotLine));
             painter.drawRect(row.adjusted(1, 1, -1, -1));
         }

@@ -1,6 +1,7 @@
 // Fills a pool with sample entries of every kind and writes the content pane, as it would show
 // them, to the PNG named on the command line. Avatars come from a tiny local server: one loads,
-// one is refused (the default picture shows), one never answers (the progress ring shows).
+// one is refused (the default picture shows), one never answers (the progress ring shows). With
+// --keyboard, the pane has the keyboard and an entry selected, as after a few presses of Up.
 #include "core/SignedInUser.h"
 #include "platform/DesktopUrlLauncher.h"
 #include "session/SharedState.h"
@@ -37,8 +38,9 @@ QByteArray samplePicture() {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <out.png>\n", argv[0]);
+    const bool keyboard = argc == 3 && QByteArray(argv[2]) == "--keyboard";
+    if (argc != 2 && !keyboard) {
+        std::fprintf(stderr, "usage: %s <out.png> [--keyboard]\n", argv[0]);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -101,6 +103,12 @@ int main(int argc, char **argv) {
     window.resize(440, 1190);
     content->setGeometry(window.rect());
     window.show();
+    if (keyboard) {
+        window.activateWindow();
+        content->setFocus();
+        // The picture entry, five up from the newest.
+        content->selectIndex(5);
+    }
 
     // Once both answered pictures are in, the slow one still shows its ring.
     int answered = 0;

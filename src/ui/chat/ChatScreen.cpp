@@ -15,6 +15,7 @@
 #include "ui/services/ImageCache.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/UserActionsDialog.h"
+#include "ui/widgets/FocusRingButton.h"
 #include "ui/widgets/ProgressRing.h"
 #include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -35,13 +36,12 @@ namespace {
 
 QToolButton *appBarButton(const QString &name, const QString &accessibleName,
                           const QString &tooltip, QWidget *parent) {
-    auto *button = new QToolButton(parent);
+    auto *button = new FocusRingButton(parent);
     button->setObjectName(name);
     button->setAccessibleName(accessibleName);
     button->setToolTip(tooltip);
     // Reachable with Tab, as every control of the bar.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setAutoRaise(true);
     button->setIconSize({24, 24});
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -86,10 +86,10 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     auto *waitingColumn = new QVBoxLayout(_waiting);
     // A desktop has no system back button: the waiting screen offers its own, which leaves as the
     // chat screen's back control does.
-    auto *back = new QToolButton;
+    auto *back = new FocusRingButton;
     back->setObjectName(QStringLiteral("waitingBackControl"));
     back->setToolTip(QStringLiteral("Back"));
-    back->setAutoRaise(true);
+    back->setAccessibleName(QStringLiteral("Back"));
     back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     back->setIconSize({24, 24});
     back->setCursor(Qt::PointingHandCursor);
@@ -164,6 +164,12 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     connect(disconnect, &QToolButton::clicked, this, &ChatScreen::pressDisconnect);
     for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
         row->addWidget(button);
+    // On or off is said by the icon to the eye and by the checked state to a screen reader; a
+    // click only asks, so the state is put back until the answer changes it.
+    for (QToolButton *toggle : {_lock, _stayConnected}) {
+        toggle->setCheckable(true);
+        connect(toggle, &QToolButton::clicked, this, &ChatScreen::showToggles);
+    }
 
     connect(&shared.pool, &MessagePool::changed, this, &ChatScreen::rebuild);
     connect(&shared.status, &ChatStatus::changed, this, &ChatScreen::rebuild);
@@ -254,6 +260,7 @@ void ChatScreen::rebuild() {
         navigator->setTitleBarVisible(this, online);
 
     _lockShown = status.privateRoomsLocked();
+    showToggles();
     _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
                               : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
     // Kept as the site and its users know them: do not mend.
@@ -263,6 +270,11 @@ void ChatScreen::rebuild() {
                                                : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
     if (online && status.keepAwake())
         _services.wakeLock.enable(true);
+}
+
+void ChatScreen::showToggles() {
+    _lock->setChecked(_shared.status.privateRoomsLocked());
+    _stayConnected->setChecked(_shared.status.keepAwake());
 }
 
 void ChatScreen::pressLock() {

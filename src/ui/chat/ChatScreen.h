@@ -46,6 +46,7 @@ private:
     void openSession();
     void addShortcuts();
     void rebuild();
+    void showToggles();
     void pressLock();
     void pressStayConnected();
     void pressDisconnect();

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/CopyToInput.h"
 #include "session/SharedState.h"
+#include "ui/widgets/FocusRingButton.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -43,7 +44,8 @@ static QIcon sendIcon() {
 }
 
 InputBar::InputBar(SharedState &shared, QWidget *parent)
-    : QWidget(parent), _shared(shared), _field(new QLineEdit(this)), _send(new QToolButton(this)) {
+    : QWidget(parent), _shared(shared), _field(new QLineEdit(this)),
+      _send(new FocusRingButton(this)) {
     _field->setFrame(false);
     _field->setTextMargins(20, 0, 0, 0);
     // Kept as the site and its users know it: do not mend.
@@ -51,13 +53,14 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     QPalette palette = _field->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(AppConfig::mediaIconColor));
     _field->setPalette(palette);
+    _field->setAccessibleName(QStringLiteral("Message"));
 
-    _send->setAutoRaise(true);
     _send->setIcon(sendIcon());
     _send->setIconSize(QSize(AppConfig::iconFontSize, AppConfig::iconFontSize));
     _send->setToolTip(QStringLiteral("Send Message"));
-    // Sending must leave the keyboard in the field, ready for the next message.
-    _send->setFocusPolicy(Qt::NoFocus);
+    _send->setAccessibleName(QStringLiteral("Send Message"));
+    // A click must leave the keyboard in the field, ready for the next message; Tab reaches it.
+    _send->setFocusPolicy(Qt::TabFocus);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,8 +4,11 @@
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/PaintedListAccessible.h"
 
+#include <QAccessibleActionInterface>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -28,6 +31,9 @@ const QColor focusedFace(0xFF315D80);
 const QColor idleFace(0, 0, 0, 66);
 const QColor idleLabel(255, 255, 255, 77);
 const QColor badgeColor(0xFFEF5350);
+
+constexpr int focusMarkWidth = 2;
+const QString closeAction = QStringLiteral("Close");
 
 QString roomInFocus() {
     return SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
@@ -61,8 +67,11 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
             closeTab(roomId);
     });
 
+    PaintedListAccessible::install();
+    setAccessibleName(QStringLiteral("Rooms"));
     connect(&_pool, &MessagePool::changed, this, [this] {
         updateScrollRange();
+        PaintedListAccessible::rowsChanged(this);
         viewport()->update();
     });
     connect(&_roomTabsTick, &RoomTabsTick::changed, viewport(), qOverload<>(&QWidget::update));
@@ -172,6 +181,11 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(tab.unreadCount()));
+    }
+    if (hasFocus() && currentRow() >= 0) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), focusMarkWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(tabRect(currentRow()).adjusted(1, 1, -1, -1));
     }
 }
 
@@ -285,6 +299,109 @@ void RoomTabs::closeTab(const QString &roomId) {
     _pool.changeToDefaultRoom();
     _pool.removeRoom(roomId);
     _roomTabsTick.moveFocus();
+}
+
+} // namespace chatdesk
+
+namespace chatdesk {
+
+void RoomTabs::moveCursor(int index) {
+    const QList<RoomTab> &tabs = _pool.tabs();
+    if (tabs.isEmpty())
+        return;
+    index = std::clamp(index, 0, int(tabs.size()) - 1);
+    _cursorRoomId = tabs.at(index).id();
+    ensureVisible(index);
+    viewport()->update();
+    PaintedListAccessible::currentChanged(this);
+}
+
+void RoomTabs::keyPressEvent(QKeyEvent *event) {
+    const int current = currentRow();
+    const bool closing = event->key() == Qt::Key_Delete ||
+                         (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
+    if (event->key() == Qt::Key_Left)
+        moveCursor(current - 1);
+    else if (event->key() == Qt::Key_Right)
+        moveCursor(current + 1);
+    else if (event->key() == Qt::Key_Home)
+        moveCursor(0);
+    else if (event->key() == Qt::Key_End)
+        moveCursor(int(_pool.tabs().size()) - 1);
+    else if (current >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                              event->key() == Qt::Key_Space))
+        doItemAction(current, QAccessibleActionInterface::pressAction());
+    else if (current >= 0 && closing)
+        closeTab(_pool.tabs().at(current).id());
+    else
+        return QAbstractScrollArea::keyPressEvent(event);
+    event->accept();
+}
+
+void RoomTabs::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    _cursorRoomId = roomInFocus();
+    viewport()->update();
+    PaintedListAccessible::currentChanged(this);
+}
+
+void RoomTabs::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+int RoomTabs::itemCount() {
+    return int(_pool.tabs().size());
+}
+
+QString RoomTabs::itemKey(int row) {
+    return _pool.tabs().at(row).id();
+}
+
+int RoomTabs::rowOfKey(const QString &key) {
+    const QList<RoomTab> &tabs = _pool.tabs();
+    for (int row = 0; row < tabs.size(); ++row) {
+        if (tabs.at(row).id() == key)
+            return row;
+    }
+    return -1;
+}
+
+QString RoomTabs::itemName(int row) {
+    return _pool.tabs().at(row).roomName();
+}
+
+QString RoomTabs::itemDescription(int row) {
+    const RoomTab &tab = _pool.tabs().at(row);
+    if (tab.id() == SignedInUser::defaultRoomId())
+        return {};
+    return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
+}
+
+int RoomTabs::currentRow() {
+    const int cursor = rowOfKey(_cursorRoomId);
+    return cursor >= 0 ? cursor : rowOfKey(roomInFocus());
+}
+
+bool RoomTabs::isItemSelected(int row) {
+    return _pool.tabs().at(row).id() == roomInFocus();
+}
+
+QStringList RoomTabs::itemActions(int row) {
+    QStringList actions{QAccessibleActionInterface::pressAction()};
+    if (_pool.tabs().at(row).id() != SignedInUser::defaultRoomId())
+        actions.append(closeAction);
+    return actions;
+}
+
+void RoomTabs::doItemAction(int row, const QString &action) {
+    const QString roomId = _pool.tabs().at(row).id();
+    if (action == closeAction) {
+        closeTab(roomId);
+        return;
+    }
+    _cursorRoomId = roomId;
+    focusTab(row);
 }
 
 } // namespace chatdesk

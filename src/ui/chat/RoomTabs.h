@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/PaintedItems.h"
+
 #include <QAbstractScrollArea>
 #include <QTimer>
 
@@ -12,8 +14,9 @@ struct SharedState;
 
 // The row of room tabs under the app bar: one tab per tab record of the pool, in the pool's
 // order, scrolling sideways when they do not fit. A tap puts a room in focus; a long press closes
-// the room and goes back to the default room.
-class RoomTabs : public QAbstractScrollArea {
+// the room and goes back to the default room. From the keyboard, Left and Right move along the
+// row, Enter or Space put the room in focus, and Delete or Ctrl+W close it as a long press does.
+class RoomTabs : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     explicit RoomTabs(SharedState &shared, QWidget *parent = nullptr);
@@ -35,6 +38,19 @@ public:
     // The room of the tab `index` along the row (from 0); nothing past the last tab.
     void focusTab(int index);
 
+    QAccessible::Role listRole() override { return QAccessible::PageTabList; }
+    QAccessible::Role itemRole() override { return QAccessible::PageTab; }
+    int itemCount() override;
+    QString itemKey(int row) override;
+    int rowOfKey(const QString &key) override;
+    QString itemName(int row) override;
+    QString itemDescription(int row) override;
+    QRect itemRect(int row) override { return tabRect(row); }
+    int currentRow() override;
+    bool isItemSelected(int row) override;
+    QStringList itemActions(int row) override;
+    void doItemAction(int row, const QString &action) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -43,6 +59,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Tab faces in content coordinates (before scrolling), one per record of the pool.
@@ -53,6 +72,7 @@ private:
     void cancelPress();
     RoomTab *findTab(int index, const QString &roomId) const;
     void closeTab(const QString &roomId);
+    void moveCursor(int index);
 
     MessagePool &_pool;
     RoomTabsTick &_roomTabsTick;
@@ -63,6 +83,8 @@ private:
     int _pressed = -1;
     QString _pressedRoomId;
     QPoint _pressPos;
+    // The tab the keyboard is on; the room in focus until the keyboard moves.
+    QString _cursorRoomId;
 };
 
 } // namespace chatdesk

@@ -5,7 +5,10 @@
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/PaintedListAccessible.h"
 
+#include <QAccessibleActionInterface>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -24,6 +27,7 @@ const QColor titleColor(255, 255, 255, 153);
 const QColor quoteColor(0xFF03A9F4);
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
+constexpr int focusMarkWidth = 2;
 } // namespace
 
 UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
@@ -32,8 +36,11 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
+    PaintedListAccessible::install();
+    setAccessibleName(QStringLiteral("Users"));
     connect(&_messages, &MessagePool::changed, this, [this] {
         updateScrollRange();
+        PaintedListAccessible::rowsChanged(this);
         viewport()->update();
     });
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
@@ -82,6 +89,11 @@ void UserList::paintEvent(QPaintEvent *event) {
         loading |= paintRow(painter, users.at(i), row, phase);
         if (i == _pressed)
             painter.fillRect(row, QColor(255, 255, 255, 20));
+        if (hasFocus() && users.at(i).uid() == _cursorUid) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), focusMarkWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(row.adjusted(1, 1, -1, -1));
+        }
         if (i + 1 < users.size())
             painter.fillRect(0, row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColor);
     }
@@ -160,6 +172,110 @@ void UserList::resizeEvent(QResizeEvent *event) {
 
 void UserList::scrollContentsBy(int, int) {
     viewport()->update();
+}
+
+void UserList::moveCursor(int row) {
+    const QList<PresentUser> &users = _messages.users();
+    if (users.isEmpty())
+        return;
+    row = std::clamp(row, 0, int(users.size()) - 1);
+    _cursorUid = users.at(row).uid();
+    const QRect place = rowRect(row);
+    QScrollBar *bar = verticalScrollBar();
+    if (place.top() < 0)
+        bar->setValue(bar->value() + place.top());
+    else if (place.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + place.bottom() + 1 - viewport()->height());
+    viewport()->update();
+    PaintedListAccessible::currentChanged(this);
+}
+
+void UserList::keyPressEvent(QKeyEvent *event) {
+    const int current = currentRow();
+    const int page = std::max(1, viewport()->height() / pitch);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveCursor(current - 1);
+        break;
+    case Qt::Key_Down:
+        moveCursor(current + 1);
+        break;
+    case Qt::Key_PageUp:
+        moveCursor(current - page);
+        break;
+    case Qt::Key_PageDown:
+        moveCursor(current + page);
+        break;
+    case Qt::Key_Home:
+        moveCursor(0);
+        break;
+    case Qt::Key_End:
+        moveCursor(int(_messages.users().size()) - 1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current >= 0)
+            openProfile(_cursorUid);
+        break;
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void UserList::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (currentRow() < 0)
+        moveCursor(0);
+    else
+        PaintedListAccessible::currentChanged(this);
+    viewport()->update();
+}
+
+void UserList::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+int UserList::itemCount() {
+    return int(_messages.users().size());
+}
+
+QString UserList::itemKey(int row) {
+    return _messages.users().at(row).uid();
+}
+
+int UserList::rowOfKey(const QString &key) {
+    const QList<PresentUser> &users = _messages.users();
+    for (int row = 0; row < users.size(); ++row) {
+        if (users.at(row).uid() == key)
+            return row;
+    }
+    return -1;
+}
+
+QString UserList::itemName(int row) {
+    return _messages.users().at(row).nickname();
+}
+
+QString UserList::itemDescription(int row) {
+    const PresentUser &user = _messages.users().at(row);
+    QString description = user.isVip() ? QStringLiteral("VIP, online") : QStringLiteral("online");
+    if (!user.quote().isEmpty())
+        description += QStringLiteral(": ") + user.quote();
+    return description;
+}
+
+QStringList UserList::itemActions(int row) {
+    if (SignedInUser::hasGreeting() && _messages.users().at(row).uid() == SignedInUser::uid())
+        return {};
+    return {QAccessibleActionInterface::pressAction()};
+}
+
+void UserList::doItemAction(int row, const QString &) {
+    _cursorUid = _messages.users().at(row).uid();
+    openProfile(_cursorUid);
 }
 
 void UserList::openProfile(const QString &uid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/PaintedItems.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -15,8 +16,9 @@ class PresentUser;
 struct SharedState;
 
 // The users present, one row each in the pool's order, painted as they scroll into view. A tap on
-// another user's row asks the server for that user's profile.
-class UserList : public QAbstractScrollArea {
+// another user's row asks the server for that user's profile; so does Enter or Space on the row
+// the keyboard moved to with Up, Down, Home and End.
+class UserList : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     UserList(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
@@ -26,18 +28,34 @@ public:
     // The index of the row under `pos` (viewport coordinates), or -1.
     int rowAt(QPoint pos) const;
 
+    QAccessible::Role listRole() override { return QAccessible::List; }
+    QAccessible::Role itemRole() override { return QAccessible::ListItem; }
+    int itemCount() override;
+    QString itemKey(int row) override;
+    int rowOfKey(const QString &key) override;
+    QString itemName(int row) override;
+    QString itemDescription(int row) override;
+    QRect itemRect(int row) override { return rowRect(row); }
+    int currentRow() override { return rowOfKey(_cursorUid); }
+    QStringList itemActions(int row) override;
+    void doItemAction(int row, const QString &action) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void updateScrollRange();
     // Returns whether the row's avatar is still loading.
     bool paintRow(QPainter &painter, const PresentUser &user, const QRect &row, qreal spinPhase);
     void openProfile(const QString &uid);
+    void moveCursor(int row);
 
     MessagePool &_messages;
     ChatSession &_socket;
@@ -46,6 +64,8 @@ private:
     QElapsedTimer _clock;
     int _pressed = -1;
     QString _pressedUid;
+    // The user the keyboard is on.
+    QString _cursorUid;
 };
 
 } // namespace chatdesk

@@ -6,9 +6,12 @@
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
+#include "ui/content/EntryNotice.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/SnackbarHost.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +26,44 @@ namespace {
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
 constexpr int wheelStep = 24;
+constexpr int focusMarkWidth = 2;
+
+const QString openAction = QStringLiteral("Open");
+const QString replyAction = QStringLiteral("Reply");
+
+QString senderOf(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ServerNotice>)
+                return QString();
+            else
+                return item.nickname();
+        },
+        entry);
+}
+
+bool opens(const ChatEntry &entry) {
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        return message->isHyperlink();
+    return !std::holds_alternative<ServerNotice>(entry);
+}
+
+QString spokenEntry(const ChatEntry &entry) {
+    if (const auto *notice = std::get_if<ServerNotice>(&entry))
+        return EntryNotice(*notice).text();
+    const auto line = [](const auto &item, const QString &what) {
+        return item.nickname() + QStringLiteral(", ") + item.time() + QStringLiteral(": ") + what;
+    };
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        return line(*message, message->text());
+    if (const auto *picture = std::get_if<PictureEntry>(&entry))
+        return line(*picture, QStringLiteral("picture"));
+    if (const auto *audio = std::get_if<AudioClipEntry>(&entry))
+        return line(*audio, QStringLiteral("audio clip"));
+    if (const auto *video = std::get_if<VideoClipEntry>(&entry))
+        return line(*video, QStringLiteral("video clip"));
+    return line(std::get<YouTubeEntry>(entry), QStringLiteral("YouTube video"));
+}
 
 } // namespace
 
@@ -36,7 +77,23 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
+    PaintedListAccessible::install();
+    setAccessibleName(QStringLiteral("Messages"));
     connect(&shared.pool, &MessagePool::changed, this, &ContentPane::rebuild);
+    connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
+        if (roomId != this->roomId())
+            return;
+        if (_announcementGap.isActive())
+            _announcementDue = true;
+        else
+            announceNewest();
+    });
+    _announcementGap.setSingleShot(true);
+    _announcementGap.setInterval(announcementGapMs);
+    connect(&_announcementGap, &QTimer::timeout, this, [this] {
+        if (std::exchange(_announcementDue, false))
+            announceNewest();
+    });
     connect(&shared.status, &ChatStatus::changed, this, &ContentPane::rebuild);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     _spinner.setInterval(spinnerFrameMs);
@@ -76,13 +133,18 @@ void ContentPane::rebuild() {
     // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
+    PaintedListAccessible::rowsChanged(this);
     viewport()->update();
+}
+
+QString ContentPane::roomId() const {
+    return SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
 }
 
 // Brings the height cache in line with the room in focus, which keeps what was measured for the
 // entries the room still holds.
 void ContentPane::sync() {
-    const QString roomId = SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
+    const QString roomId = this->roomId();
     _room = &_shared.pool.entries(roomId);
     _heights.follow(roomId, *_room, _shared.pool.newestNumber(roomId), viewport()->width());
     updateScrollBar();
@@ -144,9 +206,22 @@ void ContentPane::paintEvent(QPaintEvent *) {
     painter.fillRect(viewport()->rect(), QColor::fromRgba(AppConfig::contentPageColor));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
+    const int selected = selectedIndex();
+    const QColor mark = palette().color(QPalette::Highlight);
     for (const Placed &placed : placeOnView()) {
         const QRect row(0, placed.top, viewport()->width(), placed.height);
         loading |= _painter.paint(painter, room()[placed.index], row, phase);
+        if (int(placed.index) == selected) {
+            // An outline only: the entry's own colours (a mention's yellow) stay as they are.
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(mark, focusMarkWidth, hasFocus() ? Qt::SolidLine : Qt::DotLine));
+            painter.drawRect(row.adjusted(1, 1, -1, -1));
+        }
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(mark, focusMarkWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
     }
     if (loading && !_spinner.isActive())
         _spinner.start();
@@ -205,12 +280,10 @@ void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
 
 void ContentPane::tap(const ChatEntry &entry, EntryTarget target) {
     switch (target) {
-    case EntryTarget::Nickname: {
-        const auto &message = std::get<TextMessage>(entry);
-        _shared.input.setValue(copyToInput(QLatin1Char('@') + message.nickname() +
+    case EntryTarget::Nickname:
+        _shared.input.setValue(copyToInput(QLatin1Char('@') + senderOf(entry) +
                                            QStringLiteral(", ") + _shared.input.text()));
         break;
-    }
     case EntryTarget::Link: {
         const QString &link = std::get<TextMessage>(entry).text();
         const QUrl url(link, QUrl::StrictMode);
@@ -227,6 +300,214 @@ void ContentPane::tap(const ChatEntry &entry, EntryTarget target) {
     case EntryTarget::None:
         break;
     }
+}
+
+int ContentPane::selectedIndex() {
+    if (_selectedNumber == 0 || _selectedRoom != roomId())
+        return -1;
+    const quint64 newest = _shared.pool.newestNumber(_selectedRoom);
+    const quint64 index = newest - _selectedNumber;
+    return _selectedNumber <= newest && index < room().size() ? int(index) : -1;
+}
+
+void ContentPane::selectIndex(int index) {
+    sync();
+    if (room().empty())
+        return;
+    index = std::clamp(index, 0, int(room().size()) - 1);
+    _selectedRoom = roomId();
+    _selectedNumber = _shared.pool.newestNumber(_selectedRoom) - quint64(index);
+    scrollIntoView(index);
+    viewport()->update();
+    PaintedListAccessible::currentChanged(this);
+}
+
+void ContentPane::scrollIntoView(int index) {
+    qint64 below = 0;
+    for (int i = 0; i < index; ++i)
+        below += _heights.at(room(), size_t(i));
+    const int height = _heights.at(room(), size_t(index));
+    const int view = viewport()->height();
+    if (below < _offset)
+        _offset = int(below);
+    else if (below + height > qint64(_offset) + view)
+        _offset = int(std::min<qint64>(below + height - view, INT_MAX));
+    updateScrollBar();
+}
+
+void ContentPane::activate(int index) {
+    sync();
+    if (index < 0 || size_t(index) >= room().size())
+        return;
+    // A copy: what the tap sets off may change the pool under a reference.
+    const ChatEntry entry = room()[size_t(index)];
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        tap(entry, message->isHyperlink() ? EntryTarget::Link : EntryTarget::Nickname);
+    else if (!std::holds_alternative<ServerNotice>(entry))
+        tap(entry, EntryTarget::Media);
+}
+
+void ContentPane::openMenu(int index, QPoint at) {
+    if (index < 0)
+        return;
+    const int row = mirrored(index);
+    if (itemActions(row).isEmpty())
+        return;
+    const QString key = itemKey(row);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(itemName(row));
+    for (const QString &action : itemActions(row)) {
+        menu->addAction(action, this, [this, key, action] {
+            const int now = rowOfKey(key);
+            if (now >= 0)
+                doItemAction(now, action);
+        });
+    }
+    menu->popup(at);
+}
+
+void ContentPane::keyPressEvent(QKeyEvent *event) {
+    sync();
+    const int count = int(room().size());
+    const int selected = selectedIndex();
+    const int page = std::max(1, int(placeOnView().size()) - 1);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        selectIndex(selected < 0 ? 0 : selected + 1);
+        break;
+    case Qt::Key_Down:
+        selectIndex(selected < 0 ? 0 : selected - 1);
+        break;
+    case Qt::Key_PageUp:
+        selectIndex(selected < 0 ? 0 : selected + page);
+        break;
+    case Qt::Key_PageDown:
+        selectIndex(selected < 0 ? 0 : selected - page);
+        break;
+    case Qt::Key_Home:
+        selectIndex(count - 1);
+        break;
+    case Qt::Key_End:
+        selectIndex(0);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate(selected);
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            return QAbstractScrollArea::keyPressEvent(event);
+        if (const QRect row = entryRect(selected); !row.isNull())
+            openMenu(selected, viewport()->mapToGlobal(row.center()));
+        break;
+    default:
+        return QAbstractScrollArea::keyPressEvent(event);
+    }
+    event->accept();
+}
+
+void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
+    sync();
+    int index = selectedIndex();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+        index = -1;
+        for (const Placed &placed : placeOnView()) {
+            if (at.y() >= placed.top && at.y() < placed.top + placed.height)
+                index = int(placed.index);
+        }
+        if (index >= 0)
+            selectIndex(index);
+        openMenu(index, event->globalPos());
+        return;
+    }
+    if (const QRect row = entryRect(index); !row.isNull())
+        openMenu(index, viewport()->mapToGlobal(row.center()));
+}
+
+void ContentPane::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    sync();
+    if (selectedIndex() < 0 && !room().empty())
+        selectIndex(0);
+    else
+        PaintedListAccessible::currentChanged(this);
+    viewport()->update();
+}
+
+void ContentPane::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ContentPane::announceNewest() {
+    sync();
+    if (room().empty())
+        return;
+    PaintedListAccessible::rowAdded(this, int(room().size()) - 1);
+    _announcementGap.start();
+    Q_EMIT entryAnnounced(0);
+}
+
+int ContentPane::itemCount() {
+    sync();
+    return int(room().size());
+}
+
+QString ContentPane::itemKey(int row) {
+    return roomId() + QLatin1Char('#') +
+           QString::number(_shared.pool.newestNumber(roomId()) - quint64(mirrored(row)));
+}
+
+int ContentPane::rowOfKey(const QString &key) {
+    const qsizetype hash = key.lastIndexOf(QLatin1Char('#'));
+    if (hash < 0 || key.left(hash) != roomId())
+        return -1;
+    sync();
+    const quint64 number = key.mid(hash + 1).toULongLong();
+    const quint64 newest = _shared.pool.newestNumber(roomId());
+    if (number == 0 || number > newest || newest - number >= room().size())
+        return -1;
+    return mirrored(int(newest - number));
+}
+
+QString ContentPane::itemName(int row) {
+    return spokenEntry(room()[size_t(mirrored(row))]);
+}
+
+QString ContentPane::itemDescription(int row) {
+    return _painter.isMention(room()[size_t(mirrored(row))]) ? QStringLiteral("mentions you")
+                                                             : QString();
+}
+
+QRect ContentPane::itemRect(int row) {
+    return entryRect(mirrored(row));
+}
+
+int ContentPane::currentRow() {
+    const int index = selectedIndex();
+    return index < 0 ? -1 : mirrored(index);
+}
+
+QStringList ContentPane::itemActions(int row) {
+    const ChatEntry &entry = room()[size_t(mirrored(row))];
+    QStringList actions;
+    if (opens(entry))
+        actions.append(openAction);
+    if (!senderOf(entry).isEmpty())
+        actions.append(replyAction);
+    return actions;
+}
+
+void ContentPane::doItemAction(int row, const QString &action) {
+    const ChatEntry entry = room()[size_t(mirrored(row))];
+    if (action == openAction)
+        tap(entry,
+            std::holds_alternative<TextMessage>(entry) ? EntryTarget::Link : EntryTarget::Media);
+    else if (action == replyAction)
+        tap(entry, EntryTarget::Nickname);
 }
 
 } // namespace chatdesk

@@ -6,6 +6,7 @@
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/PaintedItems.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -25,10 +26,16 @@ struct SharedState;
 // laid out and drawn, so a long room costs no more than a short one. The scroll position is the
 // distance from the newest end: new entries appear at the bottom without moving a reader who has
 // scrolled up away from what they read, and one position serves every room.
-class ContentPane : public QAbstractScrollArea {
+//
+// The keyboard selects an entry (Up, Down, Home, End, PgUp, PgDown) and does with Enter what a
+// tap does; a screen reader reads the entries as the items of a list.
+class ContentPane : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
     static constexpr QRgb unopenableLinkColor = 0xFFE8F5E9;
+    // A screen reader hears of at most one new entry in this time; the newest of a burst is told
+    // when it ends, so that a busy room does not drown every other thing it reads.
+    static constexpr int announcementGapMs = 2000;
 
     ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                 SnackbarHost &snackbars, QWidget *parent = nullptr);
@@ -41,9 +48,32 @@ public:
     // The parts of entry `index` that answer a tap as `target`, in the viewport.
     QList<QRect> targetRects(int index, EntryTarget target);
 
+    // The entry the keyboard is on (0 is the newest); -1 when none.
+    int selectedIndex();
+    // Selects the entry and scrolls it into view.
+    void selectIndex(int index);
+    // What Enter does on the entry: opens a media entry's page or a link, or starts a reply to
+    // the sender of a message, as a tap on the icon, the link or the nickname does.
+    void activate(int index);
+
+    QAccessible::Role listRole() override { return QAccessible::List; }
+    QAccessible::Role itemRole() override { return QAccessible::ListItem; }
+    int itemCount() override;
+    QString itemKey(int row) override;
+    int rowOfKey(const QString &key) override;
+    QString itemName(int row) override;
+    QString itemDescription(int row) override;
+    QRect itemRect(int row) override;
+    int currentRow() override;
+    QStringList itemActions(int row) override;
+    void doItemAction(int row, const QString &action) override;
+
 Q_SIGNALS:
     // A media entry's icon was tapped: its page should open.
     void mediaRequested(const chatdesk::ChatEntry &entry);
+    // A new entry (0 is the newest) was told to screen readers; the rate of these is the rate a
+    // reader hears of new messages, whether or not one listens now.
+    void entryAnnounced(int index);
 
 protected:
     bool event(QEvent *event) override;
@@ -53,6 +83,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Placed {
@@ -75,6 +109,13 @@ private:
     std::optional<Hit> hitAt(QPoint point);
     void updateScrollBar();
     void tap(const ChatEntry &entry, EntryTarget target);
+    QString roomId() const;
+    // Rows are read top to bottom, the oldest first, and indexes count from the newest: each is
+    // the other mirrored.
+    int mirrored(int rowOrIndex) const { return int(room().size()) - 1 - rowOrIndex; }
+    void scrollIntoView(int index);
+    void openMenu(int index, QPoint at);
+    void announceNewest();
 
     SharedState &_shared;
     UrlLauncher &_launcher;
@@ -89,6 +130,12 @@ private:
 
     int _offset = 0;
     std::optional<Hit> _press;
+    // The selected entry by the pool's number for it in its room, which stays with the entry as
+    // others come and go; 0 is none.
+    QString _selectedRoom;
+    quint64 _selectedNumber = 0;
+    QTimer _announcementGap;
+    bool _announcementDue = false;
     QTimer _spinner;
     QElapsedTimer _clock;
 };

@@ -187,6 +187,8 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     *edit = new OutlinedLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
+    // A placeholder is gone once typed over; the name stays.
+    (*edit)->setAccessibleName(hint);
     setPixelSize(*edit, AppConfig::loginFontSize);
     QPalette palette = (*edit)->palette();
     palette.setColor(QPalette::PlaceholderText, hintGrey);
@@ -234,6 +236,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     _logo->setIcon(packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")));
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);
+    _logo->setAccessibleName(QStringLiteral("Open the site"));
     connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
@@ -315,6 +318,8 @@ void LoginScreen::setGuestMode(bool guest) {
         // Kept as the site and its users know it: do not mend.
         _modeSentence->setPieces({{QStringLiteral("Don't have account login as")},
                                   {QStringLiteral(" guest?"), pinkAccent}});
+    // The box has no words of its own: the sentence beside it is its label.
+    _guestBox->setAccessibleName(_modeSentence->text());
 }
 
 void LoginScreen::submit() {

@@ -19,6 +19,7 @@ PictureView::PictureView(ImageCache &images, const QString &url, QWidget *parent
       _ring(new ProgressRing(4, QColor(ringColor), this)) {
     setObjectName(QStringLiteral("pictureView"));
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Picture"));
     connect(&_images, &ImageCache::resolved, this, [this](const QString &resolved) {
         if (resolved == _url)
             showState(_images.request(_url));

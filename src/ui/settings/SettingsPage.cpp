@@ -126,6 +126,8 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
 
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
+    // The settings are the Tab stops, and Tab scrolls each into view; the area is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
@@ -164,9 +166,12 @@ SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlL
 }
 
 SettingsPage::SwitchRow SettingsPage::addSwitchRow(QVBoxLayout *column, const QString &name) {
-    SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch};
+    SwitchRow row{new QLabel, plainLabel(QString()), new ToggleSwitch, nullptr};
     row.toggle->setObjectName(QStringLiteral("switch"));
     QPushButton *tileButton = tile(name, row.icon, row.title, row.toggle);
+    // One Tab stop per setting: the switch, which says on or off; the row is for the mouse.
+    tileButton->setFocusPolicy(Qt::NoFocus);
+    row.tile = tileButton;
     connect(tileButton, &QPushButton::clicked, row.toggle, &ToggleSwitch::toggle);
     column->addWidget(tileButton);
     return row;
@@ -179,8 +184,9 @@ QWidget *SettingsPage::profilePictureRow() {
     link->setObjectName(QStringLiteral("linkIcon"));
     link->setPixmap(SettingsIcons::link(QColor::fromRgba(linkIconColor)));
     link->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon,
-                            plainLabel(QStringLiteral("Change your profile photograph")), link);
+    const QString title = QStringLiteral("Change your profile photograph");
+    QPushButton *row = tile(QStringLiteral("profilePictureRow"), icon, plainLabel(title), link);
+    row->setAccessibleName(title);
     connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
 }
@@ -209,6 +215,8 @@ void SettingsPage::rebuild() {
         const QSignalBlocker quiet(row.toggle);
         row.toggle->setChecked(on);
         row.title->setText(title);
+        row.toggle->setAccessibleName(title);
+        row.tile->setAccessibleName(title);
         row.icon->setPixmap(icon);
     };
     const bool sound = SignedInUser::soundNotifications;

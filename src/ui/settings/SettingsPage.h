@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace chatdesk {
@@ -41,6 +42,7 @@ private:
         QLabel *icon;
         QLabel *title;
         ToggleSwitch *toggle;
+        QPushButton *tile = nullptr;
     };
 
     SwitchRow addSwitchRow(QVBoxLayout *column, const QString &name);

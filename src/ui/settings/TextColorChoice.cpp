@@ -16,6 +16,8 @@ TextColorChoice::TextColorChoice(const QString &color, ChatSession &socket, QWid
     : QAbstractButton(parent), _color(color), _socket(socket) {
     setText(QStringLiteral("C"));
     setToolTip(color);
+    // Every circle says "C": a screen reader tells them apart by their colour.
+    setAccessibleName(color);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -74,6 +74,8 @@ std::optional<QString> addressText(const QJsonValue &ip) {
 UserActionList::UserActionList(const QJsonObject &user, SharedState &shared, QWidget *parent)
     : QScrollArea(parent), _user(user), _shared(shared) {
     setFrameShape(QFrame::NoFrame);
+    // The rows are the Tab stops; the area around them is none, and no nameless one.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *list = new QWidget;

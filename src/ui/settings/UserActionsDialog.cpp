@@ -49,6 +49,7 @@ UserActionsDialog::UserActionsDialog(QWidget *window, Navigator *navigator, Shar
       _close(new QPushButton(QStringLiteral("close"), this)) {
     setObjectName(QStringLiteral("userActions"));
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(chosen.value(QStringLiteral("nickname")).toString());
 
     _close->setObjectName(QStringLiteral("close"));
     _close->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,7 @@
 #include "ui/widgets/Navigator.h"
 
+#include "ui/widgets/FocusRingButton.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -51,9 +53,8 @@ QWidget *makeBar(const TitleBar &look, Navigator *navigator) {
 
     auto *layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);
-    auto *back = new QToolButton;
+    auto *back = new FocusRingButton;
     back->setObjectName(QStringLiteral("back"));
-    back->setAutoRaise(true);
     back->setIcon(backArrow(foreground));
     back->setIconSize(QSize(backIconSize, backIconSize));
     back->setToolTip(QStringLiteral("Back"));

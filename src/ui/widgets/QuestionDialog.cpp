@@ -21,6 +21,7 @@ QuestionDialog::QuestionDialog(const QString &question, QWidget *parent)
     : QDialog(parent), _no(actionButton(QStringLiteral("No"), QColor(0xFF9E9E9E), this)),
       _yes(actionButton(QStringLiteral("Yes!"), QColor(0xFF2196F3), this)) {
     setWindowTitle(QString());
+    setAccessibleName(question);
     auto *text = new QLabel(question, this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);

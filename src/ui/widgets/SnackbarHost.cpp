@@ -53,6 +53,8 @@ void SnackbarHost::showNext() {
         return;
     }
     _current = _queue.dequeue();
+    // Painted, not a label: a screen reader reads the notice as the host's name.
+    setAccessibleName(_current->text);
     place();
     show();
     raise();

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextLine>
@@ -13,11 +14,46 @@ namespace chatdesk {
 
 namespace {
 
-// To a screen reader the line is text, as the label it replaces was, named by its whole text.
+// To a screen reader a line is text, as the label it replaces was, named by its whole text; a
+// line with a link is that link, named by the link's words, which it opens when pressed.
+class AccessibleLine : public QAccessibleWidget {
+public:
+    explicit AccessibleLine(StyledLine *line)
+        : QAccessibleWidget(line, QAccessible::StaticText), _line(line) {}
+
+    QAccessible::Role role() const override {
+        return _line->linkText().isEmpty() ? QAccessible::StaticText : QAccessible::Link;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (_line->linkText().isEmpty())
+            return QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name)
+            return _line->linkText();
+        if (kind == QAccessible::Description)
+            return _line->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (!_line->linkText().isEmpty())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override {
+        if (action == pressAction())
+            _line->activateLink();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    StyledLine *_line;
+};
+
 QAccessibleInterface *accessibleLine(const QString &className, QObject *object) {
     if (className == QLatin1String(StyledLine::staticMetaObject.className()) &&
         object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+        return new AccessibleLine(static_cast<StyledLine *>(object));
     return nullptr;
 }
 
@@ -52,6 +88,8 @@ void StyledLine::setPieces(const QList<Piece> &pieces) {
     setMouseTracking(_linkEnd > _linkStart);
     if (_linkEnd <= _linkStart)
         unsetCursor();
+    // A link is reached with Tab like any control; a click on it need not leave a mark.
+    setFocusPolicy(_linkEnd > _linkStart ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(_text);
     rebuild();
 }
@@ -146,24 +184,60 @@ void StyledLine::paintEvent(QPaintEvent *) {
     painter.setPen(palette().color(foregroundRole()));
     const QPointF origin = textOrigin();
     _layout.draw(&painter, origin);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        for (const QRectF &rect : linkRects())
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
 }
 
-bool StyledLine::overLink(const QPoint &position) const {
+QString StyledLine::linkText() const {
+    return _text.mid(_linkStart, _linkEnd - _linkStart);
+}
+
+void StyledLine::activateLink() {
+    if (_linkEnd > _linkStart)
+        emit linkActivated();
+}
+
+QList<QRectF> StyledLine::linkRects() const {
+    QList<QRectF> rects;
     if (_linkEnd <= _linkStart)
-        return false;
-    const QPointF point = QPointF(position) - textOrigin();
+        return rects;
+    const QPointF origin = textOrigin();
     for (int i = 0; i < _layout.lineCount(); ++i) {
         const QTextLine line = _layout.lineAt(i);
         const int start = qMax(_linkStart, line.textStart());
         const int end = qMin(_linkEnd, line.textStart() + line.textLength());
-        if (start >= end || point.y() < line.y() || point.y() >= line.y() + line.height())
+        if (start >= end)
             continue;
         const qreal left = line.cursorToX(start);
         const qreal right = line.cursorToX(end);
-        if (point.x() >= qMin(left, right) && point.x() < qMax(left, right))
+        rects.append(QRectF(qMin(left, right), line.y(), qAbs(right - left), line.height())
+                         .translated(origin));
+    }
+    return rects;
+}
+
+bool StyledLine::overLink(const QPoint &position) const {
+    for (const QRectF &rect : linkRects()) {
+        if (rect.contains(position))
             return true;
     }
     return false;
+}
+
+void StyledLine::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activateLink();
+        event->accept();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void StyledLine::mouseMoveEvent(QMouseEvent *event) {

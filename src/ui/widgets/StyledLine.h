@@ -34,6 +34,10 @@ public:
     void setPieces(const QList<Piece> &pieces);
     // The pieces' texts together.
     QString text() const { return _text; }
+    // The words of the link piece; empty when there is none.
+    QString linkText() const;
+    // Does what a click on the link does.
+    void activateLink();
     void setWordWrap(bool on);
     void setAlignment(Qt::Alignment alignment);
 
@@ -53,6 +57,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Extent {
@@ -67,6 +72,8 @@ private:
     // every new layout shapes the text again.
     Extent measure(qreal width) const;
     QPointF textOrigin() const;
+    // Where the link's words lie, a rectangle per line they take.
+    QList<QRectF> linkRects() const;
     bool overLink(const QPoint &position) const;
 
     QString _text;

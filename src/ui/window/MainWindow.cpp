@@ -7,14 +7,32 @@
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/SnackbarHost.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QVBoxLayout>
 
 namespace chatdesk {
 
+namespace {
+
+// A plain top-level widget reads as a blank area; to a screen reader the window is a frame, named
+// by its title.
+QAccessibleInterface *accessibleWindow(const QString &className, QObject *object) {
+    if (className == QLatin1String(MainWindow::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent), _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
       _attention(*this, _shared, _images, _notifier) {
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(accessibleWindow);
+        return true;
+    }();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *login = new LoginScreen(_launcher);

@@ -166,12 +166,14 @@ private slots:
         QCOMPARE(guard.asked, QList<Navigator::Leave>{Navigator::Leave::Back});
     }
 
-    void backKeysCloseThePageAndGiveTheFocusBack_data() {
+    void closingAPageGivesTheFocusBack_data() {
         QTest::addColumn<QKeySequence>("key");
         QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
         QTest::newRow("Alt+Left") << QKeySequence(Qt::AltModifier | Qt::Key_Left);
+        // A page whose control went away holds no focus for the stack to move back by itself.
+        QTest::newRow("closed by the program, the page without focus") << QKeySequence();
     }
-    void backKeysCloseThePageAndGiveTheFocusBack() {
+    void closingAPageGivesTheFocusBack() {
         QFETCH(QKeySequence, key);
         auto *chat = new QWidget;
         auto *input = new QLineEdit(chat);
@@ -186,28 +188,13 @@ private slots:
         _navigator->push(page, TitleBar{"Posted by @ann"});
         QVERIFY(page->hasFocus());
 
-        QTest::keySequence(page, key);
-        QCOMPARE(_navigator->current(), chat);
-        QVERIFY(other->hasFocus());
-        QVERIFY(!input->hasFocus());
-    }
-
-    // A page whose control went away holds no focus for the stack to move back on its own.
-    void aPageWithoutTheFocusStillGivesItBack() {
-        auto *chat = new QWidget;
-        auto *input = new QLineEdit(chat);
-        auto *other = new QLineEdit(chat);
-        other->move(0, 40);
-        _navigator->push(chat, TitleBar{});
-        _navigator->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(_navigator.get()));
-        other->setFocus();
-        auto *page = new QLineEdit;
-        _navigator->push(page, TitleBar{"Posted by @ann"});
-        page->clearFocus();
-        QCOMPARE(QApplication::focusWidget(), nullptr);
-
-        QVERIFY(_navigator->pop());
+        if (key.isEmpty()) {
+            page->clearFocus();
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            QVERIFY(_navigator->pop());
+        } else {
+            QTest::keySequence(page, key);
+        }
         QCOMPARE(_navigator->current(), chat);
         QVERIFY(other->hasFocus());
         QVERIFY(!input->hasFocus());

@@ -34,10 +34,13 @@ AudioClipPlayer::AudioClipPlayer(const QUrl &clip, ClipPlayerHost *host)
     _playPause->setObjectName(QStringLiteral("playPause"));
     _playPause->setIconSize({48, 48});
     _playPause->setAutoRaise(true);
+    _playPause->setAccessibleName(QStringLiteral("Play"));
     _position->setObjectName(QStringLiteral("position"));
+    _position->setAccessibleName(QStringLiteral("Position"));
     _position->setRange(0, 0);
     _volume->setObjectName(QStringLiteral("volume"));
     _volume->setToolTip(QStringLiteral("Volume"));
+    _volume->setAccessibleName(QStringLiteral("Volume"));
     _volume->setRange(0, 100);
     _volume->setValue(100);
     _volume->setFixedWidth(120);

@@ -23,6 +23,7 @@ VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(hos
     setObjectName(QStringLiteral("videoClipView"));
     setFocusPolicy(Qt::StrongFocus);
     setToolTip(QStringLiteral("Tap to play video"));
+    setAccessibleName(QStringLiteral("Video"));
     setMinimumSize(120, 120);
 
     _player.setAudioOutput(&_audio);

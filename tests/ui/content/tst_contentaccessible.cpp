@@ -1,0 +1,171 @@
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/content/ContentPane.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/SnackbarHost.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/RecordingLauncher.h"
+
+using namespace chatdesk;
+
+namespace {
+
+QJsonObject greeting() {
+    return QJsonObject{
+        {"public", QJsonObject{{"nickname", "me"},
+                               {"connected", true},
+                               {"uid", "u-me"},
+                               {"isreg", true},
+                               {"avatar", ""},
+                               {"chanid", "lobby"},
+                               {"channel", "Lobby"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    };
+}
+
+TextMessage text(const QString &nickname, const QString &msg) {
+    return TextMessage(QString(), nickname, msg, QStringLiteral("09:00"), QString());
+}
+
+PictureEntry picture(const QString &nickname) {
+    return PictureEntry(Sender(QString(), nickname), QStringLiteral("http://127.0.0.1:1/p.png"),
+                        QStringLiteral("09:00"));
+}
+
+// The pane in a window of its own, over a pool whose room in focus is "lobby".
+struct Pane {
+    QTemporaryDir disk;
+    SharedState shared;
+    ImageCache images{disk.path()};
+    RecordingLauncher launcher;
+    QWidget window;
+    SnackbarHost snackbars{&window};
+    ContentPane *content = nullptr;
+
+    Pane() {
+        SignedInUser::reset();
+        SignedInUser::setData(greeting());
+        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+        content = new ContentPane(shared, images, launcher, snackbars, &window);
+        window.resize(420, 500);
+        content->setGeometry(window.rect());
+        window.show();
+    }
+    void add(const ChatEntry &entry) { shared.pool.update(QStringLiteral("lobby"), entry); }
+    QAccessibleInterface *list() const { return QAccessible::queryAccessibleInterface(content); }
+    QStringList names() const {
+        QStringList all;
+        for (int i = 0; i < list()->childCount(); ++i)
+            all.append(list()->child(i)->text(QAccessible::Name));
+        return all;
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(content, key, modifiers);
+    }
+};
+
+} // namespace
+
+// The message pane as a screen reader and the keyboard meet it: a list whose items are the
+// entries, which the keyboard selects and opens as a click would.
+class TestContentAccessible : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entriesAreNamedItemsWithTheirActions() {
+        Pane pane;
+        pane.add(text("amelia", "hello there"));
+        pane.add(picture("bob"));
+        QAccessibleInterface *list = pane.list();
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), "Messages");
+        // Read top to bottom, the oldest first: the room's welcome, then the two entries.
+        const int first = list->childCount() - 2;
+        QCOMPARE(pane.names().mid(first),
+                 QStringList({"amelia, 09:00: hello there", "bob, 09:00: picture"}));
+        QCOMPARE(list->child(first)->role(), QAccessible::ListItem);
+        QCOMPARE(list->child(first)->actionInterface()->actionNames(), QStringList{"Reply"});
+        QCOMPARE(list->child(first + 1)->actionInterface()->actionNames(),
+                 QStringList({"Open", "Reply"}));
+        // An item stays the same entry while others come.
+        QAccessibleInterface *amelia = list->child(first);
+        pane.add(text("carl", "hi"));
+        QCOMPARE(list->indexOfChild(amelia), first);
+        QCOMPARE(amelia->text(QAccessible::Name), "amelia, 09:00: hello there");
+
+        int opened = 0;
+        connect(pane.content, &ContentPane::mediaRequested, pane.content,
+                [&](const ChatEntry &) { ++opened; });
+        list->child(first + 1)->actionInterface()->doAction("Open");
+        QCOMPARE(opened, 1);
+        amelia->actionInterface()->doAction("Reply");
+        QCOMPARE(pane.shared.input.text(), "@amelia, ");
+    }
+
+    void floodIsAnnouncedOncePerGap() {
+        Pane pane;
+        QStringList told;
+        connect(pane.content, &ContentPane::entryAnnounced, pane.content, [&](int index) {
+            QAccessibleInterface *list = pane.list();
+            told.append(list->child(list->childCount() - 1 - index)->text(QAccessible::Name));
+        });
+        pane.add(text("amelia", "first"));
+        QCOMPARE(told, QStringList{"amelia, 09:00: first"});
+        for (int i = 0; i < 50; ++i)
+            pane.add(text("bob", QString::number(i)));
+        // The burst is told once, by its newest entry, when the gap is over.
+        QCOMPARE(told.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, ContentPane::announcementGapMs * 3);
+        QCOMPARE(told.last(), "bob, 09:00: 49");
+        // An entry of a room out of focus is not told.
+        pane.shared.pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
+        told.clear();
+        pane.shared.pool.update(QStringLiteral("other"), text("zed", "elsewhere"));
+        QVERIFY(told.isEmpty());
+    }
+
+    void keyboardSelectsAndOpens() {
+        Pane pane;
+        pane.add(picture("amelia"));
+        pane.add(text("bob", "one"));
+        pane.add(text("carl", "two"));
+        pane.content->setFocus();
+        QTRY_VERIFY(pane.content->hasFocus());
+        // The focus lands on the newest entry, which a screen reader finds focused.
+        QCOMPARE(pane.content->selectedIndex(), 0);
+        QCOMPARE(pane.list()->focusChild()->text(QAccessible::Name), "carl, 09:00: two");
+
+        pane.key(Qt::Key_Up);
+        QCOMPARE(pane.content->selectedIndex(), 1);
+        pane.key(Qt::Key_Return);
+        QCOMPARE(pane.shared.input.text(), "@bob, ");
+        // The selection stays with its entry when a new one arrives.
+        pane.add(text("dora", "three"));
+        QCOMPARE(pane.content->selectedIndex(), 2);
+
+        pane.key(Qt::Key_Home);
+        QCOMPARE(pane.content->selectedIndex(), pane.list()->childCount() - 1);
+        while (pane.content->selectedIndex() > 3)
+            pane.key(Qt::Key_Down);
+        QList<ChatEntry> requested;
+        connect(pane.content, &ContentPane::mediaRequested, pane.content,
+                [&](const ChatEntry &entry) { requested.append(entry); });
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            pane.key(key);
+        QCOMPARE(requested.size(), 3);
+        QCOMPARE(std::get<PictureEntry>(requested.first()).nickname(), "amelia");
+        pane.key(Qt::Key_End);
+        QCOMPARE(pane.content->selectedIndex(), 0);
+        pane.key(Qt::Key_Down);
+        QCOMPARE(pane.content->selectedIndex(), 0);
+    }
+};
+
+QTEST_MAIN(TestContentAccessible)
+#include "tst_contentaccessible.moc"

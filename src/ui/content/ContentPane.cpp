@@ -1,12 +1,12 @@
 #include "ui/content/ContentPane.h"
 
-#include "core/AppConfig.h"
 #include "core/CopyToInput.h"
 #include "core/Diagnostics.h"
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QMouseEvent>
@@ -141,7 +141,7 @@ bool ContentPane::event(QEvent *event) {
 void ContentPane::paintEvent(QPaintEvent *) {
     sync();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), QColor::fromRgba(AppConfig::contentPageColor));
+    painter.fillRect(viewport()->rect(), QColor::fromRgba(Palette::page));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     for (const Placed &placed : placeOnView()) {

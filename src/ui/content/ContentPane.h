@@ -6,6 +6,7 @@
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/Palette.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -28,7 +29,7 @@ struct SharedState;
 class ContentPane : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr QRgb unopenableLinkColor = 0xFFE8F5E9;
+    static constexpr QRgb unopenableLinkColor = Palette::successNotice;
 
     ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                 SnackbarHost &snackbars, QWidget *parent = nullptr);

@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/TextColorChoice.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
         auto *title = bar->findChild<QLabel *>("title");
         QCOMPARE(title->text(), "Settings");
         QVERIFY(title->alignment() & Qt::AlignHCenter);
-        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(AppConfig::headerColor));
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(Palette::header));
     }
 
     void switchingRebuildsTheRow_data() {

@@ -1,3 +1,4 @@
+#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"

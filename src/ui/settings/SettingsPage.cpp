@@ -31,11 +31,16 @@ constexpr int pickerGap = 5;
 constexpr int creditGap = 8;
 constexpr int bottomGap = 5;
 
+// The row's style sheet reaches the labels inside it, and the style sheet style drops a palette
+// set on them whenever it polishes them again: the title's colour lies in the sheet, or the
+// title is drawn in the window's text colour (black, or white under a dark desktop palette).
 const QString rowStyle =
     QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
                    "QPushButton:hover { background: %1; }"
-                   "QPushButton:pressed { background: %2; }")
-        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed));
+                   "QPushButton:pressed { background: %2; }"
+                   "QLabel#title { color: %3; }")
+        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed),
+             Palette::css(Palette::primaryText));
 
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
     auto *label = new QLabel(parent);
@@ -63,9 +68,6 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
     QFont font = title->font();
     font.setPixelSize(FontSize::settingsTitle);
     title->setFont(font);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(Palette::primaryText));
-    title->setPalette(palette);
     // Long titles wrap, as they do in a narrow window.
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

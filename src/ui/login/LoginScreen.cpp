@@ -30,7 +30,7 @@
 namespace chatdesk {
 
 namespace {
-const QColor black54 = QColor::fromRgba(Palette::secondaryText);
+const QColor formText = QColor::fromRgba(Palette::formText);
 const QString appVersion = QStringLiteral(CHATDESK_VERSION "<beta>");
 constexpr int margin = 16;
 // On a wide window the form keeps a readable width and stands in the middle.
@@ -165,7 +165,7 @@ StyledLine *linkLine(const QString &text, const QString &linkText, const QString
         {{text}, {linkText, QColor::fromRgba(Palette::loginLink), QFont::Normal, true}});
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
-    setLook(line, FontSize::loginSmall, black54);
+    setLook(line, FontSize::loginSmall, formText);
     return line;
 }
 
@@ -176,7 +176,7 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     auto *layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(plainLabel(label, FontSize::login, black54));
+    layout->addWidget(plainLabel(label, FontSize::login, formText));
     *edit = new OutlinedLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
@@ -241,7 +241,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     auto *modeLine = new QHBoxLayout;
     modeLine->addStretch();
     _modeSentence->setObjectName(QStringLiteral("modeSentence"));
-    setLook(_modeSentence, FontSize::login, black54);
+    setLook(_modeSentence, FontSize::login, formText);
     modeLine->addWidget(_modeSentence);
     _guestBox->setObjectName(QStringLiteral("guest"));
     connect(_guestBox, &QCheckBox::toggled, this, &LoginScreen::setGuestMode);
@@ -251,7 +251,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
 
     auto *submit = new FlatButton(QStringLiteral("Submit"));
     submit->setObjectName(QStringLiteral("submit"));
-    setLook(submit, FontSize::loginSubmit, black54);
+    setLook(submit, FontSize::loginSubmit, formText);
     // Enter presses the button when the keyboard has reached it, as in a dialog.
     submit->setAutoDefault(true);
     connect(submit, &QPushButton::clicked, this, &LoginScreen::submit);
@@ -265,7 +265,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     layout->addWidget(member);
     layout->addSpacing(35);
     auto *version =
-        plainLabel(QStringLiteral("App Version ") + appVersion, FontSize::loginSmall, black54);
+        plainLabel(QStringLiteral("App Version ") + appVersion, FontSize::loginSmall, formText);
     version->setObjectName(QStringLiteral("version"));
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(5);

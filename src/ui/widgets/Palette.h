@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QPalette>
 #include <QRgb>
 #include <QString>
+
+class QApplication;
 
 namespace chatdesk {
 
 // The program's named colours, for every screen, named by the part they colour. Values are
-// ARGB: take them with QColor::fromRgba, which keeps their alpha.
+// ARGB: take them with QColor::fromRgba, which keeps their alpha. Every text colour holds at
+// least 4.5:1 (WCAG AA) against what it is drawn on, with the program's own palette applied.
 class Palette {
 public:
     Palette() = delete;
@@ -29,6 +33,18 @@ public:
     static constexpr QRgb black26 = 0x42000000;
     static constexpr QRgb black12 = 0x1F000000;
     static constexpr QRgb white60 = 0x99FFFFFF;
+
+    // The look of the toolkit's own widgets, light whatever the desktop's palette is: the
+    // fixed colours here are drawn beside and on top of it, and were chosen against it.
+    static constexpr QRgb window = 0xFFEFEFEF;
+    static constexpr QRgb windowText = black;
+    static constexpr QRgb base = white;
+    static constexpr QRgb text = black;
+    static constexpr QRgb highlight = 0xFF308CC6;
+    static constexpr QRgb highlightedText = white;
+    static constexpr QRgb disabledText = 0xFFBEBEBE;
+    static constexpr QRgb disabledDark = 0xFFBEBEBE;
+    static constexpr QRgb disabledHighlight = 0xFF919191;
 
     // Buttons that act, switches that are on, rings that turn.
     static constexpr QRgb accent = blue;
@@ -54,8 +70,12 @@ public:
     static constexpr QRgb primaryText = 0xDD000000;
     static constexpr QRgb secondaryText = black54;
     static constexpr QRgb plainText = black;
-    static constexpr QRgb placeholderText = grey;
-    static constexpr QRgb errorText = 0xFFD32F2F;
+    // Texts on the toolkit's window colour, which is darker than the page: black54 and the
+    // lighter greys fall below 4.5:1 there.
+    static constexpr QRgb formText = 0x99000000;
+    static constexpr QRgb mutedText = 0xFF616161;
+    static constexpr QRgb placeholderText = 0xFF757575;
+    static constexpr QRgb errorText = 0xFFC62828;
 
     // Short notices: one that went well, one that did not.
     static constexpr QRgb successNotice = paleGreen;
@@ -65,9 +85,9 @@ public:
     static constexpr QRgb chatNotice = black;
 
     // The sign-in screen.
-    static constexpr QRgb loginLink = 0xFF40C4FF;
-    static constexpr QRgb guestLink = 0xFFFF4081;
-    static constexpr QRgb memberLink = 0xFFE91E63;
+    static constexpr QRgb loginLink = 0xFF01579B;
+    static constexpr QRgb guestLink = 0xFFC2185B;
+    static constexpr QRgb memberLink = 0xFFAD1457;
     static constexpr QRgb fieldOutline = black;
     static constexpr QRgb buttonFace = paleGrey;
     static constexpr QRgb pressedButtonFace = lightGrey;
@@ -111,7 +131,7 @@ public:
     static constexpr QRgb activeIcon = lightGreen;
     static constexpr QRgb inactiveIcon = grey;
     static constexpr QRgb linkIcon = 0xFF607D8B;
-    static constexpr QRgb footerText = grey;
+    static constexpr QRgb footerText = mutedText;
     static constexpr QRgb defaultTextColor = black;
     static constexpr QRgb chosenColorRing = 0xB4FFFFFF;
     static constexpr QRgb colorName = white;
@@ -145,6 +165,13 @@ public:
 
     // The colour as a style sheet writes it, alpha included.
     static QString css(QRgb colour);
+
+    // The toolkit's palette of the light look, every role of every group named.
+    static QPalette lightLook();
+    // Gives the application the style and the palette the colours here were chosen for, in
+    // place of whatever the desktop offers: a dark desktop palette under fixed light pages
+    // leaves dark text on dark ground. Called before any window is made.
+    static void applyTo(QApplication &application);
 };
 
 // The program's font sizes in pixels, named by the text they size.

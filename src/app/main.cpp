@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
 #include "ui/widgets/PackagedIcon.h"
+#include "ui/widgets/Palette.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv) {
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    chatdesk::Palette::applyTo(app);
     // The font database is read beside the making of the window, whose first line of text would
     // otherwise wait for it: reading the font configuration is milliseconds of work, and the
     // window's first widgets wait meanwhile for the session bus.

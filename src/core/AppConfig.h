@@ -28,16 +28,6 @@ public:
     static const QList<QPair<QString, quint32>> &textColors();
     static std::optional<quint32> textColor(const QString &name);
 
-    static constexpr quint32 contentPageColor = 0xFFF5F8F1;
-    static constexpr quint32 mediaIconColor = 0xFF2A3E50;
-    static constexpr quint32 headerColor = 0xFF2A3E50;
-    static constexpr int iconFontSize = 30;
-    static constexpr int smallFontSize = 13;
-    static constexpr int fontSize = 16;
-    static constexpr int loginSubmitFontSize = 25;
-    static constexpr int loginSmallFontSize = 14;
-    static constexpr int loginFontSize = 16;
-
 private:
     static QString join(const QString &page);
 

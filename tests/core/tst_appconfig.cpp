@@ -47,7 +47,6 @@ private Q_SLOTS:
         QVERIFY(!AppConfig::textColor("purple"));
         QVERIFY(!AppConfig::textColor("Red"));
         QVERIFY(!AppConfig::textColor(""));
-        QCOMPARE(AppConfig::mediaIconColor, AppConfig::headerColor);
     }
 };
 

@@ -1,7 +1,6 @@
 // Writes the settings page (for a guest and for a member), the actions on a user as an
 // administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
 // folder named on the command line. The pictures come from a tiny local server.
-#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
@@ -12,6 +11,7 @@
 #include "ui/settings/UserActionList.h"
 #include "ui/settings/UserActionsDialog.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
     home->setAlignment(Qt::AlignCenter);
     home->setAutoFillBackground(true);
     QPalette homeColors = home->palette();
-    homeColors.setColor(QPalette::Window, QColor::fromRgba(AppConfig::contentPageColor));
+    homeColors.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
     home->setPalette(homeColors);
     auto *navigator = new Navigator(home);
     auto *layout = new QVBoxLayout(&window);

@@ -16,6 +16,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/UserActionsDialog.h"
 #include "ui/widgets/FocusRingButton.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/ProgressRing.h"
 #include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -80,8 +81,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     _waiting->setObjectName(QStringLiteral("waitingLayout"));
     _waiting->setAutoFillBackground(true);
     QPalette black = _waiting->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    black.setColor(QPalette::WindowText, Qt::white);
+    black.setColor(QPalette::Window, QColor::fromRgba(Palette::stage));
+    black.setColor(QPalette::WindowText, QColor::fromRgba(Palette::stageText));
     _waiting->setPalette(black);
     auto *waitingColumn = new QVBoxLayout(_waiting);
     // A desktop has no system back button: the waiting screen offers its own, which leaves as the
@@ -99,7 +100,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     });
     waitingColumn->addWidget(back, 0, Qt::AlignLeft);
     waitingColumn->addStretch();
-    waitingColumn->addWidget(new ProgressRing(2, Qt::white), 0, Qt::AlignHCenter);
+    waitingColumn->addWidget(new ProgressRing(2, QColor::fromRgba(Palette::stageText)), 0,
+                             Qt::AlignHCenter);
     waitingColumn->addSpacing(15);
     _notice = new QLabel;
     _notice->setObjectName(QStringLiteral("connectionNotice"));
@@ -154,13 +156,13 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     connect(_stayConnected, &QToolButton::clicked, this, &ChatScreen::pressStayConnected);
     auto *settings = appBarButton(QStringLiteral("settingsControl"), QStringLiteral("Settings"),
                                   QStringLiteral("App settings"), _actions);
-    settings->setIcon(AppBarIcons::gear(QColor(255, 255, 255, 153)));
+    settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
     connect(settings, &QToolButton::clicked, this,
             [this] { SettingsPage::push(*Navigator::of(this), _shared, _services.launcher); });
     auto *disconnect =
         appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),
                      QStringLiteral("Press to disconnect"), _actions);
-    disconnect->setIcon(AppBarIcons::logout(QColor(0xFFF44336)));
+    disconnect->setIcon(AppBarIcons::logout(QColor::fromRgba(Palette::disconnectIcon)));
     connect(disconnect, &QToolButton::clicked, this, &ChatScreen::pressDisconnect);
     for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
         row->addWidget(button);
@@ -206,7 +208,7 @@ void ChatScreen::addShortcuts() {
 
 TitleBar ChatScreen::appBar() {
     TitleBar bar;
-    bar.color = QColor(AppConfig::headerColor);
+    bar.color = QColor::fromRgba(Palette::header);
     bar.titleWidget = logo();
     bar.actions = _actions;
     return bar;
@@ -261,13 +263,16 @@ void ChatScreen::rebuild() {
 
     _lockShown = status.privateRoomsLocked();
     showToggles();
-    _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
-                              : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
+    _lock->setIcon(_lockShown
+                       ? AppBarIcons::padlock(true, QColor::fromRgba(Palette::lockedIcon))
+                       : AppBarIcons::padlock(false, QColor::fromRgba(Palette::unlockedIcon)));
     // Kept as the site and its users know them: do not mend.
     _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
                                  : QStringLiteral("Lock your private room."));
-    _stayConnected->setIcon(status.keepAwake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
-                                               : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
+    _stayConnected->setIcon(
+        status.keepAwake()
+            ? AppBarIcons::radio(true, QColor::fromRgba(Palette::stayConnectedIcon))
+            : AppBarIcons::radio(false, QColor::fromRgba(Palette::mayDisconnectIcon)));
     if (online && status.keepAwake())
         _services.wakeLock.enable(true);
 }
@@ -318,7 +323,7 @@ void ChatScreen::endSession(bool restart) {
 }
 
 void ChatScreen::showNotice(const QString &text) {
-    simpleSnackbar(_services.snackbars, text, Qt::black);
+    simpleSnackbar(_services.snackbars, text, QColor::fromRgba(Palette::chatNotice));
 }
 
 void ChatScreen::openUserActions(const QJsonObject &chosenUser) {

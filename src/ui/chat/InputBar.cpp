@@ -1,9 +1,9 @@
 #include "ui/chat/InputBar.h"
 
-#include "core/AppConfig.h"
 #include "core/CopyToInput.h"
 #include "session/SharedState.h"
 #include "ui/widgets/FocusRingButton.h"
+#include "ui/widgets/Palette.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -29,13 +29,13 @@ static QIcon sendIcon() {
 
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        const int side = qRound(AppConfig::iconFontSize * ratio);
+        const int side = qRound(FontSize::icon * ratio);
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(side / 24.0, side / 24.0);
-        painter.fillPath(plane, QColor(AppConfig::mediaIconColor));
+        painter.fillPath(plane, QColor::fromRgba(Palette::mediaIcon));
         painter.end();
         pixmap.setDevicePixelRatio(ratio);
         icon.addPixmap(pixmap);
@@ -51,12 +51,12 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     // Kept as the site and its users know it: do not mend.
     _field->setPlaceholderText(QStringLiteral("Type here.."));
     QPalette palette = _field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(AppConfig::mediaIconColor));
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(Palette::mediaIcon));
     _field->setPalette(palette);
     _field->setAccessibleName(QStringLiteral("Message"));
 
     _send->setIcon(sendIcon());
-    _send->setIconSize(QSize(AppConfig::iconFontSize, AppConfig::iconFontSize));
+    _send->setIconSize(QSize(FontSize::icon, FontSize::icon));
     _send->setToolTip(QStringLiteral("Send Message"));
     _send->setAccessibleName(QStringLiteral("Send Message"));
     // A click must leave the keyboard in the field, ready for the next message; Tab reaches it.

@@ -1,10 +1,10 @@
 #include "ui/chat/RoomTabs.h"
 
-#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/PaintedListAccessible.h"
+#include "ui/widgets/Palette.h"
 
 #include <QAccessibleActionInterface>
 #include <QGuiApplication>
@@ -27,10 +27,10 @@ constexpr int faceMaxWidth = 240;
 constexpr int gap = 4;
 constexpr int badgeMin = 15;
 constexpr qreal badgeRadius = 8;
-const QColor focusedFace(0xFF315D80);
-const QColor idleFace(0, 0, 0, 66);
-const QColor idleLabel(255, 255, 255, 77);
-const QColor badgeColor(0xFFEF5350);
+const QColor focusedFace = QColor::fromRgba(Palette::focusedTab);
+const QColor idleFace = QColor::fromRgba(Palette::idleTab);
+const QColor idleLabel = QColor::fromRgba(Palette::idleTabText);
+const QColor badgeColor = QColor::fromRgba(Palette::unreadBadge);
 
 constexpr int focusMarkWidth = 2;
 const QString closeAction = QStringLiteral("Close");
@@ -54,10 +54,10 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     });
 
     _labelFont = font();
-    _labelFont.setPixelSize(AppConfig::fontSize);
+    _labelFont.setPixelSize(FontSize::body);
     _labelFont.setWeight(QFont::Bold);
     _badgeFont = font();
-    _badgeFont.setPixelSize(AppConfig::smallFontSize);
+    _badgeFont.setPixelSize(FontSize::small);
 
     _holdTimer.setSingleShot(true);
     connect(&_holdTimer, &QTimer::timeout, this, [this] {
@@ -149,8 +149,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     const int bottom = std::min(stripHeight, viewport()->height());
-    painter.fillRect(0, 0, viewport()->width(), bottom, QColor(AppConfig::headerColor));
-    painter.fillRect(0, bottom - 1, viewport()->width(), 1, Qt::black);
+    painter.fillRect(0, 0, viewport()->width(), bottom, QColor::fromRgba(Palette::header));
+    painter.fillRect(0, bottom - 1, viewport()->width(), 1,
+                     QColor::fromRgba(Palette::tabStripEdge));
 
     const QString focus = roomInFocus();
     const QList<RoomTab> &tabs = _pool.tabs();
@@ -163,9 +164,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         const bool focused = tab.id() == focus;
         painter.fillRect(face, focused ? focusedFace : idleFace);
         if (i == _pressed)
-            painter.fillRect(face, QColor(255, 255, 255, 30));
+            painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
-        painter.setPen(focused ? QColor(Qt::white) : idleLabel);
+        painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
         painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine,
                          painter.fontMetrics().elidedText(drawnLine(tab.roomName()), Qt::ElideRight,
                                                           face.width() - 2 * facePadding));
@@ -178,7 +179,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         painter.setBrush(badgeColor);
         painter.drawRoundedRect(badge, radius, radius);
         painter.setFont(_badgeFont);
-        painter.setPen(Qt::white);
+        painter.setPen(QColor::fromRgba(Palette::headerText));
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(tab.unreadCount()));
     }

@@ -1,6 +1,7 @@
 #include "ui/chat/TypingLine.h"
 
 #include "core/TypingState.h"
+#include "ui/widgets/Palette.h"
 
 #include <QPainter>
 
@@ -31,15 +32,15 @@ QString TypingLine::text() const {
 
 void TypingLine::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xFFF5F8F1));
+    painter.fillRect(rect(), QColor::fromRgba(Palette::page));
     const QString line = text();
     if (line.isEmpty())
         return;
     QFont font = painter.font();
     font.setItalic(true);
-    font.setPixelSize(17);
+    font.setPixelSize(FontSize::typing);
     painter.setFont(font);
-    painter.setPen(Qt::black);
+    painter.setPen(QColor::fromRgba(Palette::typingText));
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
                      painter.fontMetrics().elidedText(line, Qt::ElideRight, width()));
 }

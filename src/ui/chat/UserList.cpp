@@ -1,11 +1,11 @@
 #include "ui/chat/UserList.h"
 
-#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/PaintedListAccessible.h"
+#include "ui/widgets/Palette.h"
 
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
@@ -21,10 +21,10 @@ constexpr int ruleHeight = 16;
 constexpr int pitch = rowHeight + ruleHeight;
 constexpr int padding = 16;
 constexpr int avatarSide = 45;
-const QColor rowColor(0xFF315D80);
-const QColor ruleColor(0, 0, 0, 31);
-const QColor titleColor(255, 255, 255, 153);
-const QColor quoteColor(0xFF03A9F4);
+const QColor rowColor = QColor::fromRgba(Palette::userRow);
+const QColor ruleColor = QColor::fromRgba(Palette::userRowRule);
+const QColor titleColor = QColor::fromRgba(Palette::headerSecondaryText);
+const QColor quoteColor = QColor::fromRgba(Palette::quoteText);
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
 constexpr int focusMarkWidth = 2;
@@ -76,7 +76,7 @@ void UserList::updateScrollRange() {
 void UserList::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    painter.fillRect(area, QColor(AppConfig::headerColor));
+    painter.fillRect(area, QColor::fromRgba(Palette::header));
     const QList<PresentUser> &users = _messages.users();
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, (area.top() + offset) / pitch);
@@ -88,7 +88,7 @@ void UserList::paintEvent(QPaintEvent *event) {
             break;
         loading |= paintRow(painter, users.at(i), row, phase);
         if (i == _pressed)
-            painter.fillRect(row, QColor(255, 255, 255, 20));
+            painter.fillRect(row, QColor::fromRgba(Palette::hoveredUserRow));
         if (hasFocus() && users.at(i).uid() == _cursorUid) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), focusMarkWidth));
             painter.setBrush(Qt::NoBrush);
@@ -113,18 +113,18 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
                                                    user.avatar(), spinPhase);
 
     QFont mark = font();
-    mark.setPixelSize(25);
+    mark.setPixelSize(FontSize::userMark);
     const QString markText = user.isVip() ? QStringLiteral("💫") : QStringLiteral("🆕");
     const int markWidth = QFontMetrics(mark).horizontalAdvance(markText);
     const QRect markPlace(row.right() + 1 - padding - markWidth, row.top(), markWidth, rowHeight);
     painter.setFont(mark);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor::fromRgba(Palette::headerText));
     painter.drawText(markPlace, Qt::AlignCenter | Qt::TextSingleLine, markText);
 
     QFont title = font();
-    title.setPixelSize(AppConfig::fontSize);
+    title.setPixelSize(FontSize::body);
     QFont quote = font();
-    quote.setPixelSize(AppConfig::smallFontSize);
+    quote.setPixelSize(FontSize::small);
     quote.setItalic(true);
     const QFontMetrics titleMetrics(title);
     const QFontMetrics quoteMetrics(quote);

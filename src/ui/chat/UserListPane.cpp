@@ -1,10 +1,10 @@
 #include "ui/chat/UserListPane.h"
 
-#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/chat/UserList.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -17,8 +17,8 @@ constexpr int avatarSide = 45;
 constexpr int ruleBand = 16;
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
-const QColor nicknameColor(255, 255, 255, 153);
-const QColor ruleColor(255, 255, 255, 61);
+const QColor nicknameColor = QColor::fromRgba(Palette::headerSecondaryText);
+const QColor ruleColor = QColor::fromRgba(Palette::userPaneRule);
 } // namespace
 
 UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *parent)
@@ -43,7 +43,7 @@ QSize UserListPane::sizeHint() const {
 
 QFont UserListPane::nicknameFont() const {
     QFont nickname = font();
-    nickname.setPixelSize(AppConfig::fontSize);
+    nickname.setPixelSize(FontSize::body);
     return nickname;
 }
 
@@ -57,7 +57,7 @@ QRect UserListPane::nicknameRect() const {
 
 void UserListPane::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(AppConfig::headerColor));
+    painter.fillRect(rect(), QColor::fromRgba(Palette::header));
     bool loading = false;
     if (SignedInUser::hasGreeting()) {
         const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;

@@ -1,6 +1,5 @@
 #include "ui/content/ContentPane.h"
 
-#include "core/AppConfig.h"
 #include "core/CopyToInput.h"
 #include "core/Diagnostics.h"
 #include "core/SignedInUser.h"
@@ -9,6 +8,7 @@
 #include "ui/content/EntryNotice.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/PaintedListAccessible.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QMenu>
@@ -203,7 +203,7 @@ bool ContentPane::event(QEvent *event) {
 void ContentPane::paintEvent(QPaintEvent *) {
     sync();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), QColor::fromRgba(AppConfig::contentPageColor));
+    painter.fillRect(viewport()->rect(), QColor::fromRgba(Palette::page));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     const int selected = selectedIndex();

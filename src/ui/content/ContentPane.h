@@ -7,6 +7,7 @@
 #include "ui/content/EntryTarget.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/PaintedItems.h"
+#include "ui/widgets/Palette.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ struct SharedState;
 class ContentPane : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
 public:
-    static constexpr QRgb unopenableLinkColor = 0xFFE8F5E9;
+    static constexpr QRgb unopenableLinkColor = Palette::successNotice;
     // A screen reader hears of at most one new entry in this time; the newest of a burst is told
     // when it ends, so that a busy room does not drown every other thing it reads.
     static constexpr int announcementGapMs = 2000;

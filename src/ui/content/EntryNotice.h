@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -21,8 +23,8 @@ public:
     static constexpr int avatarSize = 30;
     static constexpr int avatarGap = 5;
     static constexpr int height = boxHeight + 2 * margin;
-    static constexpr QRgb lightBlue = 0xFFE3F2FD;
-    static constexpr QRgb lightGrey = 0xFFE0E0E0;
+    static constexpr QRgb lightBlue = Palette::joinNotice;
+    static constexpr QRgb lightGrey = Palette::otherNotice;
 
     explicit EntryNotice(const ServerNotice &notice);
 

@@ -1,6 +1,6 @@
 #include "ui/content/EntryStyle.h"
 
-#include "core/AppConfig.h"
+#include "ui/widgets/Palette.h"
 
 #include <QGuiApplication>
 
@@ -19,7 +19,7 @@ QFont sized(int pixels, bool italic = false, bool underline = false) {
 } // namespace
 
 const QFont &EntryStyle::nicknameFont() {
-    static const QFont font = sized(AppConfig::fontSize);
+    static const QFont font = sized(FontSize::body);
     return font;
 }
 
@@ -33,7 +33,7 @@ const QFont &EntryStyle::linkFont() {
 }
 
 const QFont &EntryStyle::smallItalicFont() {
-    static const QFont font = sized(AppConfig::smallFontSize, true);
+    static const QFont font = sized(FontSize::small, true);
     return font;
 }
 

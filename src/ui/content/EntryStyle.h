@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QRgb>
@@ -11,20 +13,18 @@ class EntryStyle {
 public:
     EntryStyle() = delete;
 
-    static constexpr QRgb rowBackground = 0xFFFAFAFA;
-    // A message that names the signed-in user: a warm background and a bar at its leading edge,
-    // so that it stands out without relying on the color alone.
-    static constexpr QRgb mentionBackground = 0xFFFFF3C4;
-    static constexpr QRgb mentionBar = 0xFFFFB300;
+    static constexpr QRgb rowBackground = Palette::entryRow;
+    static constexpr QRgb mentionBackground = Palette::mentionBackground;
+    static constexpr QRgb mentionBar = Palette::mentionBar;
     static constexpr int mentionBarWidth = 4;
-    static constexpr QRgb black54 = 0x8A000000;
-    static constexpr QRgb timeColor = 0xFF9E9E9E;
-    static constexpr QRgb linkColor = 0xFF1976D2;
-    static constexpr QRgb progressColor = 0xFF2196F3;
-    static constexpr QRgb messageDefaultColor = 0xFF000000;
+    static constexpr QRgb black54 = Palette::secondaryText;
+    static constexpr QRgb timeColor = Palette::timeText;
+    static constexpr QRgb linkColor = Palette::link;
+    static constexpr QRgb progressColor = Palette::accent;
+    static constexpr QRgb messageDefaultColor = Palette::plainText;
     // What the subtitle of a row has when an entry sets nothing of its own.
     static constexpr QRgb subtitleColor = black54;
-    static constexpr int subtitlePixelSize = 14;
+    static constexpr int subtitlePixelSize = FontSize::subtitle;
 
     // The sender's name, and a text message.
     static const QFont &nicknameFont();

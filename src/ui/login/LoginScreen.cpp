@@ -7,6 +7,7 @@
 #include "net/LoginRequest.h"
 #include "platform/UrlLauncher.h"
 #include "ui/widgets/PackagedIcon.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/StyledLine.h"
 
@@ -29,21 +30,11 @@
 namespace chatdesk {
 
 namespace {
-const QColor black54(0, 0, 0, 138);
-const QColor hintGrey(0xFF9E9E9E);
-const QColor errorRed(0xFFD32F2F);
-const QColor pinkAccent(0xFFFF4081);
-const QColor pink(0xFFE91E63);
-const QColor lightBlueAccent(0xFF40C4FF);
-const QColor paleGreen(0xFFE8F5E9);
-const QColor paleRed(0xFFFFCDD2);
-const QColor buttonGrey(0xFFE0E0E0);
-const QColor pressedButtonGrey(0xFFBDBDBD);
+const QColor formText = QColor::fromRgba(Palette::formText);
 const QString appVersion = QStringLiteral(CHATDESK_VERSION "<beta>");
 constexpr int margin = 16;
 // On a wide window the form keeps a readable width and stands in the middle.
 constexpr int columnWidth = 560;
-constexpr int messagePixelSize = 12;
 
 // Lengths in UTF-16 code units, of the text as typed (blanks count).
 QString nicknameRule(const QString &text) {
@@ -114,7 +105,7 @@ protected:
         corners.addRect(rect());
         corners.addRoundedRect(outline, radius, radius);
         painter.fillPath(corners, palette().window());
-        painter.setPen(QPen(Qt::black, 1));
+        painter.setPen(QPen(QColor::fromRgba(Palette::fieldOutline), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(outline, radius, radius);
     }
@@ -140,7 +131,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isDown() ? pressedButtonGrey : buttonGrey);
+        painter.setBrush(
+            QColor::fromRgba(isDown() ? Palette::pressedButtonFace : Palette::buttonFace));
         painter.drawRoundedRect(QRectF(rect()), 2, 2);
         painter.setPen(palette().color(foregroundRole()));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
@@ -169,10 +161,11 @@ protected:
 StyledLine *linkLine(const QString &text, const QString &linkText, const QString &name) {
     auto *line = new StyledLine;
     line->setObjectName(name);
-    line->setPieces({{text}, {linkText, lightBlueAccent, QFont::Normal, true}});
+    line->setPieces(
+        {{text}, {linkText, QColor::fromRgba(Palette::loginLink), QFont::Normal, true}});
     line->setWordWrap(true);
     line->setAlignment(Qt::AlignCenter);
-    setLook(line, AppConfig::loginSmallFontSize, black54);
+    setLook(line, FontSize::loginSmall, formText);
     return line;
 }
 
@@ -183,18 +176,18 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     auto *layout = new QVBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(plainLabel(label, AppConfig::loginFontSize, black54));
+    layout->addWidget(plainLabel(label, FontSize::login, formText));
     *edit = new OutlinedLineEdit;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
     // A placeholder is gone once typed over; the name stays.
     (*edit)->setAccessibleName(hint);
-    setPixelSize(*edit, AppConfig::loginFontSize);
+    setPixelSize(*edit, FontSize::login);
     QPalette palette = (*edit)->palette();
-    palette.setColor(QPalette::PlaceholderText, hintGrey);
+    palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(Palette::placeholderText));
     (*edit)->setPalette(palette);
     layout->addWidget(*edit);
-    *message = plainLabel({}, messagePixelSize, errorRed);
+    *message = plainLabel({}, FontSize::loginMessage, QColor::fromRgba(Palette::errorText));
     (*message)->setObjectName(name + QStringLiteral("Message"));
     (*message)->setWordWrap(true);
     (*message)->hide();
@@ -251,7 +244,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     auto *modeLine = new QHBoxLayout;
     modeLine->addStretch();
     _modeSentence->setObjectName(QStringLiteral("modeSentence"));
-    setLook(_modeSentence, AppConfig::loginFontSize, black54);
+    setLook(_modeSentence, FontSize::login, formText);
     modeLine->addWidget(_modeSentence);
     _guestBox->setObjectName(QStringLiteral("guest"));
     connect(_guestBox, &QCheckBox::toggled, this, &LoginScreen::setGuestMode);
@@ -261,7 +254,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
 
     auto *submit = new FlatButton(QStringLiteral("Submit"));
     submit->setObjectName(QStringLiteral("submit"));
-    setLook(submit, AppConfig::loginSubmitFontSize, black54);
+    setLook(submit, FontSize::loginSubmit, formText);
     // Enter presses the button when the keyboard has reached it, as in a dialog.
     submit->setAutoDefault(true);
     connect(submit, &QPushButton::clicked, this, &LoginScreen::submit);
@@ -274,8 +267,8 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
                                   QStringLiteral("member"));
     layout->addWidget(member);
     layout->addSpacing(35);
-    auto *version = plainLabel(QStringLiteral("App Version ") + appVersion,
-                               AppConfig::loginSmallFontSize, black54);
+    auto *version =
+        plainLabel(QStringLiteral("App Version ") + appVersion, FontSize::loginSmall, formText);
     version->setObjectName(QStringLiteral("version"));
     layout->addWidget(version, 0, Qt::AlignHCenter);
     layout->addSpacing(5);
@@ -311,13 +304,15 @@ void LoginScreen::setGuestMode(bool guest) {
     // A field that comes back starts without a message, as a new field would.
     showMessage(_passwordMessage, {});
     if (guest)
-        _modeSentence->setPieces({{QStringLiteral("Member? ")},
-                                  {QStringLiteral("unselect"), pink, QFont::Medium},
-                                  {QStringLiteral(" to enter password")}});
+        _modeSentence->setPieces(
+            {{QStringLiteral("Member? ")},
+             {QStringLiteral("unselect"), QColor::fromRgba(Palette::memberLink), QFont::Medium},
+             {QStringLiteral(" to enter password")}});
     else
         // Kept as the site and its users know it: do not mend.
-        _modeSentence->setPieces({{QStringLiteral("Don't have account login as")},
-                                  {QStringLiteral(" guest?"), pinkAccent}});
+        _modeSentence->setPieces(
+            {{QStringLiteral("Don't have account login as")},
+             {QStringLiteral(" guest?"), QColor::fromRgba(Palette::guestLink)}});
     // The box has no words of its own: the sentence beside it is its label.
     _guestBox->setAccessibleName(_modeSentence->text());
 }
@@ -350,11 +345,11 @@ void LoginScreen::onReply(const QJsonObject &reply) {
         const QString token = payload.text("token");
         // Kept as the site and its users know it: do not mend.
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Success, loading... the chat!"),
-                       paleGreen);
+                       QColor::fromRgba(Palette::successNotice));
         emit signedIn(token);
     } else {
         simpleSnackbar(SnackbarHost::of(this), textForm(reply.value(QStringLiteral("error"))),
-                       paleRed);
+                       QColor::fromRgba(Palette::failureNotice));
     }
 }
 
@@ -363,7 +358,8 @@ void LoginScreen::openLink(const QString &url) {
     if (_launcher.canLaunch(target))
         _launcher.launch(target);
     else
-        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + url, paleGreen);
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + url,
+                       QColor::fromRgba(Palette::successNotice));
 }
 
 // The screen shows ready for the nickname, also when it shows again after the chat.

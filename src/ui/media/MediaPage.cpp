@@ -1,21 +1,21 @@
 #include "ui/media/MediaPage.h"
 
-#include "core/AppConfig.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 namespace chatdesk {
 
 MediaPage::MediaPage(QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(AppConfig::contentPageColor));
+    palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
     setPalette(palette);
 }
 
 TitleBar MediaPage::headerBar(const QString &title) {
     TitleBar bar;
     bar.title = title;
-    bar.color = QColor::fromRgba(AppConfig::headerColor);
+    bar.color = QColor::fromRgba(Palette::header);
     return bar;
 }
 

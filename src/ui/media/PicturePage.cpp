@@ -2,6 +2,7 @@
 
 #include "core/MediaEntry.h"
 #include "ui/media/PictureView.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QFileDialog>
@@ -13,10 +14,7 @@
 
 namespace chatdesk {
 
-namespace {
-constexpr QRgb savedColor = 0xFFE8F5E9;
-constexpr QRgb notSavedColor = 0xFFFFCDD2;
-} // namespace
+namespace {} // namespace
 
 void PicturePage::push(Navigator &navigator, const PictureEntry &entry, ImageCache &images,
                        SnackbarHost &snackbars) {
@@ -72,7 +70,7 @@ void PicturePage::save(const QString &path) {
     simpleSnackbar(_snackbars,
                    saved ? QStringLiteral("Picture saved")
                          : QStringLiteral("Couldn't save the picture"),
-                   QColor::fromRgba(saved ? savedColor : notSavedColor));
+                   QColor::fromRgba(saved ? Palette::successNotice : Palette::failureNotice));
 }
 
 } // namespace chatdesk

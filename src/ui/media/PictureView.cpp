@@ -1,5 +1,6 @@
 #include "ui/media/PictureView.h"
 
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/ProgressRing.h"
 
 #include <QImageReader>
@@ -10,13 +11,11 @@
 
 namespace chatdesk {
 
-namespace {
-constexpr QRgb ringColor = 0xFF2196F3;
-}
+namespace {}
 
 PictureView::PictureView(ImageCache &images, const QString &url, QWidget *parent)
     : QWidget(parent), _images(images), _url(url),
-      _ring(new ProgressRing(4, QColor(ringColor), this)) {
+      _ring(new ProgressRing(4, QColor::fromRgba(Palette::accent), this)) {
     setObjectName(QStringLiteral("pictureView"));
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Picture"));

@@ -1,4 +1,5 @@
 #include "ui/media/YouTubeErrorPanel.h"
+#include "ui/widgets/Palette.h"
 
 #include <QLabel>
 #include <QStyle>
@@ -11,8 +12,8 @@ YouTubeErrorPanel::YouTubeErrorPanel(QWidget *parent)
     setObjectName(QStringLiteral("youTubeError"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Window, QColor::fromRgba(Palette::stage));
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(Palette::stageText));
     setPalette(palette);
 
     auto *icon = new QLabel;

@@ -1,8 +1,8 @@
 #include "ui/settings/ProfileCard.h"
 
-#include "core/AppConfig.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -42,7 +42,7 @@ ProfileCard::ProfileCard(const QJsonObject &user, ImageCache &images, QWidget *p
     : QWidget(parent), _user(user), _images(images), _avatars(images) {
     setAutoFillBackground(true);
     QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::Window, QColor::fromRgba(Palette::stage));
     setPalette(black);
 
     // A long quote makes the card taller than the window; it scrolls then.
@@ -78,7 +78,7 @@ ProfileCard *ProfileCard::push(Navigator &navigator, const QJsonObject &user, Im
     auto *profile = new ProfileCard(user, images);
     TitleBar bar;
     bar.title = titleOf(user);
-    bar.color = QColor::fromRgba(AppConfig::headerColor);
+    bar.color = QColor::fromRgba(Palette::header);
     navigator.push(profile, bar);
     return profile;
 }
@@ -104,12 +104,12 @@ QWidget *ProfileCard::buildCard() {
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
     names->addStretch();
-    QLabel *title = cardLabel(QStringLiteral("title"), titleOf(_user), AppConfig::fontSize);
+    QLabel *title = cardLabel(QStringLiteral("title"), titleOf(_user), FontSize::body);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     names->addWidget(title);
     names->addWidget(cardLabel(QStringLiteral("status"),
                                vip ? QStringLiteral("VIP") : QStringLiteral("Non VIP"),
-                               AppConfig::fontSize));
+                               FontSize::body));
     names->addStretch();
     header->addLayout(names, 1);
     header->addWidget(cardLabel(QStringLiteral("badge"),
@@ -126,7 +126,7 @@ QWidget *ProfileCard::buildCard() {
     bands->addWidget(_band);
 
     QLabel *quote = cardLabel(QStringLiteral("quote"),
-                              _user.value(QStringLiteral("quote")).toString(), AppConfig::fontSize);
+                              _user.value(QStringLiteral("quote")).toString(), FontSize::body);
     quote->setAlignment(Qt::AlignCenter);
     quote->setWordWrap(true);
     quote->setContentsMargins(quoteMargin, quoteMargin, quoteMargin, quoteMargin);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/Palette.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -17,10 +18,10 @@ class Navigator;
 class ProfileCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb cardColor = 0xFF64B5F6;
-    static constexpr QRgb textColor = 0xFFF5F5F5;
+    static constexpr QRgb cardColor = Palette::profileCard;
+    static constexpr QRgb textColor = Palette::profileText;
     static constexpr int avatarBandHeight = 450;
-    static constexpr int badgePixelSize = 30;
+    static constexpr int badgePixelSize = FontSize::profileBadge;
     static constexpr int quoteMargin = 16;
 
     // `user` is the "public" object of the chosen user's data. A key that is missing or of

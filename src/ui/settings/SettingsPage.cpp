@@ -9,6 +9,7 @@
 #include "ui/settings/TextColorChoice.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
@@ -25,20 +26,21 @@ namespace {
 constexpr int rowHeight = 56;
 constexpr int rowPadding = 16;
 constexpr int leadingWidth = 40;
-constexpr int titlePixelSize = 16;
-constexpr int bodyPixelSize = 14;
 constexpr int dividerHeight = 16;
 constexpr int pickerGap = 5;
 constexpr int creditGap = 8;
 constexpr int bottomGap = 5;
-constexpr QRgb titleColor = 0xDD000000;
-constexpr QRgb dividerColor = 0x1F000000;
-constexpr QRgb paleGreen = 0xFFE8F5E9;
 
+// The row's style sheet reaches the labels inside it, and the style sheet style drops a palette
+// set on them whenever it polishes them again: the title's colour lies in the sheet, or the
+// title is drawn in the window's text colour (black, or white under a dark desktop palette).
 const QString rowStyle =
     QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; }"
-                   "QPushButton:hover { background: rgba(0, 0, 0, 10); }"
-                   "QPushButton:pressed { background: rgba(0, 0, 0, 31); }");
+                   "QPushButton:hover { background: %1; }"
+                   "QPushButton:pressed { background: %2; }"
+                   "QLabel#title { color: %3; }")
+        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed),
+             Palette::css(Palette::primaryText));
 
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr) {
     auto *label = new QLabel(parent);
@@ -64,11 +66,8 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
     icon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->setObjectName(QStringLiteral("title"));
     QFont font = title->font();
-    font.setPixelSize(titlePixelSize);
+    font.setPixelSize(FontSize::settingsTitle);
     title->setFont(font);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(titleColor));
-    title->setPalette(palette);
     // Long titles wrap, as they do in a narrow window.
     title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -86,10 +85,10 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     : QWidget(parent), _launcher(launcher) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(AppConfig::contentPageColor));
+    palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
     setPalette(palette);
     QFont body = font();
-    body.setPixelSize(bodyPixelSize);
+    body.setPixelSize(FontSize::settingsBody);
     setFont(body);
 
     auto *list = new QWidget;
@@ -98,14 +97,14 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->setSpacing(0);
 
     _audio = addSwitchRow(column, QStringLiteral("audioRow"));
-    column->addWidget(divider(dividerHeight, dividerColor));
+    column->addWidget(divider(dividerHeight, Palette::divider));
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
-    column->addWidget(divider(dividerHeight, dividerColor));
+    column->addWidget(divider(dividerHeight, Palette::divider));
     _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
-    column->addWidget(divider(dividerHeight, dividerColor));
+    column->addWidget(divider(dividerHeight, Palette::divider));
     if (SignedInUser::isRegistered()) {
         column->addWidget(profilePictureRow());
-        column->addWidget(divider(dividerHeight, dividerColor));
+        column->addWidget(divider(dividerHeight, Palette::divider));
     }
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
     pick->setObjectName(QStringLiteral("pickLabel"));
@@ -159,7 +158,7 @@ SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlL
     auto *page = new SettingsPage(shared, launcher);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
-    bar.color = QColor::fromRgba(AppConfig::headerColor);
+    bar.color = QColor::fromRgba(Palette::header);
     bar.centerTitle = true;
     navigator.push(page, bar);
     return page;
@@ -257,7 +256,7 @@ void SettingsPage::openProfilePicturePage() {
     const std::optional<QUrl> page = profilePictureUrl(SignedInUser::nickname());
     if (!page || !_launcher.canLaunch(QUrl(site))) {
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + site,
-                       QColor::fromRgba(paleGreen));
+                       QColor::fromRgba(Palette::successNotice));
         return;
     }
     _launcher.launch(*page);

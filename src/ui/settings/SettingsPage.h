@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -23,10 +25,10 @@ struct SharedState;
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb activeIconColor = 0xFF8BC34A;
-    static constexpr QRgb inactiveIconColor = 0xFF9E9E9E;
-    static constexpr QRgb linkIconColor = 0xFF607D8B;
-    static constexpr QRgb footerColor = 0xFF9E9E9E;
+    static constexpr QRgb activeIconColor = Palette::activeIcon;
+    static constexpr QRgb inactiveIconColor = Palette::inactiveIcon;
+    static constexpr QRgb linkIconColor = Palette::linkIcon;
+    static constexpr QRgb footerColor = Palette::footerText;
 
     SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr);
 

@@ -2,15 +2,14 @@
 
 #include "core/AppConfig.h"
 #include "session/ChatSession.h"
+#include "ui/widgets/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace chatdesk {
 
-namespace {
-constexpr int labelPixelSize = 14;
-} // namespace
+namespace {} // namespace
 
 TextColorChoice::TextColorChoice(const QString &color, ChatSession &socket, QWidget *parent)
     : QAbstractButton(parent), _color(color), _socket(socket) {
@@ -34,7 +33,8 @@ bool TextColorChoice::hitButton(const QPoint &pos) const {
 void TextColorChoice::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = QColor::fromRgba(AppConfig::textColor(_color).value_or(0xFF000000));
+    QColor fill =
+        QColor::fromRgba(AppConfig::textColor(_color).value_or(Palette::defaultTextColor));
     if (isDown())
         fill = fill.lighter(130);
     painter.setPen(Qt::NoPen);
@@ -42,15 +42,15 @@ void TextColorChoice::paintEvent(QPaintEvent *) {
     painter.drawEllipse(circle());
     if (hasFocus()) {
         // Light on every color of the table, black included.
-        painter.setPen(QPen(QColor(255, 255, 255, 180), 2));
+        painter.setPen(QPen(QColor::fromRgba(Palette::chosenColorRing), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(QRectF(circle()).adjusted(3, 3, -3, -3));
     }
     QFont label = font();
-    label.setPixelSize(labelPixelSize);
+    label.setPixelSize(FontSize::colorName);
     label.setWeight(QFont::Medium);
     painter.setFont(label);
-    painter.setPen(Qt::white);
+    painter.setPen(QColor::fromRgba(Palette::colorName));
     painter.drawText(circle(), Qt::AlignCenter, text());
 }
 

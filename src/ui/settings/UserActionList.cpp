@@ -4,6 +4,7 @@
 #include "session/SharedState.h"
 #include "ui/settings/SettingsIcons.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Palette.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -20,12 +21,12 @@ namespace {
 constexpr int rowHeight = 56;
 constexpr int rowPadding = 16;
 constexpr int dividerHeight = 8;
-constexpr int labelPixelSize = 16;
-constexpr QRgb labelColor = 0xDD000000;
 
-const QString rowStyle = QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                        "QPushButton:hover { background: rgba(0, 0, 0, 10); }"
-                                        "QPushButton:pressed { background: rgba(0, 0, 0, 31); }");
+const QString rowStyle =
+    QStringLiteral("QPushButton { border: none; background: transparent; }"
+                   "QPushButton:hover { background: %1; }"
+                   "QPushButton:pressed { background: %2; }")
+        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed));
 
 QLabel *label(const QString &text, QRgb color) {
     auto *label = new QLabel;
@@ -33,7 +34,7 @@ QLabel *label(const QString &text, QRgb color) {
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     QFont font = label->font();
-    font.setPixelSize(labelPixelSize);
+    font.setPixelSize(FontSize::actionLabel);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
@@ -130,7 +131,7 @@ void UserActionList::addRow(const QString &text, std::function<void()> onTap) {
     layout->setContentsMargins(rowPadding, 0, rowPadding, 0);
     layout->setSpacing(rowPadding);
     QLabel *leading = icon(SettingsIcons::list(QColor::fromRgba(leadingIconColor)));
-    QLabel *title = label(text, labelColor);
+    QLabel *title = label(text, Palette::primaryText);
     QLabel *trailing = icon(SettingsIcons::arrowBack(QColor::fromRgba(trailingIconColor)));
     for (QLabel *part : {leading, title, trailing}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

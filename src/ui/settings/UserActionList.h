@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/ChatSession.h"
+#include "ui/widgets/Palette.h"
 
 #include <QJsonObject>
 #include <QScrollArea>
@@ -19,10 +20,10 @@ struct SharedState;
 class UserActionList : public QScrollArea {
     Q_OBJECT
 public:
-    static constexpr QRgb addressColor = 0xFFBDBDBD;
-    static constexpr QRgb leadingIconColor = 0xFF03A9F4;
-    static constexpr QRgb trailingIconColor = 0xFFFFCDD2;
-    static constexpr QRgb dividerColor = 0xFF4CAF50;
+    static constexpr QRgb addressColor = Palette::addressText;
+    static constexpr QRgb leadingIconColor = Palette::actionIcon;
+    static constexpr QRgb trailingIconColor = Palette::cautionIcon;
+    static constexpr QRgb dividerColor = Palette::actionDivider;
 
     // `user` is the "public" object of the chosen user's data.
     UserActionList(const QJsonObject &user, SharedState &shared, QWidget *parent = nullptr);

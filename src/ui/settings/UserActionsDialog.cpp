@@ -4,6 +4,7 @@
 #include "ui/settings/ProfileCard.h"
 #include "ui/settings/UserActionList.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -23,12 +24,11 @@ constexpr int contentGap = 8;
 constexpr int closeBarHeight = 52;
 constexpr int screenMargin = 16;
 constexpr int cornerRadius = 4;
-constexpr int closePixelSize = 14;
 constexpr int fixedHeight =
     topPadding + UserActionsDialog::avatarSide + avatarGap + contentGap + closeBarHeight;
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
-const QColor shade(0, 0, 0, 138);
+const QColor shade = QColor::fromRgba(Palette::scrim);
 
 bool isCloseKey(const QKeyEvent *key) {
     return key->key() == Qt::Key_Escape || key->matches(QKeySequence::Back);
@@ -54,14 +54,15 @@ UserActionsDialog::UserActionsDialog(QWidget *window, Navigator *navigator, Shar
     _close->setObjectName(QStringLiteral("close"));
     _close->setCursor(Qt::PointingHandCursor);
     _close->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: white; background: %1;"
+        QStringLiteral("QPushButton { border: none; color: %4; background: %1;"
                        " border-bottom-left-radius: %2px; border-bottom-right-radius: %2px; }"
                        "QPushButton:pressed { background: %3; }")
             .arg(QColor::fromRgba(closeBarColor).name())
             .arg(cornerRadius)
-            .arg(QColor::fromRgba(closeBarColor).darker(115).name()));
+            .arg(QColor::fromRgba(closeBarColor).darker(115).name())
+            .arg(QColor::fromRgba(Palette::closeText).name()));
     QFont closeFont = _close->font();
-    closeFont.setPixelSize(closePixelSize);
+    closeFont.setPixelSize(FontSize::closeButton);
     closeFont.setWeight(QFont::Medium);
     _close->setFont(closeFont);
     connect(_close, &QPushButton::clicked, this, &UserActionsDialog::dismiss);
@@ -155,7 +156,7 @@ void UserActionsDialog::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), shade);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor::fromRgba(Palette::panel));
     painter.drawRoundedRect(panelRect(), cornerRadius, cornerRadius);
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     const bool loading = _avatars.paintEntryAvatar(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/Palette.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -29,7 +30,7 @@ public:
     static constexpr int avatarSide = 40;
     static constexpr int contentWidth = 300;
     static constexpr int contentHeight = 400;
-    static constexpr QRgb closeBarColor = 0xFF448AFF;
+    static constexpr QRgb closeBarColor = Palette::closeBar;
 
     // Opens the actions on `chosen` (the "public" object of the chosen user's data, whose "uid",
     // "nickname", "fullavatar" and "isRegistered" the session has checked) over the window that

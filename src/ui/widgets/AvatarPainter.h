@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QCache>
 #include <QImage>
 #include <QPixmap>
@@ -16,7 +18,7 @@ class ImageCache;
 // ready-made so that a repaint does not scale the same picture again.
 class AvatarPainter {
 public:
-    static constexpr QRgb emptyCircleColor = 0xFFBDBDBD;
+    static constexpr QRgb emptyCircleColor = Palette::emptyAvatar;
 
     explicit AvatarPainter(ImageCache &images);
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 #include "ui/widgets/FocusRingButton.h"
 
@@ -19,12 +20,12 @@ namespace chatdesk {
 
 namespace {
 constexpr int barHeight = 56;
-constexpr int titleFontSize = 20;
 constexpr int backIconSize = 24;
 
 // Text and icons on a bar: white on dark colors, black on light ones.
 QColor foregroundOn(const QColor &background) {
-    return background.lightnessF() < 0.6 ? QColor(Qt::white) : QColor(Qt::black);
+    return QColor::fromRgba(background.lightnessF() < 0.6 ? Palette::textOnDark
+                                                          : Palette::textOnLight);
 }
 
 QIcon backArrow(const QColor &color) {
@@ -72,7 +73,7 @@ QWidget *makeBar(const TitleBar &look, Navigator *navigator) {
         title->setTextFormat(Qt::PlainText);
         title->setText(look.title);
         QFont font = title->font();
-        font.setPixelSize(titleFontSize);
+        font.setPixelSize(FontSize::barTitle);
         font.setWeight(QFont::Medium);
         title->setFont(font);
         title->setAlignment(look.centerTitle ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);

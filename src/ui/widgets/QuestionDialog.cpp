@@ -1,4 +1,5 @@
 #include "ui/widgets/QuestionDialog.h"
+#include "ui/widgets/Palette.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -18,8 +19,9 @@ static QPushButton *actionButton(const QString &label, QColor color, QWidget *pa
 }
 
 QuestionDialog::QuestionDialog(const QString &question, QWidget *parent)
-    : QDialog(parent), _no(actionButton(QStringLiteral("No"), QColor(0xFF9E9E9E), this)),
-      _yes(actionButton(QStringLiteral("Yes!"), QColor(0xFF2196F3), this)) {
+    : QDialog(parent),
+      _no(actionButton(QStringLiteral("No"), QColor::fromRgba(Palette::noAnswer), this)),
+      _yes(actionButton(QStringLiteral("Yes!"), QColor::fromRgba(Palette::yesAnswer), this)) {
     setWindowTitle(QString());
     setAccessibleName(question);
     auto *text = new QLabel(question, this);

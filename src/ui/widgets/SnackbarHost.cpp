@@ -1,4 +1,5 @@
 #include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/Palette.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -8,13 +9,12 @@ namespace chatdesk {
 
 namespace {
 
-constexpr int textPixelSize = 14;
 constexpr int horizontalPadding = 16;
 constexpr int verticalPadding = 14;
 
 QFont noticeFont(const QWidget *widget) {
     QFont font = widget->font();
-    font.setPixelSize(textPixelSize);
+    font.setPixelSize(FontSize::notice);
     return font;
 }
 
@@ -96,7 +96,7 @@ void SnackbarHost::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), _current->background);
     painter.setFont(noticeFont(this));
-    painter.setPen(Qt::black);
+    painter.setPen(QColor::fromRgba(Palette::noticeText));
     painter.drawText(
         rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, _current->text);

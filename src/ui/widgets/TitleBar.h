@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -10,8 +12,7 @@ namespace chatdesk {
 // How the title bar of a pushed screen looks.
 struct TitleBar {
     QString title;
-    // The toolkit's default title bar color.
-    QColor color = QColor(0xFF2196F3);
+    QColor color = QColor::fromRgba(Palette::titleBar);
     bool centerTitle = false;
     // Shown in place of the title text; the navigator takes it over.
     QWidget *titleWidget = nullptr;

@@ -1,14 +1,11 @@
 #include "ui/widgets/ToggleSwitch.h"
+#include "ui/widgets/Palette.h"
 
 #include <QPainter>
 
 namespace chatdesk {
 
 namespace {
-constexpr QRgb onColor = 0xFF2196F3;
-constexpr QRgb offThumb = 0xFFFAFAFA;
-constexpr QRgb offTrack = 0x52000000;
-constexpr QRgb focusRing = 0x1F000000;
 constexpr qreal trackWidth = 34;
 constexpr qreal trackHeight = 14;
 constexpr qreal thumbRadius = 10;
@@ -28,7 +25,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
     const QPointF centre = QRectF(rect()).center();
     const QRectF track(centre.x() - trackWidth / 2, centre.y() - trackHeight / 2, trackWidth,
                        trackHeight);
-    QColor trackColor = isChecked() ? QColor::fromRgba(onColor) : QColor::fromRgba(offTrack);
+    QColor trackColor =
+        isChecked() ? QColor::fromRgba(Palette::accent) : QColor::fromRgba(Palette::switchOffTrack);
     if (isChecked())
         trackColor.setAlphaF(0.5);
     painter.setPen(Qt::NoPen);
@@ -39,13 +37,14 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
         isChecked() ? track.right() - trackHeight / 2 : track.left() + trackHeight / 2;
     const QPointF thumb(thumbX, centre.y());
     if (hasFocus()) {
-        painter.setBrush(QColor::fromRgba(focusRing));
+        painter.setBrush(QColor::fromRgba(Palette::switchFocus));
         painter.drawEllipse(thumb, thumbRadius + 5, thumbRadius + 5);
     }
     // The thumb's own shadow, so that a white thumb stands out from a light page.
-    painter.setBrush(QColor(0, 0, 0, 40));
+    painter.setBrush(QColor::fromRgba(Palette::switchShadow));
     painter.drawEllipse(thumb + QPointF(0, 1), thumbRadius, thumbRadius);
-    painter.setBrush(isChecked() ? QColor::fromRgba(onColor) : QColor::fromRgba(offThumb));
+    painter.setBrush(isChecked() ? QColor::fromRgba(Palette::accent)
+                                 : QColor::fromRgba(Palette::switchOffThumb));
     painter.drawEllipse(thumb, thumbRadius, thumbRadius);
 }
 

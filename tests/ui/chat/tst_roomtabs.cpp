@@ -1,8 +1,8 @@
-#include "core/AppConfig.h"
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
 #include "support/PaintCounter.h"
 #include "ui/chat/RoomTabs.h"
+#include "ui/widgets/Palette.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -196,7 +196,7 @@ void TestRoomTabs::poolClearedWithoutNotice() {
     _shared->pool.setOnline(false);
     _shared->pool.clear();
     QCOMPARE(_tabs->tabAt(where), -1);
-    QCOMPARE(shot().pixelColor(where), QColor(AppConfig::headerColor));
+    QCOMPARE(shot().pixelColor(where), QColor(Palette::header));
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
 }

@@ -3,6 +3,7 @@
 #include "ui/chat/UserList.h"
 #include "ui/chat/UserListPane.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
 
 #include <QScrollBar>
 #include <QTcpServer>
@@ -65,7 +66,7 @@ private:
 };
 
 static const QColor rowColor(0xFF315D80);
-static const QColor paneColor(AppConfig::headerColor);
+static const QColor paneColor(Palette::header);
 
 void TestUserList::initTestCase() {
     QVERIFY(_server.start());

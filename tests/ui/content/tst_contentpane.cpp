@@ -1,4 +1,3 @@
-#include "core/AppConfig.h"
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
@@ -8,6 +7,7 @@
 #include "ui/content/EntryNotice.h"
 #include "ui/content/EntryRow.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QJsonObject>
@@ -300,8 +300,8 @@ void TestContentPane::noRoomInFocusShowsBackgroundOnly() {
     pane.shared.pool.changeRoom(QStringLiteral("gone"), QString());
     QVERIFY(pane.content->entryRect(0).isNull());
     const QImage shown = pane.grab();
-    QCOMPARE(shown.pixel(0, 0), AppConfig::contentPageColor);
-    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), AppConfig::contentPageColor);
+    QCOMPARE(shown.pixel(0, 0), Palette::page);
+    QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), Palette::page);
 }
 
 void TestContentPane::nicknameTapAddressesSender_data() {

@@ -16,6 +16,7 @@
 #include "ui/players/PlayerModuleLoader.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageClass");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QColor>("barColor");
-        const QColor header = QColor::fromRgba(AppConfig::headerColor);
+        const QColor header = QColor::fromRgba(Palette::header);
         QTest::newRow("picture") << 3 << "chatdesk::PicturePage"
                                  << "Posted by @ann" << header;
         QTest::newRow("audio") << 2 << "chatdesk::AudioClipPage"
@@ -130,8 +131,7 @@ private Q_SLOTS:
         auto *bar = page->parentWidget()->findChild<QWidget *>("titleBar");
         QCOMPARE(bar->findChild<QLabel *>("title")->text(), title);
         QCOMPARE(bar->palette().color(QPalette::Window), barColor);
-        QCOMPARE(page->palette().color(QPalette::Window),
-                 QColor::fromRgba(AppConfig::contentPageColor));
+        QCOMPARE(page->palette().color(QPalette::Window), QColor::fromRgba(Palette::page));
 
         bar->findChild<QToolButton *>("back")->click();
         QCOMPARE(_navigator->current(), _chat);

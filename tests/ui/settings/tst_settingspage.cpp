@@ -6,6 +6,7 @@
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/TextColorChoice.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
@@ -112,7 +113,27 @@ private Q_SLOTS:
         auto *title = bar->findChild<QLabel *>("title");
         QCOMPARE(title->text(), "Settings");
         QVERIFY(title->alignment() & Qt::AlignHCenter);
-        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(AppConfig::headerColor));
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor::fromRgba(Palette::header));
+    }
+
+    // The titles are a translucent black over the page, as the rest of the list's texts; a
+    // palette the row's style sheet throws away would draw them in the window's plain text
+    // colour instead.
+    void titlesAreDrawnInTheirOwnColour() {
+        openPage();
+        QLabel *title = row("audioRow")->findChild<QLabel *>("title");
+        const QImage shot = title->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+        const QColor page = QColor::fromRgba(Palette::page);
+        const int expected = qGray(qRgb(page.red() * (255 - qAlpha(Palette::primaryText)) / 255,
+                                        page.green() * (255 - qAlpha(Palette::primaryText)) / 255,
+                                        page.blue() * (255 - qAlpha(Palette::primaryText)) / 255));
+        QVERIFY2(std::abs(darkest - expected) <= 3,
+                 qPrintable(QStringLiteral("darkest %1, expected %2").arg(darkest).arg(expected)));
     }
 
     void switchingRebuildsTheRow_data() {

@@ -1,6 +1,7 @@
 #include "ui/players/multimedia/VideoClipView.h"
 
 #include "ui/players/ClipPlayerHost.h"
+#include "ui/widgets/Palette.h"
 
 #include <QKeyEvent>
 #include <QMediaMetaData>
@@ -159,7 +160,7 @@ void VideoClipView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isWindow())
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), QColor::fromRgba(Palette::stage));
     const QRect box = videoRect();
     if (!_frame.isNull())
         painter.drawImage(box, _frame);
@@ -175,7 +176,7 @@ void VideoClipView::paintEvent(QPaintEvent *) {
         arrow.lineTo(icon.left() + icon.width() * 19 / 24, icon.center().y());
         arrow.lineTo(icon.left() + icon.width() * 8 / 24, icon.top() + icon.height() * 19 / 24);
         arrow.closeSubpath();
-        painter.fillPath(arrow, Qt::white);
+        painter.fillPath(arrow, QColor::fromRgba(Palette::videoPlayArrow));
         painter.setOpacity(1);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/Palette.h"
+
 #include <QAudioOutput>
 #include <QImage>
 #include <QMediaPlayer>
@@ -21,10 +23,10 @@ class ClipPlayerHost;
 class VideoClipView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb playedColor = 0xB2FF0000;
-    static constexpr QRgb bufferedColor = 0x333232C8;
-    static constexpr QRgb barBackgroundColor = 0x7FC8C8C8;
-    static constexpr QRgb veilColor = 0x42000000; // black26
+    static constexpr QRgb playedColor = Palette::videoPlayed;
+    static constexpr QRgb bufferedColor = Palette::videoBuffered;
+    static constexpr QRgb barBackgroundColor = Palette::videoBarBackground;
+    static constexpr QRgb veilColor = Palette::videoVeil;
     static constexpr int playIconSize = 100;
     static constexpr int veilFadeInMs = 50;
     static constexpr int veilFadeOutMs = 200;

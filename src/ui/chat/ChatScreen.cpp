@@ -165,8 +165,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     for (QToolButton *button : {_lock, _stayConnected, settings, disconnect})
         row->addWidget(button);
 
-    connect(&shared.pool, &MessagePool::changed, this, &ChatScreen::rebuild);
-    connect(&shared.status, &ChatStatus::changed, this, &ChatScreen::rebuild);
+    connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.status, &ChatStatus::changed, &_rebuildPass, &RebuildPass::request);
     addShortcuts();
     rebuild();
 }
@@ -254,13 +254,17 @@ void ChatScreen::rebuild() {
         navigator->setTitleBarVisible(this, online);
 
     _lockShown = status.privateRoomsLocked();
-    _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
-                              : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
-    // Kept as the site and its users know them: do not mend.
-    _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
-                                 : QStringLiteral("Lock your private room."));
-    _stayConnected->setIcon(status.keepAwake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
-                                               : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
+    const std::pair iconsFor{_lockShown, status.keepAwake()};
+    if (_iconsDrawnFor != iconsFor) {
+        _iconsDrawnFor = iconsFor;
+        _lock->setIcon(_lockShown ? AppBarIcons::padlock(true, QColor(0xFFEF9A9A))
+                                  : AppBarIcons::padlock(false, QColor(0xFFB2FF59)));
+        // Kept as the site and its users know them: do not mend.
+        _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
+                                     : QStringLiteral("Lock your private room."));
+        _stayConnected->setIcon(status.keepAwake() ? AppBarIcons::radio(true, QColor(0xFF8BC34A))
+                                                   : AppBarIcons::radio(false, QColor(0xFFFFCDD2)));
+    }
     if (online && status.keepAwake())
         _services.wakeLock.enable(true);
 }

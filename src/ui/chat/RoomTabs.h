@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/RebuildPass.h"
+
 #include <QAbstractScrollArea>
 #include <QTimer>
 
@@ -63,6 +65,10 @@ private:
     int _pressed = -1;
     QString _pressedRoomId;
     QPoint _pressPos;
+    RebuildPass _rebuildPass{[this] {
+        updateScrollRange();
+        viewport()->update();
+    }};
 };
 
 } // namespace chatdesk

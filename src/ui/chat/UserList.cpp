@@ -32,10 +32,7 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
-    connect(&_messages, &MessagePool::changed, this, [this] {
-        updateScrollRange();
-        viewport()->update();
-    });
+    connect(&_messages, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     // Turns the loading rings; runs only while a row on view waits for its picture.
     _spinner.setInterval(spinnerFrameMs);

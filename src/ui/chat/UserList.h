@@ -2,6 +2,8 @@
 
 #include "ui/widgets/AvatarPainter.h"
 
+#include "ui/widgets/RebuildPass.h"
+
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -46,6 +48,10 @@ private:
     QElapsedTimer _clock;
     int _pressed = -1;
     QString _pressedUid;
+    RebuildPass _rebuildPass{[this] {
+        updateScrollRange();
+        viewport()->update();
+    }};
 };
 
 } // namespace chatdesk

@@ -6,6 +6,7 @@
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ public:
                 SnackbarHost &snackbars, QWidget *parent = nullptr);
 
     // How far the view's bottom edge lies above the bottom of the newest entry.
-    int scrollOffset() const { return _offset; }
+    int scrollOffset();
     void setScrollOffset(int offset);
     // Where the entry `index` (0 is the newest) lies in the viewport; null when off view.
     QRect entryRect(int index);
@@ -47,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -90,6 +92,7 @@ private:
     int _offset = 0;
     std::optional<Hit> _press;
     QTimer _spinner;
+    RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/RebuildPass.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -72,6 +74,8 @@ private:
     int _soundInterval = defaultSoundInterval;
     QElapsedTimer _lastSound;
     QHash<QString, QuietRoom> _quietRooms;
+    // A new title for a flood of messages to another room is one for the pass, not one each.
+    RebuildPass _titlePass{[this] { updateTitle(); }};
 };
 
 } // namespace chatdesk

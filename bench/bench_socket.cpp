@@ -1,6 +1,7 @@
-// How fast chat messages flow from the server into the message pool, side by side with Node's
-// socket.io-client receiving the same stream from the same server in the same run, and with a
-// bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
+// A component benchmark: the chat session without its window (bench_window measures the whole
+// program). How fast chat messages flow from the server into the message pool, side by side with
+// Node's socket.io-client receiving the same stream from the same server in the same run, and with
+// a bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
 // which reads every arrival on its own.
 #include "core/AppConfig.h"
 #include "core/SignedInUser.h"
@@ -228,6 +229,7 @@ int main(int argc, char **argv) {
     const Intake n = median(native), b = median(bare), ref = median(reference);
     const double nativeRate = messages / (n.ms / 1000);
     const double referenceRate = messages / (ref.ms / 1000);
+    std::printf("component benchmark, the session without its window\n");
     std::printf("messages: %d, median of %d rounds\n", messages, rounds);
     std::printf("CPU time per message: chatdesk %.1f us, socket.io-client %.1f us\n",
                 n.cpuSeconds / messages * 1e6, ref.cpuSeconds / messages * 1e6);

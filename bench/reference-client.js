@@ -1,7 +1,8 @@
 // The reference receiver: Node's socket.io-client 2 taking the same flood as chatdesk does.
 // usage: node reference-client.js URL TOKEN COUNT
 // Prints one JSON line: {"messages": N, "ms" and "cpuSeconds": wall-clock and CPU time from the
-// first message to the last, "maxRssKiB": peak memory}.
+// first message to the last, "maxRssKiB": peak memory, "latenciesMs": for each message whose text
+// ends in the server's clock reading (the flood's {now}), the time since then}.
 'use strict';
 
 const fs = require('fs');
@@ -24,11 +25,29 @@ function peakRssKiB() {
   return line ? Number(line.split(/\s+/)[1]) : 0;
 }
 
+// What a chat client keeps: the newest 5,000 messages of each room.
+const keptPerRoom = 5000;
+const rooms = new Map();
+function keep(message) {
+  let room = rooms.get(message.chanid);
+  if (!room) {
+    room = [];
+    rooms.set(message.chanid, room);
+  }
+  room.push(message);
+  if (room.length > keptPerRoom) room.shift();
+}
+
+const latenciesMs = [];
 let received = 0;
 let first = 0n;
 let cpuAtFirst = null;
 socket.on('clientsMsgs', (message) => {
   if (typeof message !== 'object' || message === null || typeof message.msg !== 'string') return;
+  const now = process.hrtime.bigint();
+  const stamp = / at (\d+)$/.exec(message.msg);
+  if (stamp) latenciesMs.push(Number(now - BigInt(stamp[1])) / 1e6);
+  keep(message);
   if (received === 0) {
     first = process.hrtime.bigint();
     cpuAtFirst = process.cpuUsage();
@@ -38,7 +57,7 @@ socket.on('clientsMsgs', (message) => {
     const ms = Number(process.hrtime.bigint() - first) / 1e6;
     const cpu = process.cpuUsage(cpuAtFirst);
     const cpuSeconds = (cpu.user + cpu.system) / 1e6;
-    process.stdout.write(JSON.stringify({ messages: received, ms, cpuSeconds, maxRssKiB: peakRssKiB() }) + '\n');
+    process.stdout.write(JSON.stringify({ messages: received, ms, cpuSeconds, maxRssKiB: peakRssKiB(), latenciesMs }) + '\n');
     socket.close();
     process.exit(0);
   }

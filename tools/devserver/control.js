@@ -249,13 +249,15 @@ class Control {
   }
 
   // Writes finished frames straight to the websocket, in batches so the server stays responsive,
-  // and answers once the last one has been handed to the network.
+  // and answers once the last one has been handed to the network. With intervalMs, one frame
+  // every intervalMs instead: a steady stream.
   _flood(body) {
     const user = this._client(body);
     const ws = this._webSocket(user);
     const count = field(body, 'count', 'integer');
     const chanid = field(body, 'chanid', 'string', 'main');
     const template = field(body, 'msg', 'string', 'flood message {i}');
+    const intervalMs = field(body, 'intervalMs', 'integer', 0);
     const from = isObject(body.from) ? body.from : {};
     const sender = {
       uid: typeof from.uid === 'string' ? from.uid : 'flood',
@@ -264,8 +266,12 @@ class Control {
       font_color: typeof from.font_color === 'string' ? from.font_color : '',
     };
     const time = clockTime();
+    // {now}: the monotonic clock in nanoseconds as the frame is made, for timing its way.
     const frame = (i) => '42' + JSON.stringify(['clientsMsgs', {
-      chanid, msg: template.replaceAll('{i}', String(i)), time, user: sender,
+      chanid,
+      msg: template.replaceAll('{i}', String(i)).replaceAll('{now}', () => String(process.hrtime.bigint())),
+      time,
+      user: sender,
     }]);
     const started = process.hrtime.bigint();
     return new Promise((resolve, reject) => {
@@ -274,6 +280,19 @@ class Control {
         return;
       }
       let next = 0;
+      if (intervalMs > 0) {
+        const tick = () => {
+          if (ws.readyState !== ws.OPEN) {
+            reject(new ControlError(409, `connection closed after ${next} messages`));
+            return;
+          }
+          ws.send(frame(next++));
+          if (next === count) resolve({ sent: count, ms: Number(process.hrtime.bigint() - started) / 1e6 });
+          else setTimeout(tick, intervalMs);
+        };
+        tick();
+        return;
+      }
       const batch = () => {
         if (ws.readyState !== ws.OPEN) {
           reject(new ControlError(409, `connection closed after ${next} messages`));

@@ -173,8 +173,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
         connect(toggle, &QToolButton::clicked, this, &ChatScreen::showToggles);
     }
 
-    connect(&shared.pool, &MessagePool::changed, this, &ChatScreen::rebuild);
-    connect(&shared.status, &ChatStatus::changed, this, &ChatScreen::rebuild);
+    connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.status, &ChatStatus::changed, &_rebuildPass, &RebuildPass::request);
     addShortcuts();
     rebuild();
 }
@@ -263,16 +263,20 @@ void ChatScreen::rebuild() {
 
     _lockShown = status.privateRoomsLocked();
     showToggles();
-    _lock->setIcon(_lockShown
-                       ? AppBarIcons::padlock(true, QColor::fromRgba(Palette::lockedIcon))
-                       : AppBarIcons::padlock(false, QColor::fromRgba(Palette::unlockedIcon)));
-    // Kept as the site and its users know them: do not mend.
-    _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
-                                 : QStringLiteral("Lock your private room."));
-    _stayConnected->setIcon(
-        status.keepAwake()
-            ? AppBarIcons::radio(true, QColor::fromRgba(Palette::stayConnectedIcon))
-            : AppBarIcons::radio(false, QColor::fromRgba(Palette::mayDisconnectIcon)));
+    const std::pair iconsFor{_lockShown, status.keepAwake()};
+    if (_iconsDrawnFor != iconsFor) {
+        _iconsDrawnFor = iconsFor;
+        _lock->setIcon(_lockShown
+                           ? AppBarIcons::padlock(true, QColor::fromRgba(Palette::lockedIcon))
+                           : AppBarIcons::padlock(false, QColor::fromRgba(Palette::unlockedIcon)));
+        // Kept as the site and its users know them: do not mend.
+        _lock->setToolTip(_lockShown ? QStringLiteral("Unlock your private room")
+                                     : QStringLiteral("Lock your private room."));
+        _stayConnected->setIcon(
+            status.keepAwake()
+                ? AppBarIcons::radio(true, QColor::fromRgba(Palette::stayConnectedIcon))
+                : AppBarIcons::radio(false, QColor::fromRgba(Palette::mayDisconnectIcon)));
+    }
     if (online && status.keepAwake())
         _services.wakeLock.enable(true);
 }

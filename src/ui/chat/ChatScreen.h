@@ -3,10 +3,14 @@
 #include "session/SessionContext.h"
 #include "ui/services/WindowServices.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/RebuildPass.h"
 #include "ui/widgets/TitleBar.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -59,6 +63,9 @@ private:
     bool _opened = false;
     // The lock state the lock control shows since the last rebuild; a press acts on it.
     bool _lockShown = true;
+    // The lock and stay-connected states the app bar's icons were last drawn for: drawing them
+    // is most of a rebuild's cost, and a message changes neither.
+    std::optional<std::pair<bool, bool>> _iconsDrawnFor;
 
     QStackedLayout *_layouts;
     RoomTabs *_roomTabs;
@@ -71,6 +78,7 @@ private:
     QToolButton *_lock;
     QToolButton *_stayConnected;
     QPointer<UserActionsDialog> _userActions;
+    RebuildPass _rebuildPass{[this] { rebuild(); }};
 };
 
 } // namespace chatdesk

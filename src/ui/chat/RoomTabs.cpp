@@ -69,11 +69,7 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
 
     PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Rooms"));
-    connect(&_pool, &MessagePool::changed, this, [this] {
-        updateScrollRange();
-        PaintedListAccessible::rowsChanged(this);
-        viewport()->update();
-    });
+    connect(&_pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&_roomTabsTick, &RoomTabsTick::changed, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
 }
@@ -137,6 +133,8 @@ void RoomTabs::updateScrollRange() {
 }
 
 void RoomTabs::ensureVisible(int index) {
+    // The range must count a tab added in this pass of the event loop.
+    _rebuildPass.runPending();
     const QRect face = faces().value(index);
     QScrollBar *bar = horizontalScrollBar();
     if (face.left() - gap < bar->value())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/widgets/PaintedItems.h"
+#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>
@@ -85,6 +87,11 @@ private:
     QPoint _pressPos;
     // The tab the keyboard is on; the room in focus until the keyboard moves.
     QString _cursorRoomId;
+    RebuildPass _rebuildPass{[this] {
+        updateScrollRange();
+        PaintedListAccessible::rowsChanged(this);
+        viewport()->update();
+    }};
 };
 
 } // namespace chatdesk

@@ -38,11 +38,7 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
     PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Users"));
-    connect(&_messages, &MessagePool::changed, this, [this] {
-        updateScrollRange();
-        PaintedListAccessible::rowsChanged(this);
-        viewport()->update();
-    });
+    connect(&_messages, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     // Turns the loading rings; runs only while a row on view waits for its picture.
     _spinner.setInterval(spinnerFrameMs);

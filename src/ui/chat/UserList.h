@@ -2,6 +2,9 @@
 
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/PaintedItems.h"
+#include "ui/widgets/PaintedListAccessible.h"
+
+#include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -66,6 +69,11 @@ private:
     QString _pressedUid;
     // The user the keyboard is on.
     QString _cursorUid;
+    RebuildPass _rebuildPass{[this] {
+        updateScrollRange();
+        PaintedListAccessible::rowsChanged(this);
+        viewport()->update();
+    }};
 };
 
 } // namespace chatdesk

@@ -79,7 +79,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
 
     PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Messages"));
-    connect(&shared.pool, &MessagePool::changed, this, &ContentPane::rebuild);
+    connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
         if (roomId != this->roomId())
             return;
@@ -94,7 +94,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
         if (std::exchange(_announcementDue, false))
             announceNewest();
     });
-    connect(&shared.status, &ChatStatus::changed, this, &ContentPane::rebuild);
+    connect(&shared.status, &ChatStatus::changed, &_rebuildPass, &RebuildPass::request);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
@@ -103,7 +103,14 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     rebuild();
 }
 
+// Whoever asks the pane sees the changes of this pass of the event loop, built or not yet.
+int ContentPane::scrollOffset() {
+    _rebuildPass.runPending();
+    return _offset;
+}
+
 void ContentPane::setScrollOffset(int offset) {
+    _rebuildPass.runPending();
     sync();
     _offset = offset;
     updateScrollBar();
@@ -111,6 +118,7 @@ void ContentPane::setScrollOffset(int offset) {
 }
 
 QRect ContentPane::entryRect(int index) {
+    _rebuildPass.runPending();
     sync();
     for (const Placed &placed : placeOnView()) {
         if (placed.index == size_t(index))
@@ -198,6 +206,13 @@ bool ContentPane::event(QEvent *event) {
         _shadow.paint(painter, viewport()->geometry(), rect());
     }
     return QAbstractScrollArea::event(event);
+}
+
+bool ContentPane::viewportEvent(QEvent *event) {
+    // The wheel moves along the range of the entries this pass of the event loop brought too.
+    if (event->type() == QEvent::Wheel)
+        _rebuildPass.runPending();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ContentPane::paintEvent(QPaintEvent *) {

@@ -8,6 +8,7 @@
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/PaintedItems.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ public:
                 SnackbarHost &snackbars, QWidget *parent = nullptr);
 
     // How far the view's bottom edge lies above the bottom of the newest entry.
-    int scrollOffset() const { return _offset; }
+    int scrollOffset();
     void setScrollOffset(int offset);
     // Where the entry `index` (0 is the newest) lies in the viewport; null when off view.
     QRect entryRect(int index);
@@ -78,6 +79,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -138,6 +140,7 @@ private:
     QTimer _announcementGap;
     bool _announcementDue = false;
     QTimer _spinner;
+    RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;
 };
 

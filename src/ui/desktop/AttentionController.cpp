@@ -57,8 +57,8 @@ QString bodyOf(const ChatEntry &entry) {
 AttentionController::AttentionController(QWidget &window, SharedState &shared, ImageCache &images,
                                          Notifier &notifier, QObject *parent)
     : QObject(parent), _window(window), _shared(shared), _images(images), _notifier(notifier) {
-    connect(&shared.pool, &MessagePool::changed, this, &AttentionController::updateTitle);
-    connect(&shared.roomTabsTick, &RoomTabsTick::changed, this, &AttentionController::updateTitle);
+    connect(&shared.pool, &MessagePool::changed, &_titlePass, &RebuildPass::request);
+    connect(&shared.roomTabsTick, &RoomTabsTick::changed, &_titlePass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, &AttentionController::onEntryAdded);
     connect(&notifier, &Notifier::clicked, this, &AttentionController::raiseOn);
     window.installEventFilter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Notifier.h"
+#include "ui/widgets/RebuildPass.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -77,6 +78,8 @@ private:
     int _soundInterval = defaultSoundInterval;
     QElapsedTimer _lastSound;
     QHash<QString, QuietRoom> _quietRooms;
+    // A new title for a flood of messages to another room is one for the pass, not one each.
+    RebuildPass _titlePass{[this] { updateTitle(); }};
 };
 
 } // namespace chatdesk

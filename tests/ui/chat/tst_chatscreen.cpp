@@ -59,8 +59,14 @@ class TestChatScreen : public QObject {
         _window->show();
     }
 
+    // Online, and the screen shows it.
     bool online() {
-        return QTest::qWaitFor([&] { return _shared->pool.online(); }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                return _shared->pool.online() && visibleLayout() &&
+                       visibleLayout()->objectName() == "connectedLayout";
+            },
+            10000);
     }
 
     QWidget *visibleLayout() {
@@ -142,7 +148,7 @@ private Q_SLOTS:
         QTest::mouseClick(control("lockControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Unlock your private room");
         QVERIFY(!_shared->status.privateRoomsLocked());
-        QCOMPARE(control("lockControl")->toolTip(), "Lock your private room.");
+        QTRY_COMPARE(control("lockControl")->toolTip(), "Lock your private room.");
 
         QTest::mouseClick(control("lockControl"), Qt::LeftButton);
         QCOMPARE(answer(true), "Lock your private room.");

@@ -173,7 +173,8 @@ void TestRoomTabs::scrollsSideways() {
     for (int i = 0; i < 20; ++i)
         _shared->pool.createRoom(QStringLiteral("Room %1").arg(i), QStringLiteral("x%1").arg(i));
     QScrollBar *bar = _tabs->horizontalScrollBar();
-    QVERIFY(bar->maximum() > 0);
+    // The strip takes the new tabs in on the next pass of the event loop.
+    QTRY_VERIFY(bar->maximum() > 0);
     QVERIFY(_tabs->viewport()->height() >= 50);
     const int last = 20;
     QVERIFY(_tabs->tabRect(last).left() > _tabs->viewport()->width());

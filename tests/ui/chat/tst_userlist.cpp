@@ -141,7 +141,8 @@ void TestUserList::manyUsersScroll() {
         addUser(QStringLiteral("user%1").arg(i));
     const int last = static_cast<int>(_shared->pool.users().size()) - 1;
     QScrollBar *bar = list()->verticalScrollBar();
-    QVERIFY(bar->maximum() > 0);
+    // The list takes the new rows in on the next pass of the event loop.
+    QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     const QRect row = list()->rowRect(last);
     QVERIFY(list()->viewport()->rect().contains(row));

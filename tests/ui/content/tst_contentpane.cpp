@@ -135,7 +135,7 @@ private Q_SLOTS:
     void linkTap_data();
     void linkTap();
     void mediaTapAsksForPage();
-    void reloadingLineOncePerChange();
+    void reloadingLineOncePerBuild();
     void avatarLoadsOrFallsBack();
 };
 
@@ -417,14 +417,22 @@ void TestContentPane::mediaTapAsksForPage() {
     QCOMPARE(pane.content->targetRects(0, EntryTarget::Media).first().size(), QSize(60, 100));
 }
 
-void TestContentPane::reloadingLineOncePerChange() {
+void TestContentPane::reloadingLineOncePerBuild() {
     StdoutCapture capture;
     Pane pane;
-    pane.add(text(QStringLiteral("ann"), QStringLiteral("one")));
+    // Changes within one pass of the event loop, as a flood brings them: one build for them all.
+    for (const QString &word :
+         {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})
+        pane.add(text(QStringLiteral("ann"), word));
     pane.shared.status.togglePrivateRoomsLock();
+    QCoreApplication::processEvents();
+    // A change in a later pass is a build of its own; painting adds nothing.
+    pane.add(text(QStringLiteral("ann"), QStringLiteral("four")));
+    QCoreApplication::processEvents();
     pane.grab();
     pane.grab();
-    // The first build, the pool's change and the flags' change; painting adds nothing.
+    QCoreApplication::processEvents();
+    // The first build and one for each pass with changes.
     QCOMPARE(capture.lines(), QStringList(3, QStringLiteral("reloading content")));
 }
 

@@ -107,13 +107,16 @@ private Q_SLOTS:
 
     void titleNamesTheRoomAndCountsTheUnreadElsewhere() {
         QCOMPARE(_window->windowTitle(), "chatdesk \u2013 Lobby");
+        // Messages of one pass of the event loop, as in a flood: one new title for them all.
+        QSignalSpy retitled(_window.get(), &QWidget::windowTitleChanged);
         arrive("pv", "bob", "one");
         arrive("pv", "bob", "two");
-        QCOMPARE(_window->windowTitle(), "(2) chatdesk \u2013 Lobby");
+        QTRY_COMPARE(_window->windowTitle(), "(2) chatdesk \u2013 Lobby");
+        QCOMPARE(retitled.size(), 1);
 
         _shared->pool.createRoom(QStringLiteral("Third"), QStringLiteral("r3"));
         arrive("r3", "cy", "three");
-        QCOMPARE(_window->windowTitle(), "(3) chatdesk \u2013 Lobby");
+        QTRY_COMPARE(_window->windowTitle(), "(3) chatdesk \u2013 Lobby");
 
         // In a private room, the default room's messages are counted only by its own tab, which
         // shows no badge: the title counts what the badges show.
@@ -121,12 +124,12 @@ private Q_SLOTS:
         _shared->pool.tabs()[1].resetUnread();
         _shared->roomTabsTick.moveFocus();
         arrive("main", "bob", "in the lobby");
-        QCOMPARE(_window->windowTitle(), "(1) chatdesk \u2013 Private");
+        QTRY_COMPARE(_window->windowTitle(), "(1) chatdesk \u2013 Private");
 
         // Offline: the pool has no tabs, the title no room.
         _shared->pool.clear();
         _shared->pool.setOnline(false);
-        QCOMPARE(_window->windowTitle(), "chatdesk");
+        QTRY_COMPARE(_window->windowTitle(), "chatdesk");
     }
 
     void eachPrivateMessageNotifiesWhileTheWindowIsInactive() {
@@ -301,13 +304,13 @@ private Q_SLOTS:
         arrive("pv", "bob", "come here");
         arrive("pv", "bob", "please");
         QVERIFY(noticesReach(2));
-        QCOMPARE(_window->windowTitle(), "(2) chatdesk \u2013 Lobby");
+        QTRY_COMPARE(_window->windowTitle(), "(2) chatdesk \u2013 Lobby");
 
         _server->click(_server->notices.first().id);
         QTRY_VERIFY(_window->isActiveWindow());
         QCOMPARE(SignedInUser::currentRoomId(), "pv");
         QCOMPARE(_shared->pool.tabs().at(1).unreadCount(), 0);
-        QCOMPARE(_window->windowTitle(), "chatdesk \u2013 Private");
+        QTRY_COMPARE(_window->windowTitle(), "chatdesk \u2013 Private");
     }
 };
 

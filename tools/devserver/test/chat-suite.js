@@ -360,6 +360,27 @@ function chatSuite(engine) {
         assert.deepEqual(got, Array.from({ length: 2500 }, (_, i) => `n${i}`));
       });
 
+      test('a paced flood sends one message per interval, stamped with the clock', async () => {
+        const a = track(await join(server.base, 'Kilo'));
+        const got = [];
+        const all = new Promise((resolve) => a.socket.on('clientsMsgs', (m) => {
+          got.push({ msg: m.msg, at: process.hrtime.bigint() });
+          if (got.length === 20) resolve();
+        }));
+        const before = process.hrtime.bigint();
+        const reply = await control(server.base, { cmd: 'flood', to: 'Kilo', count: 20, intervalMs: 5, msg: '{i} {now}' });
+        assert.equal(reply.sent, 20);
+        assert.ok(reply.ms >= 19 * 5, `${reply.ms} ms`);
+        await all;
+        let previous = before;
+        got.forEach(({ msg, at }, i) => {
+          const [index, now] = msg.split(' ');
+          assert.equal(index, String(i));
+          assert.ok(BigInt(now) >= previous && BigInt(now) <= at, msg);
+          previous = BigInt(now);
+        });
+      });
+
       test('bad commands are answered with an error', async () => {
         for (const body of [{ cmd: 'nope' }, { cmd: 'emit' }, { cmd: 'drop', to: 'Nobody' }, { cmd: 'raw', to: 'x', data: 1 }]) {
           const res = await fetch(`${server.base}/__control`, { method: 'POST', body: JSON.stringify(body) });

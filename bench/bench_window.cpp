@@ -1,0 +1,372 @@
+// The whole program under a flood of chat messages: the main window, signed in and shown (on the
+// offscreen platform unless a display is given), side by side with Node's socket.io-client taking
+// the same flood from the same server in the same run. Half the flood is plain text, half carries
+// markup. Measured twice: with the flooded room on view, and with another room on view.
+#include "core/AppConfig.h"
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
+#include "ui/content/ContentPane.h"
+#include "ui/login/LoginScreen.h"
+#include "ui/window/MainWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+using namespace chatdesk;
+
+namespace {
+
+int messages = 100'000;
+constexpr int rounds = 3;
+const QString otherRoom = QStringLiteral("pv-bench");
+// After the floods, for the peak of memory: this many more rooms of this many messages each.
+constexpr int moreRooms = 10;
+constexpr int perRoom = 5000;
+
+QString moreRoom(int index) {
+    return QStringLiteral("pv-more%1").arg(index);
+}
+
+void openPrivateRoom(DevServer &server, const QString &to, const QString &chanid) {
+    server.control({{"cmd", "emit"},
+                    {"to", to},
+                    {"event", "onPrivateRoom"},
+                    {"payload", QJsonObject{{"channel", chanid}, {"chanid", chanid}}}});
+}
+
+bool floodMoreRooms(DevServer &server, const QString &to) {
+    for (int i = 0; i < moreRooms; ++i) {
+        const QJsonObject answer = server.control({{"cmd", "flood"},
+                                                   {"to", to},
+                                                   {"count", perRoom},
+                                                   {"chanid", moreRoom(i)},
+                                                   {"msg", "message number {i} in another room"}});
+        if (!answer.value("ok").toBool())
+            return false;
+    }
+    return true;
+}
+
+// The same flood for every receiver: half plain text, half with a link in markup.
+bool flood(DevServer &server, const QString &to, const QString &chanid) {
+    const int plain = messages / 2;
+    const QJsonObject first =
+        server.control({{"cmd", "flood"},
+                        {"to", to},
+                        {"count", plain},
+                        {"chanid", chanid},
+                        {"msg", "message number {i} with some ordinary text in it"}});
+    const QJsonObject second =
+        server.control({{"cmd", "flood"},
+                        {"to", to},
+                        {"count", messages - plain},
+                        {"chanid", chanid},
+                        {"msg", "message number {i} with [hp]https://example.org/{i}[/hp] in it"}});
+    return first.value("ok").toBool() && second.value("ok").toBool();
+}
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+long peakRssKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+// The clock of the server's {now}, Node's process.hrtime.
+qint64 monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// A stream of this many messages, one per millisecond, each stamped by the server as it leaves.
+constexpr int streamed = 2000;
+
+bool stream(DevServer &server, const QString &to) {
+    return server
+        .control({{"cmd", "flood"},
+                  {"to", to},
+                  {"count", streamed},
+                  {"intervalMs", 1},
+                  {"msg", "streamed message {i} at {now}"}})
+        .value("ok")
+        .toBool();
+}
+
+// Tells when a frame of the window is done: its pixels are then with the screen.
+class FrameWatch : public QApplication {
+public:
+    using QApplication::QApplication;
+    std::function<void()> frameDone;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        const bool frame = event->type() == QEvent::UpdateRequest;
+        const bool result = QApplication::notify(receiver, event);
+        if (frame && frameDone)
+            frameDone();
+        return result;
+    }
+};
+
+// Notes when the content pane paints.
+class PaintWatch : public QObject {
+public:
+    std::function<void()> painting;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint && painting)
+            painting();
+        return false;
+    }
+};
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+int fail(const char *what) {
+    std::fprintf(stderr, "%s\n", what);
+    return 1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FrameWatch app(argc, argv);
+    // A smaller count suits a run under a profiler.
+    if (argc > 1)
+        messages = std::max(2, QString::fromLocal8Bit(argv[1]).toInt());
+    DevServer server;
+    if (!server.start())
+        return fail("the local chat site did not start");
+    AppConfig config(server.url().toString(), server.url().toString());
+
+    MainWindow window;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return fail("the window did not show");
+    // Signed in as the login screen does once the site accepts the user.
+    auto *login = window.findChild<LoginScreen *>();
+    if (!login)
+        return fail("no login screen");
+    const QString token = server.issueToken(QStringLiteral("native"));
+    emit login->signedIn(token);
+    SharedState &shared = window.shared();
+    if (!QTest::qWaitFor([&] { return shared.pool.online(); }, 10000))
+        return fail("chatdesk was not greeted");
+    // A second room, a private one, which takes the flood while the lobby is on view.
+    openPrivateRoom(server, QStringLiteral("native"), otherRoom);
+    if (!QTest::qWaitFor([&] { return shared.pool.hasRoom(otherRoom); }, 10000))
+        return fail("the private room did not open");
+    QTest::qWait(200);
+
+    // Latency: the server's stamps of the messages in the pool and not drawn yet, of those in the
+    // frame being drawn, and the time from each stamp to the end of its frame.
+    std::vector<qint64> waitingStamps, drawingStamps;
+    std::vector<double> nativeLatencies;
+    PaintWatch paintWatch;
+    paintWatch.painting = [&] {
+        drawingStamps.insert(drawingStamps.end(), waitingStamps.begin(), waitingStamps.end());
+        waitingStamps.clear();
+    };
+    window.findChild<ContentPane *>()->viewport()->installEventFilter(&paintWatch);
+    app.frameDone = [&] {
+        if (drawingStamps.empty())
+            return;
+        const qint64 now = monotonicNs();
+        for (const qint64 stamp : drawingStamps)
+            nativeLatencies.push_back(double(now - stamp) / 1e6);
+        drawingStamps.clear();
+    };
+
+    int arrived = 0;
+    int expected = messages;
+    QString floodedRoom;
+    double cpuStart = 0;
+    QEventLoop untilAllArrived;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { untilAllArrived.exit(1); });
+    QObject::connect(&shared.pool, &MessagePool::entryAdded, [&](const QString &roomId) {
+        if ((!floodedRoom.isEmpty() && roomId != floodedRoom) ||
+            !std::holds_alternative<TextMessage>(shared.pool.entries(roomId).front()))
+            return;
+        const QString &text = std::get<TextMessage>(shared.pool.entries(roomId).front()).text();
+        if (const qsizetype at = text.lastIndexOf(QLatin1String(" at ")); at > 0)
+            waitingStamps.push_back(text.mid(at + 4).toLongLong());
+        if (arrived++ == 0)
+            cpuStart = cpuSeconds();
+        if (arrived == expected)
+            untilAllArrived.quit();
+    });
+    // CPU time from the first message to the last one drawn.
+    const auto nativeIntake = [&](const QString &chanid, double &cpu) {
+        arrived = 0;
+        expected = messages;
+        floodedRoom = chanid;
+        giveUp.start(300000);
+        if (!flood(server, QStringLiteral("native"), chanid))
+            return false;
+        const bool complete = arrived == messages || untilAllArrived.exec() == 0;
+        giveUp.stop();
+        if (!complete)
+            return false;
+        // The frame that shows the last message.
+        QTest::qWait(100);
+        cpu = cpuSeconds() - cpuStart;
+        return true;
+    };
+
+    double referencePeak = 0;
+    std::vector<double> referenceLatencies;
+    // With `andMoreRooms`, the flood is followed by the more rooms' messages.
+    const auto referenceIntake = [&](const QString &chanid, double &cpu, bool andMoreRooms) {
+        QProcess reference;
+        const QString nickname = QStringLiteral("reference");
+        reference.start(QStringLiteral("node"),
+                        {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
+                         server.url().toString(), server.issueToken(nickname),
+                         QString::number(messages + (andMoreRooms ? moreRooms * perRoom : 0))});
+        if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
+            reference.readLine().trimmed() != "ready")
+            return false;
+        if (!flood(server, nickname, chanid) ||
+            (andMoreRooms && !floodMoreRooms(server, nickname)) ||
+            !reference.waitForFinished(300000))
+            return false;
+        const QJsonObject result =
+            QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
+        cpu = result.value("cpuSeconds").toDouble();
+        referencePeak = std::max(referencePeak, result.value("maxRssKiB").toDouble());
+        for (const QJsonValue latency : result.value("latenciesMs").toArray())
+            referenceLatencies.push_back(latency.toDouble());
+        return cpu > 0;
+    };
+
+    struct Figure {
+        const char *what;
+        QString chanid;
+        std::vector<double> native, reference;
+    };
+    // The lobby is on view all along: flooding it puts the room on view, flooding the private
+    // room keeps it off view.
+    std::vector<Figure> figures{{"room on view", QStringLiteral("main"), {}, {}},
+                                {"another room on view", otherRoom, {}, {}}};
+    for (int r = 0; r < rounds; ++r) {
+        for (Figure &figure : figures) {
+            double native = 0, reference = 0;
+            if (!nativeIntake(figure.chanid, native))
+                return fail("chatdesk did not get every message");
+            if (!referenceIntake(figure.chanid, reference, false))
+                return fail("the reference client did not get every message");
+            figure.native.push_back(native);
+            figure.reference.push_back(reference);
+        }
+    }
+    // Latency, the room on view.
+    arrived = 0;
+    expected = streamed;
+    floodedRoom = QStringLiteral("main");
+    giveUp.start(60000);
+    if (!stream(server, QStringLiteral("native")) ||
+        (arrived != expected && untilAllArrived.exec() != 0))
+        return fail("chatdesk did not get every streamed message");
+    giveUp.stop();
+    QTest::qWait(100);
+    {
+        QProcess reference;
+        reference.start(QStringLiteral("node"),
+                        {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
+                         server.url().toString(), server.issueToken(QStringLiteral("reference")),
+                         QString::number(streamed)});
+        if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
+            reference.readLine().trimmed() != "ready" ||
+            !stream(server, QStringLiteral("reference")) || !reference.waitForFinished(60000))
+            return fail("the reference client did not get every streamed message");
+        const QJsonObject result =
+            QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
+        for (const QJsonValue latency : result.value("latenciesMs").toArray())
+            referenceLatencies.push_back(latency.toDouble());
+    }
+    if (nativeLatencies.size() < streamed / 2 || referenceLatencies.size() != size_t(streamed))
+        return fail("the latencies were not all taken");
+
+    // Memory: the lobby holds its newest messages since the floods; ten more rooms fill up.
+    for (int i = 0; i < moreRooms; ++i)
+        openPrivateRoom(server, QStringLiteral("native"), moreRoom(i));
+    if (!QTest::qWaitFor([&] { return shared.pool.hasRoom(moreRoom(moreRooms - 1)); }, 10000))
+        return fail("the more rooms did not open");
+    arrived = 0;
+    expected = moreRooms * perRoom;
+    floodedRoom.clear();
+    giveUp.start(300000);
+    if (!floodMoreRooms(server, QStringLiteral("native")) ||
+        (arrived != expected && untilAllArrived.exec() != 0))
+        return fail("chatdesk did not get every message of the more rooms");
+    giveUp.stop();
+    QTest::qWait(100);
+    const long nativePeak = peakRssKiB();
+    shared.socket.disconnect();
+    double unused = 0;
+    if (!referenceIntake(QStringLiteral("main"), unused, true))
+        return fail("the reference client did not get every message of the more rooms");
+
+    std::printf("messages: %d (half plain, half markup), median of %d rounds\n", messages, rounds);
+    for (const Figure &figure : figures) {
+        const double native = median(figure.native), reference = median(figure.reference);
+        std::printf("%s: CPU time per message: chatdesk window %.1f us, socket.io-client %.1f us\n",
+                    figure.what, native / messages * 1e6, reference / messages * 1e6);
+        std::printf("ratio chatdesk window/reference, messages per CPU second, %s: %.2f "
+                    "(goal: at least 2.0)\n",
+                    figure.what, reference / native);
+    }
+    for (const auto &[name, share] : {std::pair{"median", 0.5}, std::pair{"p90", 0.9}}) {
+        const double native = percentile(nativeLatencies, share);
+        const double reference = percentile(referenceLatencies, share);
+        std::printf("server emit to the message on screen, stream 1 ms apart, %s: chatdesk window "
+                    "%.2f ms, socket.io-client (to the event) %.2f ms\n",
+                    name, native, reference);
+        std::printf("ratio chatdesk window/reference, latency %s: %.2f (goal: at most 1.5)\n", name,
+                    native / reference);
+    }
+    std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
+                "socket.io-client %.1f MiB\n",
+                moreRooms, perRoom, nativePeak / 1024.0, referencePeak / 1024.0);
+    std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 1.0)\n",
+                double(nativePeak) / referencePeak);
+    return 0;
+}

@@ -38,6 +38,10 @@ int main(int argc, char **argv) {
         return 2;
     }
 
+    // Qt WebEngine, loaded with the first YouTube page, draws with OpenGL contexts shared with the
+    // window's, which the application makes only when told before it exists: the module comes
+    // too late to ask, and without it the web engine cannot start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -58,7 +62,8 @@ int main(int argc, char **argv) {
         chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
-                              QStringLiteral(CHATDESK_SERVER_URL));
+                              QStringLiteral(CHATDESK_SERVER_URL),
+                              QStringLiteral(CHATDESK_YOUTUBE_API_URL));
     chatdesk::MainWindow home;
     home.show();
     fontReader->wait();

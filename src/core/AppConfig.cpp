@@ -4,7 +4,8 @@
 
 namespace chatdesk {
 
-AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl) {
+AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl,
+                     const QString &youTubeApiUrl) {
     // The site URL is where the password goes; letting it change during a run would send it
     // somewhere other than where the user signed in.
     if (_siteUrl)
@@ -12,6 +13,7 @@ AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl) {
     _defaultChannel = QStringLiteral("ZEB");
     _siteUrl = siteUrl;
     _serverUrl = serverUrl;
+    _youTubeApiUrl = youTubeApiUrl;
 }
 
 static const QString &required(const std::optional<QString> &value) {
@@ -28,6 +30,9 @@ QString AppConfig::siteUrl() {
 }
 QString AppConfig::defaultServerUrl() {
     return required(_serverUrl);
+}
+QString AppConfig::youTubeApiUrl() {
+    return required(_youTubeApiUrl);
 }
 bool AppConfig::isApplied() {
     return _siteUrl.has_value();

@@ -12,8 +12,10 @@ namespace chatdesk {
 // else is read through the static members.
 class AppConfig {
 public:
-    // Applies the configuration with the two addresses the program talks to.
-    AppConfig(const QString &siteUrl, const QString &serverUrl);
+    // Applies the configuration with the addresses the program talks to. `youTubeApiUrl` is the
+    // script of YouTube's IFrame player API; without it, YouTube cannot be reached.
+    AppConfig(const QString &siteUrl, const QString &serverUrl,
+              const QString &youTubeApiUrl = QString());
 
     static QString defaultChannel();
     static QString siteUrl();
@@ -22,6 +24,7 @@ public:
     static QString authorizationUrl();
     // The chat server used when no sign-in token is at hand.
     static QString defaultServerUrl();
+    static QString youTubeApiUrl();
     static bool isApplied();
 
     // Text colors users may choose, in the order they are offered.
@@ -37,6 +40,7 @@ private:
     static inline std::optional<QString> _defaultChannel;
     static inline std::optional<QString> _siteUrl;
     static inline std::optional<QString> _serverUrl;
+    static inline std::optional<QString> _youTubeApiUrl;
 };
 
 } // namespace chatdesk

@@ -18,8 +18,9 @@ private Q_SLOTS:
     }
 
     void applyingSetsTheAddressesAndBuildsThePages() {
-        AppConfig("https://chat.example", "https://io.example");
+        AppConfig("https://chat.example", "https://io.example", "https://yt.example/iframe_api");
         QVERIFY(AppConfig::isApplied());
+        QCOMPARE(AppConfig::youTubeApiUrl(), "https://yt.example/iframe_api");
         QCOMPARE(AppConfig::defaultChannel(), "ZEB");
         QCOMPARE(AppConfig::siteUrl(), "https://chat.example");
         QCOMPARE(AppConfig::defaultServerUrl(), "https://io.example");

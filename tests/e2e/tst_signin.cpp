@@ -7,8 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Signs in as a guest with the keyboard, chats, watches the message come back and opens a video
-// clip, all in the real program on a virtual display against the local chat site.
+#include <unistd.h>
+
+// Signs in as a guest with the keyboard, chats, watches the message come back and opens every
+// kind of media page, hostile media included, all in the real program on a virtual display
+// against the local chat site.
 class TestSignIn : public QObject {
     Q_OBJECT
 
@@ -24,8 +27,19 @@ class TestSignIn : public QObject {
         return tool.waitForFinished(20000) && tool.exitCode() == 0;
     }
 
+    // The window as the X server has it now: the first web view gives the window a new native
+    // window, able to draw with OpenGL.
+    QString findWindow() {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--class", "chatdesk"});
+        if (search.waitForFinished(20000) && search.exitCode() == 0)
+            _window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
+        return _window;
+    }
+
     // What the window shows now, as the X server has it.
     QImage shot() {
+        findWindow();
         QProcess import;
         import.start(QStringLiteral("import"), {"-window", _window, "png:-"});
         if (!import.waitForFinished(20000) || import.exitCode() != 0)
@@ -58,6 +72,9 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), _home.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _home.path());
+        // Chromium's sandbox, in the YouTube page's web engine, cannot start as root.
+        if (::geteuid() == 0)
+            env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
         _client.setProcessEnvironment(env);
         _client.setProcessChannelMode(QProcess::SeparateChannels);
         _client.start(QStringLiteral(CHATDESK_E2E_BINARY));
@@ -72,11 +89,7 @@ private Q_SLOTS:
     void signInAsGuestAndChat() {
         // The window is there and takes the keyboard once clicked, as after a person's click.
         QVERIFY(xdotool({"search", "--sync", "--onlyvisible", "--class", "chatdesk"}));
-        QProcess search;
-        search.start("xdotool", {"search", "--onlyvisible", "--class", "chatdesk"});
-        QVERIFY(search.waitForFinished());
-        _window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
-        QVERIFY(xdotool({"mousemove", "--window", _window, "5", "5", "click", "1"}));
+        QVERIFY(xdotool({"mousemove", "--window", findWindow(), "5", "5", "click", "1"}));
 
         // Nickname, then the guest box (past the password field), back to the nickname, Enter.
         QVERIFY(xdotool({"type", "--delay", "50", "visitor"}));
@@ -99,17 +112,35 @@ private Q_SLOTS:
         QCOMPARE(_client.state(), QProcess::Running);
     }
 
-    // A video clip posted by someone opens its page from a click on its icon; Esc brings the
-    // chat back as it was.
-    void openAVideoClipAndComeBack() {
+    // Each kind of media entry, and media meant to hurt, posted by someone: a click on its icon
+    // opens its page, and Esc brings the chat back as it was, at once, the program alive.
+    void openEachMediaPageAndComeBack_data() {
+        QTest::addColumn<QString>("message");
+        const QString site = _server.url().toString();
+        QTest::newRow("picture") << "[pic]" + site + "/media/picture.png[/pic]";
+        QTest::newRow("audio clip") << "[audio]" + site + "/media/tone.mp3[/audio]";
+        QTest::newRow("video clip") << "[video]" + site + "/media/clip.mp4[/video]";
+        QTest::newRow("huge picture") << "[pic]" + site + "/hostile/huge.png[/pic]";
+        QTest::newRow("huge gif screen") << "[pic]" + site + "/hostile/screen.gif[/pic]";
+        QTest::newRow("svg entity bomb") << "[pic]" + site + "/hostile/bomb.svg[/pic]";
+        QTest::newRow("huge picture as a video") << "[video]" + site + "/hostile/huge.png[/video]";
+        QTest::newRow("endless video") << "[video]" + site + "/hostile/endless[/video]";
+        QTest::newRow("silent audio") << "[audio]" + site + "/hostile/silent[/audio]";
+        QTest::newRow("pipeline as a video")
+            << "[video]gst-pipeline: videotestsrc ! ximagesink[/video]";
+        QTest::newRow("file as audio") << "[audio]file:///dev/zero[/audio]";
+        QTest::newRow("markup as youtube") << "[youtube]\"><img src=x>[/youtube]";
+    }
+    void openEachMediaPageAndComeBack() {
+        QFETCH(QString, message);
         const int before = linesSaying("reloading content");
-        const QJsonObject clip{
+        const QJsonObject entry{
             {"chanid", "main"},
-            {"msg", "[video]" + _server.url().toString() + "/media/clip.mp4[/video]"},
+            {"msg", message},
             {"time", "10:00"},
             {"user", QJsonObject{{"uid", "u-ann"}, {"nickname", "ann"}, {"avatar", ""}}}};
         _server.control(
-            {{"cmd", "emit"}, {"to", "visitor"}, {"event", "clientsMsgs"}, {"payload", clip}});
+            {{"cmd", "emit"}, {"to", "visitor"}, {"event", "clientsMsgs"}, {"payload", entry}});
         QTRY_VERIFY_WITH_TIMEOUT(linesSaying("reloading content") > before, 10000);
         // Nothing else arrives meanwhile on the quiet site: the window settles.
         QImage chat;
@@ -117,12 +148,13 @@ private Q_SLOTS:
                                  10000);
 
         // The newest entry lies at the bottom of the pane, right of the 300 px user list, above
-        // the 80 px input area; its 60 px icon follows the avatar column.
+        // the 80 px input area; its icon follows the avatar column.
         const int iconX = 300 + 16 + 45 + 16 + 30;
         const int iconY = chat.height() - 80 - 42;
-        QVERIFY(xdotool({"mousemove", "--window", _window, QString::number(iconX),
+        QVERIFY(xdotool({"mousemove", "--window", findWindow(), QString::number(iconX),
                          QString::number(iconY), "click", "1"}));
         QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) > 0.2, 10000);
+        QCOMPARE(_client.state(), QProcess::Running);
 
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) < 0.01, 10000);

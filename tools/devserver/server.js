@@ -12,6 +12,7 @@ const { ENGINES, createEngine } = require('./engines');
 const { Demo } = require('./demo');
 const { Control, CONTROL_PATH } = require('./control');
 const { LOGIN_PATH, TokenStore, handleLogin, memberIdentity, guestIdentity } = require('./login');
+const { HOSTILE_PREFIX, serveHostile } = require('./hostile');
 const { MEDIA_DIR, MEDIA_PREFIX, serveMedia } = require('./media');
 const { RESIDENTS, findMember } = require('./members');
 const { YouTubeStandIn } = require('./youtube');
@@ -95,6 +96,8 @@ function startServer(options) {
       handleLogin(req, res, { tokens, chat, cannedReplies: site.cannedLoginReplies });
     } else if (pathname.startsWith(MEDIA_PREFIX)) {
       serveMedia(req, res, pathname);
+    } else if (pathname.startsWith(HOSTILE_PREFIX)) {
+      serveHostile(req, res, pathname);
     } else if (youtube.handles(pathname)) {
       youtube.handle(req, res, pathname);
     } else if (control && pathname === CONTROL_PATH && isLoopback(req.socket.remoteAddress)) {

@@ -26,7 +26,9 @@ PictureView::PictureView(ImageCache &images, const QString &url, QWidget *parent
     showState(_images.request(_url));
 }
 
-PictureView::~PictureView() = default;
+PictureView::~PictureView() {
+    _images.release(_url);
+}
 
 void PictureView::showState(ImageCache::State state) {
     if (state == ImageCache::State::Loading)

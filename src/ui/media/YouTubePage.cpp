@@ -1,5 +1,6 @@
 #include "ui/media/YouTubePage.h"
 
+#include "core/AppConfig.h"
 #include "core/MediaEntry.h"
 #include "platform/UrlLauncher.h"
 #include "ui/media/YouTubeErrorPanel.h"
@@ -24,7 +25,7 @@ bool isWebAddress(const QUrl &url) {
 } // namespace
 
 QString YouTubePage::defaultApiUrl() {
-    return QStringLiteral(CHATDESK_YOUTUBE_API_URL);
+    return AppConfig::youTubeApiUrl();
 }
 
 void YouTubePage::push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher) {

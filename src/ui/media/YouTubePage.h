@@ -24,7 +24,7 @@ public:
     // How long YouTube's script may take before the page gives up on reaching it.
     static constexpr int apiTimeoutMs = 20000;
 
-    // The address of YouTube's IFrame player API the program was built with.
+    // The address of YouTube's IFrame player API the program is configured with.
     static QString defaultApiUrl();
     static void push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher);
 

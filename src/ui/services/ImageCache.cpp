@@ -151,6 +151,11 @@ QByteArray ImageCache::downloaded(const QString &url) const {
     return found && _memory.contains(url) ? *found : QByteArray();
 }
 
+void ImageCache::release(const QString &url) {
+    _memory.remove(url);
+    _downloaded.remove(url);
+}
+
 void ImageCache::retryFailed() {
     QStringList due;
     for (auto failed = _failed.begin(); failed != _failed.end(); ++failed) {

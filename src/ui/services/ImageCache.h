@@ -56,6 +56,10 @@ public:
     // The file as it was fetched, for a picture that request() says is Ready; empty when it no
     // longer fits in memory.
     QByteArray downloaded(const QString &url) const;
+    // Drops the picture decoded whole and its fetched file from memory, once nothing shows it:
+    // a posted picture takes up to the allocation limit, and is seldom opened twice. The file
+    // stays on disk, should it be.
+    void release(const QString &url);
     // The connection is back: failed fetches may be tried again now. Each is announced through
     // `resolved`, so that views showing it ask again.
     void retryFailed();

@@ -4,6 +4,7 @@
 #include "ui/players/multimedia/AudioClipPlayer.h"
 #include "ui/widgets/Navigator.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
@@ -83,11 +84,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("not a clip") << "/media/broken.png";
         QTest::newRow("missing") << "/media/none.mp3";
-        QTest::newRow("not a web address") << "file:///dev/zero";
+        QTest::newRow("file") << "file:///dev/zero";
+        // A real clip, for all that: only its address is wrong.
+        QTest::newRow("local clip")
+            << "file://" + QFileInfo(qEnvironmentVariable("CHATDESK_DEVSERVER")).absolutePath() +
+                   "/media/tone.mp3";
+        QTest::newRow("pipeline") << "gst-pipeline: audiotestsrc ! autoaudiosink";
+        QTest::newRow("data") << "data:audio/mpeg;base64,AAAA";
     }
     void aClipThatCannotBePlayedSaysSo() {
         QFETCH(QString, path);
-        QVERIFY(open(path.startsWith('/') ? _server.url().toString() + path : path));
+        const bool onTheSite = path.startsWith('/');
+        QVERIFY(open(onTheSite ? _server.url().toString() + path : path));
+        // Anything but a web address never reaches the media backend.
+        if (!onTheSite)
+            QCOMPARE(player().source(), QUrl());
         auto *error = _page->findChild<QLabel *>("audioError");
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
         QCOMPARE(error->text(), QStringLiteral("This audio clip cannot be played."));

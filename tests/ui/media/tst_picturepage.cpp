@@ -111,6 +111,21 @@ private Q_SLOTS:
             QVERIFY(drawn.width() == view->width() || drawn.height() == view->height());
         QVERIFY(QRectF(view->rect()).contains(drawn));
         QVERIFY(!view->findChild<ProgressRing *>()->isVisible());
+        // What is drawn is where the picture is said to be, and the view's corner stays bare.
+        const QImage shot = view->grab().toImage();
+        QCOMPARE(shot.pixelColor(drawn.center().toPoint()), QColor(Qt::darkGreen));
+        QVERIFY(shot.pixelColor(0, 0) != QColor(Qt::darkGreen));
+    }
+
+    // A posted picture is seldom opened twice; what it took goes with its page.
+    void closingThePageReleasesThePicture() {
+        QVERIFY(open("/landscape.png"));
+        const QString url = _server.url("/landscape.png").toString();
+        QVERIFY(!_images->image(url).isNull());
+        QVERIFY(!_images->downloaded(url).isEmpty());
+        _navigator->back();
+        QTRY_VERIFY(_images->image(url).isNull());
+        QVERIFY(_images->downloaded(url).isEmpty());
     }
 
     void whatIsNoPictureShowsTheSubstitute_data() {

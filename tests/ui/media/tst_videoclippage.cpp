@@ -1,9 +1,12 @@
 #include "support/DevServer.h"
 #include "ui/media/VideoClipPage.h"
 #include "ui/players/PlayerModuleLoader.h"
+#include "ui/players/multimedia/ClipProbe.h"
 #include "ui/players/multimedia/VideoClipView.h"
 #include "ui/widgets/Navigator.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -127,9 +130,39 @@ private Q_SLOTS:
         QVERIFY(!view->isWindow());
     }
 
+    void onlyAudioAndVideoContainersPass_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("isClip");
+        const QString folder =
+            QFileInfo(qEnvironmentVariable("CHATDESK_DEVSERVER")).absolutePath() + "/media/";
+        const auto headOf = [&](const QString &name) {
+            QFile file(folder + name);
+            return file.open(QIODevice::ReadOnly) ? file.read(ClipProbe::headBytes) : QByteArray();
+        };
+        QTest::newRow("mp4") << headOf("clip.mp4") << true;
+        QTest::newRow("mp3") << headOf("tone.mp3") << true;
+        QTest::newRow("webm") << QByteArray("\x1A\x45\xDF\xA3\x9F\x42\x86\x81", 8) << true;
+        QTest::newRow("ogg") << QByteArray("OggS\0\x02", 6) << true;
+        QTest::newRow("wav") << QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16) << true;
+        QTest::newRow("png") << headOf("picture.png") << false;
+        QTest::newRow("gif") << QByteArray("GIF89a\xFF\xFF\xFF\xFF") << false;
+        QTest::newRow("jpeg") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) << false;
+        QTest::newRow("svg") << QByteArray("<?xml version=\"1.0\"?><svg") << false;
+        QTest::newRow("html") << QByteArray("<!doctype html><title>") << false;
+        QTest::newRow("zeros") << QByteArray(ClipProbe::headBytes, '\0') << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void onlyAudioAndVideoContainersPass() {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, isClip);
+        QVERIFY(!head.isEmpty() || !isClip);
+        QCOMPARE(ClipProbe::startsAClip(head), isClip);
+    }
+
     void aClipThatCannotBePlayedKeepsTheSquareAndSaysSo_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("not a clip") << "/media/broken.png";
+        QTest::newRow("a picture") << "/media/picture.png";
         QTest::newRow("missing") << "/media/none.mp4";
         QTest::newRow("not a web address") << "file:///etc/passwd";
     }
@@ -140,6 +173,8 @@ private Q_SLOTS:
         auto *error = _page->findChild<QLabel *>("videoError");
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
         QCOMPARE(error->text(), QStringLiteral("This video clip cannot be played."));
+        // The media backend never saw it: it decodes pictures too, however large.
+        QCOMPARE(view->player().source(), QUrl());
         QVERIFY(isSquare(view->videoRect()));
         QCOMPARE(view->veilOpacity(), 1.0);
         QTest::mouseClick(view, Qt::LeftButton, {}, view->videoRect().center());

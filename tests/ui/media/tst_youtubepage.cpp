@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWebEngineProfile>
 
 #include <memory>
 
@@ -106,6 +107,29 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, id);
         QCOMPARE(YouTubeVideoId::fromText(text).value_or(QString()), id);
+    }
+
+    // Only YouTube's embedded player, over https, loads inside the view.
+    void whatMayLoadInThePlayer_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("embed") << "https://www.youtube.com/embed/dQw4w9WgXcQ" << true;
+        QTest::newRow("no cookie") << "https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ" << true;
+        QTest::newRow("embed over http") << "http://www.youtube.com/embed/dQw4w9WgXcQ" << false;
+        QTest::newRow("watch page") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ" << false;
+        QTest::newRow("other https site") << "https://evil.example/" << false;
+        QTest::newRow("embed path elsewhere") << "https://evil.example/embed/dQw4w9WgXcQ" << false;
+        QTest::newRow("look-alike host")
+            << "https://www.youtube.com.evil.example/embed/dQw4w9WgXcQ" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+    }
+    void whatMayLoadInThePlayer() {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        QWebEngineProfile profile;
+        YouTubeWebPage page(&profile, [](const QUrl &) {});
+        page.loadPlayerPage(QString(), QUrl(QStringLiteral("https://player.example")));
+        QCOMPARE(page.isPlayerFrame(QUrl(url)), allowed);
     }
 
     void noIdShowsCodeOneWithoutLoadingAnything() {

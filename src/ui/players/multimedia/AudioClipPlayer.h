@@ -11,6 +11,7 @@ class QToolButton;
 namespace chatdesk {
 
 class ClipPlayerHost;
+class ClipProbe;
 
 // The controls of an audio clip and its player: play/pause, a position slider that seeks, the
 // elapsed and total time and the volume. A clip that cannot be fetched or played disables them
@@ -29,6 +30,9 @@ private:
     void fail();
 
     ClipPlayerHost *_host;
+    // Set while the clip's first bytes are awaited.
+    ClipProbe *_probe = nullptr;
+    bool _playOnceKnown = false;
     bool _failed = false;
     QMediaPlayer _player;
     QAudioOutput _audio;

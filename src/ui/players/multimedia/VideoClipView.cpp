@@ -1,6 +1,7 @@
 #include "ui/players/multimedia/VideoClipView.h"
 
 #include "ui/players/ClipPlayerHost.h"
+#include "ui/players/multimedia/ClipProbe.h"
 #include "ui/widgets/Palette.h"
 
 #include <QKeyEvent>
@@ -68,7 +69,18 @@ VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(hos
     // Anything but a web address is no clip of ours; the player is never pointed at it.
     if (clip.isValid() &&
         (clip.scheme() == QLatin1String("http") || clip.scheme() == QLatin1String("https"))) {
-        _player.setSource(clip);
+        _probe = new ClipProbe(clip, this);
+        connect(_probe, &ClipProbe::decided, this, [this, clip](bool isClip) {
+            _probe->deleteLater();
+            _probe = nullptr;
+            if (!isClip) {
+                fail();
+                return;
+            }
+            _player.setSource(clip);
+            if (_playOnceKnown)
+                _player.play();
+        });
     } else {
         QMetaObject::invokeMethod(this, &VideoClipView::fail, Qt::QueuedConnection);
     }
@@ -101,6 +113,11 @@ QRect VideoClipView::barArea() const {
 void VideoClipView::togglePlaying() {
     if (_failed)
         return;
+    // Played or paused before the clip is known: it starts as last asked once it is.
+    if (_probe) {
+        _playOnceKnown = !_playOnceKnown;
+        return;
+    }
     if (_player.playbackState() == QMediaPlayer::PlayingState)
         _player.pause();
     else
@@ -122,6 +139,7 @@ void VideoClipView::setFullScreen(bool on) {
 }
 
 void VideoClipView::stop() {
+    _playOnceKnown = false;
     setFullScreen(false);
     _player.stop();
 }

@@ -13,6 +13,7 @@
 namespace chatdesk {
 
 class ClipPlayerHost;
+class ClipProbe;
 
 // A video clip fetched by URL and drawn by us from its frames, so that the veil, the play arrow
 // and the progress bar lie on top of the picture everywhere, offscreen included. The box is
@@ -67,6 +68,9 @@ private:
     void playingChanged();
 
     ClipPlayerHost *_host;
+    // Set while the clip's first bytes are awaited.
+    ClipProbe *_probe = nullptr;
+    bool _playOnceKnown = false;
     // The player goes first, before what it plays to.
     QAudioOutput _audio;
     QVideoSink _sink;

@@ -325,14 +325,15 @@ int ContentPane::selectedIndex() {
     return _selectedNumber <= newest && index < room().size() ? int(index) : -1;
 }
 
-void ContentPane::selectIndex(int index) {
+void ContentPane::selectIndex(int index, bool scroll) {
     sync();
     if (room().empty())
         return;
     index = std::clamp(index, 0, int(room().size()) - 1);
     _selectedRoom = roomId();
     _selectedNumber = _shared.pool.newestNumber(_selectedRoom) - quint64(index);
-    scrollIntoView(index);
+    if (scroll)
+        scrollIntoView(index);
     viewport()->update();
     PaintedListAccessible::currentChanged(this);
 }
@@ -445,8 +446,13 @@ void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
 void ContentPane::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     sync();
+    // The newest entry is selected, but only the keyboard arriving scrolls to it: a click, or the
+    // focus given back when a page closes, leaves the pane where the user left it.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
+                            event->reason() == Qt::BacktabFocusReason ||
+                            event->reason() == Qt::ShortcutFocusReason;
     if (selectedIndex() < 0 && !room().empty())
-        selectIndex(0);
+        selectIndex(0, byKeyboard);
     else
         PaintedListAccessible::currentChanged(this);
     viewport()->update();

@@ -52,8 +52,8 @@ public:
 
     // The entry the keyboard is on (0 is the newest); -1 when none.
     int selectedIndex();
-    // Selects the entry and scrolls it into view.
-    void selectIndex(int index);
+    // Selects the entry and, unless told not to, scrolls it into view.
+    void selectIndex(int index, bool scroll = true);
     // What Enter does on the entry: opens a media entry's page or a link, or starts a reply to
     // the sender of a message, as a tap on the icon, the link or the nickname does.
     void activate(int index);

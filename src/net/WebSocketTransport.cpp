@@ -1,5 +1,6 @@
 #include "net/WebSocketTransport.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -278,7 +279,9 @@ void WebSocketTransport::letGo(bool awaitServerClose) {
         return;
     QTcpSocket *socket = std::exchange(_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->setParent(nullptr);
+    // It outlives this transport while it closes; should the program end first, it goes with the
+    // application object.
+    socket->setParent(QCoreApplication::instance());
     if (socket->state() != QAbstractSocket::ConnectedState) {
         socket->abort();
         // This may run inside one of the socket's own signals.

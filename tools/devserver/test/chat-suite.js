@@ -245,7 +245,7 @@ function chatSuite(engine) {
         const target = track(await join(server.base, 'Rowdy'));
         const bystander = track(await join(server.base, 'Bystander'));
         // A member with every right but staff's and an administrator's.
-        const member = track(await join(server.base, 'Member', { isreg: true, is_vip: true, isamod: true, isaspy: true }));
+        const member = track(await join(server.base, 'Ordinary', { isreg: true, is_vip: true, isamod: true, isaspy: true }));
 
         for (const { socket } of [bystander, member]) {
           for (const action of ['kick', 'ban']) {

@@ -130,11 +130,14 @@ def press(node, action="Press"):
 
 
 class App:
-    def __init__(self, process_id):
+    def __init__(self, process_id, process=None):
         self.pid = process_id
+        self.process = process
         self.node = None
 
     def find_app(self):
+        if self.process is not None and self.process.poll() is not None:
+            raise Failure(f"the program ended with {self.process.returncode} before it showed")
         desktop = Atspi.get_desktop(0)
         for app in children(desktop):
             try:
@@ -277,7 +280,7 @@ def start_program(home):
     # Without a sound card the audio back end complains at every clip; that says nothing here.
     program = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    return program, App(program.pid)
+    return program, App(program.pid, program)
 
 
 def login_screen(app):

@@ -1,7 +1,6 @@
 #include "ui/players/multimedia/AudioClipPlayer.h"
 
 #include "ui/players/ClipPlayerHost.h"
-#include "ui/players/multimedia/ClipProbe.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -69,43 +68,18 @@ AudioClipPlayer::AudioClipPlayer(const QUrl &clip, ClipPlayerHost *host)
     });
     showPosition();
 
-    // Anything but a web address is no clip of ours; the player is never pointed at it.
-    if (clip.isValid() &&
-        (clip.scheme() == QLatin1String("http") || clip.scheme() == QLatin1String("https"))) {
-        _probe = new ClipProbe(clip, this);
-        connect(_probe, &ClipProbe::decided, this, [this, clip](bool isClip) {
-            _probe->deleteLater();
-            _probe = nullptr;
-            if (!isClip) {
-                fail();
-                return;
-            }
-            _player.setSource(clip);
-            if (_playOnceKnown)
-                _player.play();
-        });
-    } else {
-        fail();
-    }
+    connect(&_playback, &ClipPlayback::failed, this, &AudioClipPlayer::fail);
+    _playback.load(clip);
 }
 
 void AudioClipPlayer::togglePlaying() {
     if (_failed)
         return;
-    // Played or paused before the clip is known: it starts as last asked once it is.
-    if (_probe) {
-        _playOnceKnown = !_playOnceKnown;
-        return;
-    }
-    if (_player.playbackState() == QMediaPlayer::PlayingState)
-        _player.pause();
-    else
-        _player.play();
+    _playback.togglePlaying();
 }
 
 void AudioClipPlayer::stop() {
-    _playOnceKnown = false;
-    _player.stop();
+    _playback.stop();
 }
 
 void AudioClipPlayer::showPosition() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/players/multimedia/ClipPlayback.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QWidget>
@@ -11,7 +13,6 @@ class QToolButton;
 namespace chatdesk {
 
 class ClipPlayerHost;
-class ClipProbe;
 
 // The controls of an audio clip and its player: play/pause, a position slider that seeks, the
 // elapsed and total time and the volume. A clip that cannot be fetched or played disables them
@@ -30,11 +31,9 @@ private:
     void fail();
 
     ClipPlayerHost *_host;
-    // Set while the clip's first bytes are awaited.
-    ClipProbe *_probe = nullptr;
-    bool _playOnceKnown = false;
     bool _failed = false;
     QMediaPlayer _player;
+    ClipPlayback _playback{_player};
     QAudioOutput _audio;
     QToolButton *_playPause;
     QSlider *_position;

@@ -1,7 +1,6 @@
 #include "ui/players/multimedia/VideoClipView.h"
 
 #include "ui/players/ClipPlayerHost.h"
-#include "ui/players/multimedia/ClipProbe.h"
 #include "ui/widgets/Palette.h"
 
 #include <QKeyEvent>
@@ -66,24 +65,8 @@ VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(hos
         update();
     });
 
-    // Anything but a web address is no clip of ours; the player is never pointed at it.
-    if (clip.isValid() &&
-        (clip.scheme() == QLatin1String("http") || clip.scheme() == QLatin1String("https"))) {
-        _probe = new ClipProbe(clip, this);
-        connect(_probe, &ClipProbe::decided, this, [this, clip](bool isClip) {
-            _probe->deleteLater();
-            _probe = nullptr;
-            if (!isClip) {
-                fail();
-                return;
-            }
-            _player.setSource(clip);
-            if (_playOnceKnown)
-                _player.play();
-        });
-    } else {
-        QMetaObject::invokeMethod(this, &VideoClipView::fail, Qt::QueuedConnection);
-    }
+    connect(&_playback, &ClipPlayback::failed, this, &VideoClipView::fail, Qt::QueuedConnection);
+    _playback.load(clip);
 }
 
 VideoClipView::~VideoClipView() {
@@ -113,15 +96,7 @@ QRect VideoClipView::barArea() const {
 void VideoClipView::togglePlaying() {
     if (_failed)
         return;
-    // Played or paused before the clip is known: it starts as last asked once it is.
-    if (_probe) {
-        _playOnceKnown = !_playOnceKnown;
-        return;
-    }
-    if (_player.playbackState() == QMediaPlayer::PlayingState)
-        _player.pause();
-    else
-        _player.play();
+    _playback.togglePlaying();
 }
 
 void VideoClipView::setFullScreen(bool on) {
@@ -139,9 +114,8 @@ void VideoClipView::setFullScreen(bool on) {
 }
 
 void VideoClipView::stop() {
-    _playOnceKnown = false;
     setFullScreen(false);
-    _player.stop();
+    _playback.stop();
 }
 
 void VideoClipView::takeSize(const QSize &size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/players/multimedia/ClipPlayback.h"
 #include "ui/widgets/Palette.h"
 
 #include <QAudioOutput>
@@ -13,7 +14,6 @@
 namespace chatdesk {
 
 class ClipPlayerHost;
-class ClipProbe;
 
 // A video clip fetched by URL and drawn by us from its frames, so that the veil, the play arrow
 // and the progress bar lie on top of the picture everywhere, offscreen included. The box is
@@ -68,13 +68,11 @@ private:
     void playingChanged();
 
     ClipPlayerHost *_host;
-    // Set while the clip's first bytes are awaited.
-    ClipProbe *_probe = nullptr;
-    bool _playOnceKnown = false;
     // The player goes first, before what it plays to.
     QAudioOutput _audio;
     QVideoSink _sink;
     QMediaPlayer _player;
+    ClipPlayback _playback{_player};
     QMutex _frameLock;
     bool _closing = false;
     QImage _frame;

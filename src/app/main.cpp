@@ -38,10 +38,6 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    // Qt WebEngine, loaded with the first YouTube page, draws with OpenGL contexts shared with the
-    // window's, which the application makes only when told before it exists: the module comes
-    // too late to ask, and without it the web engine cannot start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

@@ -369,8 +369,8 @@ def send_and_receive(app):
 
 
 def open_media_pages(app):
-    # The YouTube page is left to the media pages' own end-to-end test: its web view needs the
-    # WebEngine set-up that test covers.
+    # The YouTube page is left out: on xcb, leaving it still ends the program with a segmentation
+    # fault.
     kinds = ["picture", "audio clip", "video clip"]
     for kind in kinds:
         wait(
@@ -540,7 +540,8 @@ def main():
         restarted = restarted_program(app.pid)
         sign_in_as_guest(restarted)
     except Failure as failure:
-        print(f"FAIL: {failure}")
+        ended = program.poll()
+        print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
         return 1
     finally:
         program.kill()

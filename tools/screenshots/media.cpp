@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+    PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
     DevServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the local chat site did not start\n");

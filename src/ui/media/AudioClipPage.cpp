@@ -28,8 +28,8 @@ AudioClipPage::AudioClipPage(const QString &clipUrl, QWidget *parent)
     column->setContentsMargins(40, 40, 40, 40);
     column->addWidget(_error);
     column->addStretch();
-    const auto createPlayer = PlayerModules::entryPoint<CreateClipPlayer>(
-        PlayerModules::multimedia, createAudioClipPlayerSymbol);
+    const auto createPlayer = PlayerModuleLoader::entryPoint<CreateClipPlayer>(
+        PlayerModuleLoader::multimedia, createAudioClipPlayerSymbol);
     if (createPlayer) {
         _player = createPlayer(QUrl(clipUrl, QUrl::StrictMode), this);
         column->insertWidget(0, _player);

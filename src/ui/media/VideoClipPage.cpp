@@ -25,8 +25,8 @@ VideoClipPage::VideoClipPage(const QString &clipUrl, QWidget *parent)
     // The line is in place before the player, which may find the clip unplayable at once.
     column->addWidget(_error);
     column->addSpacing(20);
-    const auto createView = PlayerModules::entryPoint<CreateClipPlayer>(
-        PlayerModules::multimedia, createVideoClipPlayerSymbol);
+    const auto createView = PlayerModuleLoader::entryPoint<CreateClipPlayer>(
+        PlayerModuleLoader::multimedia, createVideoClipPlayerSymbol);
     if (createView) {
         _view = createView(QUrl(clipUrl, QUrl::StrictMode), this);
         column->insertWidget(0, _view, 1);

@@ -8,9 +8,17 @@
 #include "ui/players/PlayerModuleLoader.h"
 #include "ui/widgets/Navigator.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+// Qt's own, as Qt WebEngine declares them.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace chatdesk {
 
@@ -20,6 +28,26 @@ bool isWebAddress(const QUrl &url) {
     return url.isValid() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
            !url.host().isEmpty();
+}
+
+// Qt WebEngine draws with OpenGL contexts shared with the windows', through the global share
+// context that the application makes at its start when asked to. Asked there, every start pays
+// for an OpenGL context that only a YouTube page needs; so the context is made here, before the
+// module and the web engine with it are loaded, as the web engine itself would make it had it
+// been loaded first.
+void shareOpenGLContexts() {
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    qAddPostRoutine([] {
+        QOpenGLContext *made = qt_gl_global_share_context();
+        qt_gl_set_global_share_context(nullptr);
+        delete made;
+    });
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 } // namespace
@@ -53,8 +81,9 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
 
 void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
     const QUrl api(apiUrl, QUrl::StrictMode);
-    const auto createPlayer = PlayerModules::entryPoint<CreateYouTubePlayer>(
-        PlayerModules::youTube, createYouTubePlayerSymbol);
+    shareOpenGLContexts();
+    const auto createPlayer = PlayerModuleLoader::entryPoint<CreateYouTubePlayer>(
+        PlayerModuleLoader::youTube, createYouTubePlayerSymbol);
     if (!isWebAddress(api) || !createPlayer) {
         failUnreachable();
         return;

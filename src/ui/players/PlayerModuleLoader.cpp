@@ -36,11 +36,11 @@ QFunctionPointer load(const QString &module, const char *symbol) {
 
 } // namespace
 
-void PlayerModules::setFolder(const QString &folder) {
+void PlayerModuleLoader::setFolder(const QString &folder) {
     extraFolder() = folder;
 }
 
-QFunctionPointer PlayerModules::resolve(const char *module, const char *symbol) {
+QFunctionPointer PlayerModuleLoader::resolve(const char *module, const char *symbol) {
     static QHash<QByteArray, QFunctionPointer> found;
     const QByteArray key = QByteArray(module) + '/' + symbol;
     const auto known = found.constFind(key);

@@ -9,12 +9,12 @@ namespace chatdesk {
 // WebEngine) and the clip players and sounds (Qt Multimedia). Each is loaded on first use,
 // looked for in lib/chatdesk beside the program's bin folder (an installed program), then beside
 // the program itself (a build tree).
-class PlayerModules {
+class PlayerModuleLoader {
 public:
     static constexpr char youTube[] = "chatdesk_youtube";
     static constexpr char multimedia[] = "chatdesk_multimedia";
 
-    PlayerModules() = delete;
+    PlayerModuleLoader() = delete;
 
     // The entry point `symbol` of `module`; null when either cannot be found. The answer is
     // kept: a module that is missing stays missing for the run.

@@ -55,8 +55,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::playMessageSound() {
     if (!_messageSound) {
-        const auto createSound = PlayerModules::entryPoint<CreateMessageSound>(
-            PlayerModules::multimedia, createMessageSoundSymbol);
+        const auto createSound = PlayerModuleLoader::entryPoint<CreateMessageSound>(
+            PlayerModuleLoader::multimedia, createMessageSoundSymbol);
         if (!createSound)
             return;
         _messageSound = createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), this);

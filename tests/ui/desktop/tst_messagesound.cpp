@@ -12,9 +12,10 @@ class TestMessageSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loads() {
-        chatdesk::PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
-        const auto createSound = chatdesk::PlayerModules::entryPoint<chatdesk::CreateMessageSound>(
-            chatdesk::PlayerModules::multimedia, chatdesk::createMessageSoundSymbol);
+        chatdesk::PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        const auto createSound =
+            chatdesk::PlayerModuleLoader::entryPoint<chatdesk::CreateMessageSound>(
+                chatdesk::PlayerModuleLoader::multimedia, chatdesk::createMessageSoundSymbol);
         QVERIFY(createSound);
         const std::unique_ptr<QObject> made(
             createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), nullptr));

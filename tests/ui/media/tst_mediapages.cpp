@@ -60,7 +60,7 @@ class TestMediaPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
         AppConfig(_server.url().toString(), _server.url().toString());
         SignedInUser::reset();

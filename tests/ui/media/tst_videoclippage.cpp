@@ -49,7 +49,7 @@ class TestVideoClipPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void cleanup() { _window.reset(); }

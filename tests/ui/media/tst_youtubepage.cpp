@@ -53,7 +53,7 @@ class TestYouTubePage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModules::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void init() { _server.control({{"cmd", "clear-youtube-reports"}}); }

@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// Qt's own, as Qt WebEngine declares them.
+// Qt's own, as Qt WebEngine declares them; their names are Qt's.
 QT_BEGIN_NAMESPACE
+// NOLINTNEXTLINE(readability-identifier-naming)
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+// NOLINTNEXTLINE(readability-identifier-naming)
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 QT_END_NAMESPACE
 

@@ -20,6 +20,7 @@ struct SharedState;
 // row, Enter or Space put the room in focus, and Delete or Ctrl+W close it as a long press does.
 class RoomTabs : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
+    Q_INTERFACES(chatdesk::PaintedItems)
 public:
     explicit RoomTabs(SharedState &shared, QWidget *parent = nullptr);
 

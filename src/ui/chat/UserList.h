@@ -23,6 +23,7 @@ struct SharedState;
 // the keyboard moved to with Up, Down, Home and End.
 class UserList : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
+    Q_INTERFACES(chatdesk::PaintedItems)
 public:
     UserList(SharedState &shared, ImageCache &images, QWidget *parent = nullptr);
 

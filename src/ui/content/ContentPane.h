@@ -33,6 +33,7 @@ struct SharedState;
 // tap does; a screen reader reads the entries as the items of a list.
 class ContentPane : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
+    Q_INTERFACES(chatdesk::PaintedItems)
 public:
     static constexpr QRgb unopenableLinkColor = Palette::successNotice;
     // A screen reader hears of at most one new entry in this time; the newest of a burst is told

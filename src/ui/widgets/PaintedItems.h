@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,10 @@ namespace chatdesk {
 // What a scroll area that paints its rows itself (no QWidget per row) tells a screen reader about
 // them. Rows are counted from 0 in the order they are read, top to bottom; a key names a row for
 // as long as it exists, since rows come and go while a screen reader holds on to one.
+//
+// A class that implements it names it with Q_INTERFACES, so that it is found by qobject_cast:
+// the accessibility factory sees every object of the process, Qt WebEngine's among them, which
+// is built without the type information that dynamic_cast reads.
 class PaintedItems {
 public:
     virtual ~PaintedItems() = default;
@@ -33,3 +38,5 @@ public:
 };
 
 } // namespace chatdesk
+
+Q_DECLARE_INTERFACE(chatdesk::PaintedItems, "io.github.chatdesk.PaintedItems")

@@ -96,7 +96,7 @@ private:
 
 QAccessibleInterface *paintedListFactory(const QString &, QObject *object) {
     auto *area = qobject_cast<QAbstractScrollArea *>(object);
-    if (auto *items = dynamic_cast<PaintedItems *>(object); area && items)
+    if (auto *items = qobject_cast<PaintedItems *>(object); area && items)
         return new PaintedListAccessible(area, *items);
     return nullptr;
 }
@@ -145,9 +145,12 @@ QAccessibleInterface *PaintedListAccessible::child(int index) const {
     return item;
 }
 
+// Known by its id rather than by its type: any interface may be asked about, WebEngine's too.
 int PaintedListAccessible::indexOfChild(const QAccessibleInterface *child) const {
-    if (const auto *item = dynamic_cast<const PaintedItemAccessible *>(child))
-        return item->row();
+    for (auto at = _children.cbegin(); child && at != _children.cend(); ++at) {
+        if (QAccessible::accessibleInterface(at.value()) == child)
+            return _items.rowOfKey(at.key());
+    }
     return -1;
 }
 

@@ -369,9 +369,7 @@ def send_and_receive(app):
 
 
 def open_media_pages(app):
-    # The YouTube page is left out: on xcb, leaving it still ends the program with a segmentation
-    # fault.
-    kinds = ["picture", "audio clip", "video clip"]
+    kinds = ["picture", "audio clip", "video clip", "YouTube video"]
     for kind in kinds:
         wait(
             lambda: any(i.endswith(": " + kind) for i in items(message_list(app) or app.root())),

@@ -120,6 +120,7 @@ private Q_SLOTS:
         QTest::newRow("picture") << "[pic]" + site + "/media/picture.png[/pic]";
         QTest::newRow("audio clip") << "[audio]" + site + "/media/tone.mp3[/audio]";
         QTest::newRow("video clip") << "[video]" + site + "/media/clip.mp4[/video]";
+        QTest::newRow("youtube video") << "[youtube]M7lc1UVf-VE[/youtube]";
         QTest::newRow("huge picture") << "[pic]" + site + "/hostile/huge.png[/pic]";
         QTest::newRow("huge gif screen") << "[pic]" + site + "/hostile/screen.gif[/pic]";
         QTest::newRow("svg entity bomb") << "[pic]" + site + "/hostile/bomb.svg[/pic]";

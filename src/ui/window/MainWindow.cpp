@@ -53,6 +53,29 @@ MainWindow::~MainWindow() {
     delete _snackbars;
 }
 
+// The first OpenGL view on the window (a YouTube page's) needs another kind of native window, and
+// Qt makes it again: it lets go of the keyboard first, while the desktop still gives it to the old
+// window, and the new one would be left without it. It is asked back once the new one is there.
+bool MainWindow::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        _keyboardToTakeBack = false;
+        break;
+    case QEvent::WindowDeactivate:
+        _keyboardToTakeBack = windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+        break;
+    case QEvent::WinIdChange:
+        if (_keyboardToTakeBack && windowHandle() && isVisible()) {
+            _keyboardToTakeBack = false;
+            activateWindow();
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void MainWindow::playMessageSound() {
     if (!_messageSound) {
         const auto createSound = PlayerModuleLoader::entryPoint<CreateMessageSound>(

@@ -26,6 +26,9 @@ public:
     SharedState &shared() { return _shared; }
     Navigator &navigator() { return *_navigator; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void pushChatScreen(const QString &token);
     void playMessageSound();
@@ -42,6 +45,7 @@ private:
     AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;
+    bool _keyboardToTakeBack = false;
 };
 
 } // namespace chatdesk

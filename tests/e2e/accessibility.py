@@ -277,9 +277,9 @@ def start_program(home):
     )
     if os.geteuid() == 0:
         env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-    # Without a sound card the audio back end complains at every clip; that says nothing here.
-    program = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    # Kept for a failure's report: what the program said last.
+    log = open(os.path.join(home, "program.log"), "w")
+    program = subprocess.Popen([BINARY], env=env, stdout=log, stderr=subprocess.STDOUT)
     return program, App(program.pid, program)
 
 
@@ -369,7 +369,15 @@ def send_and_receive(app):
 
 
 def open_media_pages(app):
-    kinds = ["picture", "audio clip", "video clip", "YouTube video"]
+    # What each page shows once it has what it plays; the YouTube page shows its player at once.
+    any_role = lambda _: True  # noqa: E731
+    ready = {
+        "picture": (any_role, "Picture"),
+        "audio clip": ("push button", "Play"),
+        "video clip": (any_role, "Video"),
+        "YouTube video": ("push button", "Back"),
+    }
+    kinds = list(ready)
     for kind in kinds:
         wait(
             lambda: any(i.endswith(": " + kind) for i in items(message_list(app) or app.root())),
@@ -383,8 +391,8 @@ def open_media_pages(app):
         press_until_focused(app, "Up", lambda n: n.endswith(": " + kind))
         keys("Return")
         wait(lambda: not has(messages, S.SHOWING), f"the {kind} page")
-        app.need("push button", "Back")
-        time.sleep(0.5)
+        node_role, node_name = ready[kind]
+        app.need(node_role, node_name, what=f"the {kind} page ready")
         check_names(app, f"{kind} page")
         keys("Escape")
         wait(lambda: has(messages, S.SHOWING), f"the chat, back from the {kind} page")
@@ -540,6 +548,8 @@ def main():
     except Failure as failure:
         ended = program.poll()
         print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
+        with open(os.path.join(home.name, "program.log"), errors="replace") as log:
+            print("the program's last output:\n" + "".join(log.readlines()[-40:]))
         return 1
     finally:
         program.kill()

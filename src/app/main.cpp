@@ -1,5 +1,6 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
+#include "platform/FreedMemory.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
 #include "ui/window/MainWindow.h"
@@ -24,6 +25,7 @@ const char help[] = "Usage: chatdesk [--help | --version]\n"
 } // namespace
 
 int main(int argc, char **argv) {
+    chatdesk::limitAllocatorPools();
     // Answered before any window exists, so that they work without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("chatdesk " CHATDESK_VERSION "\n", stdout);

@@ -1,5 +1,7 @@
 #include "ui/window/MainWindow.h"
 
+#include "platform/FreedMemory.h"
+
 #include "ui/chat/ChatScreen.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/players/ClipPlayerHost.h"
@@ -41,6 +43,16 @@ MainWindow::MainWindow(QWidget *parent)
     _snackbars = new SnackbarHost(this);
     connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     resize(1100, 760);
+
+    // A while after a screen closes, when its players and their threads are gone.
+    _freedMemoryRelease.setSingleShot(true);
+    _freedMemoryRelease.setInterval(freedMemoryReleaseDelayMs);
+    connect(&_freedMemoryRelease, &QTimer::timeout, this, &releaseFreedMemory);
+    connect(_navigator, &Navigator::currentChanged, this, [this] {
+        if (_navigator->depth() < _screensOpen)
+            _freedMemoryRelease.start();
+        _screensOpen = _navigator->depth();
+    });
 
     connect(&_attention, &AttentionController::soundWanted, this, &MainWindow::playMessageSound);
     connect(&_attention, &AttentionController::alertWanted, this,

@@ -8,6 +8,7 @@
 #include "ui/desktop/AttentionController.h"
 #include "ui/services/ImageCache.h"
 
+#include <QTimer>
 #include <QWidget>
 
 namespace chatdesk {
@@ -20,6 +21,8 @@ class SnackbarHost;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int freedMemoryReleaseDelayMs = 1500;
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -46,6 +49,9 @@ private:
     Navigator *_navigator;
     SnackbarHost *_snackbars;
     bool _keyboardToTakeBack = false;
+    // Started when a screen closes; see the constructor.
+    QTimer _freedMemoryRelease;
+    int _screensOpen = 1;
 };
 
 } // namespace chatdesk

@@ -147,7 +147,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     _clock.start();
 
-    _findBar = new FindBar(this);
+    _findBar = new FindBar(parent ? parent : this);
     _findBar->hide();
     connect(_findBar, &FindBar::textChanged, this, [this] { find(true); });
     connect(_findBar, &FindBar::nextRequested, this, [this] { goToMatch(1); });
@@ -201,7 +201,7 @@ void ContentPane::rebuild() {
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
     // A search follows the room on view and what arrives in it; only a new room moves the view.
-    if (_findBar->isVisible())
+    if (!_findBar->isHidden())
         find(_findRoom != roomId());
     PaintedListAccessible::rowsChanged(this);
     viewport()->update();
@@ -261,7 +261,14 @@ std::vector<ContentPane::Placed> ContentPane::placeOnView() {
     return placed;
 }
 
+ContentPane::~ContentPane() {
+    // The bar is the parent's child, which may outlive the pane.
+    delete _findBar;
+}
+
 bool ContentPane::event(QEvent *event) {
+    if (event->type() == QEvent::Move && _findBar)
+        placeFindBar();
     // The pane's own area around the viewport is where the box's shadow falls.
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
@@ -315,7 +322,12 @@ void ContentPane::paintEvent(QPaintEvent *) {
 void ContentPane::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     sync();
-    const QRect view = viewport()->geometry();
+    placeFindBar();
+}
+
+void ContentPane::placeFindBar() {
+    QWidget *over = _findBar->parentWidget();
+    const QRect view(viewport()->mapTo(over, QPoint()), viewport()->size());
     const int width = std::min(findBarWidth, view.width() - 2 * findBarMargin);
     _findBar->setGeometry(view.right() + 1 - findBarMargin - width, view.top() + findBarMargin,
                           width, _findBar->sizeHint().height());
@@ -534,7 +546,7 @@ QString ContentPane::selectedText() {
 }
 
 void ContentPane::paintMarks(QPainter &painter, size_t index, const QRect &row) {
-    if (!hasSelection() && !_findBar->isVisible())
+    if (!hasSelection() && _findBar->isHidden())
         return;
     const quint64 number = numberOf(index);
     const ChatEntry &entry = room()[index];
@@ -549,7 +561,7 @@ void ContentPane::paintMarks(QPainter &painter, size_t index, const QRect &row) 
         return;
     }
     QList<QTextLayout::FormatRange> marks;
-    if (_findBar->isVisible() && _findRoom == roomId()) {
+    if (!_findBar->isHidden() && _findRoom == roomId()) {
         const auto matches = std::equal_range(
             _matches.begin(), _matches.end(), FindMatch{number, 0, 0},
             [](const FindMatch &a, const FindMatch &b) { return a.number < b.number; });
@@ -572,10 +584,18 @@ void ContentPane::paintMarks(QPainter &painter, size_t index, const QRect &row) 
         text->drawMarks(painter, row.topLeft() + at, marks);
 }
 
+FindBar *ContentPane::findBar() const {
+    return _findBar;
+}
+
 void ContentPane::openFind() {
     QWidget *focus = QApplication::focusWidget();
     if (!_findBar->isAncestorOf(focus))
         _focusBeforeFind = focus;
+    // The pane may have been put in a layout since it was made.
+    if (QWidget *parent = parentWidget(); parent && _findBar->parentWidget() != parent)
+        _findBar->setParent(parent);
+    placeFindBar();
     _findBar->start();
     find(true);
 }

@@ -45,6 +45,7 @@ public:
 
     ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                 SnackbarHost &snackbars, QWidget *parent = nullptr);
+    ~ContentPane() override;
 
     // How far the view's bottom edge lies above the bottom of the newest entry.
     int scrollOffset();
@@ -67,7 +68,7 @@ public:
     QString selectedText();
     // Opens the find bar, as Ctrl+F does, and finds what it holds.
     void openFind();
-    FindBar *findBar() const { return _findBar; }
+    FindBar *findBar() const;
 
     QAccessible::Role listRole() override { return QAccessible::List; }
     QAccessible::Role itemRole() override { return QAccessible::ListItem; }
@@ -149,6 +150,7 @@ private:
     void find(bool scroll);
     void goToMatch(int step);
     void closeFind();
+    void placeFindBar();
     void showMatchCount();
     QString roomId() const;
     // Rows are read top to bottom, the oldest first, and indexes count from the newest: each is
@@ -179,7 +181,9 @@ private:
     std::optional<TextPoint> _head;
     bool _dragging = false;
 
-    FindBar *_findBar;
+    // Over the pane but a child of the pane's parent: a screen reader reads the pane's children
+    // as the entries of the list.
+    QPointer<FindBar> _findBar;
     QPointer<QWidget> _focusBeforeFind;
     QString _findRoom;
     // Oldest first; the current match is counted from the newest, as the search goes back.

@@ -643,8 +643,7 @@ void ContentPane::find(bool scroll) {
     }
     showMatchCount();
     if (scroll && _currentMatch >= 0)
-        scrollIntoView(
-            int(_shared.pool.newestNumber(roomId()) - _matches[size_t(_currentMatch)].number));
+        showCurrentMatch();
     viewport()->update();
 }
 
@@ -656,9 +655,23 @@ void ContentPane::goToMatch(int step) {
     const int count = int(_matches.size());
     _currentMatch = ((_currentMatch - step) % count + count) % count;
     showMatchCount();
-    scrollIntoView(
-        int(_shared.pool.newestNumber(roomId()) - _matches[size_t(_currentMatch)].number));
+    showCurrentMatch();
     viewport()->update();
+}
+
+// Brings the entry of the current match into view, clear of the bar that lies over the view.
+void ContentPane::showCurrentMatch() {
+    const int index =
+        int(_shared.pool.newestNumber(roomId()) - _matches[size_t(_currentMatch)].number);
+    scrollIntoView(index);
+    const QRect row = entryRect(index);
+    const int covered = _findBar->geometry().bottom() + 1 -
+                        viewport()->mapTo(_findBar->parentWidget(), QPoint()).y();
+    if (!row.isNull() && row.top() < covered) {
+        // Further back in time, which moves the rows down; the oldest may stay under the bar.
+        _offset = int(std::min<qint64>(qint64(_offset) + covered - row.top(), INT_MAX));
+        updateScrollBar();
+    }
 }
 
 void ContentPane::showMatchCount() {

@@ -152,6 +152,7 @@ private:
     void closeFind();
     void placeFindBar();
     void showMatchCount();
+    void showCurrentMatch();
     QString roomId() const;
     // Rows are read top to bottom, the oldest first, and indexes count from the newest: each is
     // the other mirrored.

@@ -93,9 +93,13 @@ struct Pane {
                           QPoint(int(box.left()) + 1, int(box.top()) + 1);
         return content->viewport()->grab().toImage().pixelColor(at);
     }
+    // On view and clear of the bar that lies over the top of the view.
     bool onView(int index) const {
         const QRect row = content->entryRect(index);
-        return !row.isNull() && row.top() >= 0 && row.bottom() < content->viewport()->height();
+        const int covered = bar()->geometry().bottom() -
+                            content->viewport()->mapTo(bar()->parentWidget(), QPoint()).y();
+        return !row.isNull() && row.top() > covered &&
+               row.bottom() < content->viewport()->height();
     }
 };
 

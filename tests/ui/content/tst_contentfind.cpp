@@ -98,8 +98,7 @@ struct Pane {
         const QRect row = content->entryRect(index);
         const int covered = bar()->geometry().bottom() -
                             content->viewport()->mapTo(bar()->parentWidget(), QPoint()).y();
-        return !row.isNull() && row.top() > covered &&
-               row.bottom() < content->viewport()->height();
+        return !row.isNull() && row.top() > covered && row.bottom() < content->viewport()->height();
     }
 };
 

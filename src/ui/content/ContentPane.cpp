@@ -769,13 +769,14 @@ void ContentPane::openMenu(int index, QPoint at, const QString &link) {
             if (!links.isEmpty())
                 address = shown.mid(links.first().start, links.first().length);
         }
-        add(QStringLiteral("Open link"), [this, address](const ChatEntry &) { openLink(address); });
-        menu->actions().last()->setVisible(!address.isEmpty());
+        if (!address.isEmpty())
+            add(QStringLiteral("Open link"),
+                [this, address](const ChatEntry &) { openLink(address); });
     } else if (!std::holds_alternative<ServerNotice>(entry)) {
         add(openAction, [this](const ChatEntry &now) { tap(now, EntryTarget::Media); });
     }
     if (std::holds_alternative<TextMessage>(entry) || std::holds_alternative<ServerNotice>(entry)) {
-        // What is selected of the entry, when the selection holds some of it.
+        // The selection when it holds some of the entry, the entry's whole text otherwise.
         QString text = entryText(entry);
         const qsizetype length =
             std::holds_alternative<TextMessage>(entry) ? EntryText::shown(text).size() : 1;

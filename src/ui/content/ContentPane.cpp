@@ -389,15 +389,14 @@ void ContentPane::mouseMoveEvent(QMouseEvent *event) {
             viewport()->update();
         }
     }
-    viewport()->setCursor(hitAt(point) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->setCursor(hitAt(point)    ? Qt::PointingHandCursor
+                          : onText(point) ? Qt::IBeamCursor
+                                          : Qt::ArrowCursor);
 }
 
 void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && std::exchange(_dragging, false)) {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (const QString text = selectedText(); !text.isEmpty() && clipboard->supportsSelection())
-            clipboard->setText(text, QClipboard::Selection);
-    }
+    if (event->button() == Qt::LeftButton && std::exchange(_dragging, false))
+        offerPrimarySelection();
     const std::optional<Hit> press = std::exchange(_press, std::nullopt);
     if (!press || event->button() != Qt::LeftButton)
         return;
@@ -434,9 +433,28 @@ void ContentPane::mouseDoubleClickEvent(QMouseEvent *event) {
     _anchor = TextPoint{point->number, start};
     _head = TextPoint{point->number, end};
     viewport()->update();
+    offerPrimarySelection();
+}
+
+// What is selected is what a middle click pastes elsewhere, where the desktop has such a thing.
+void ContentPane::offerPrimarySelection() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (const QString text = selectedText(); !text.isEmpty() && clipboard->supportsSelection())
         clipboard->setText(text, QClipboard::Selection);
+}
+
+bool ContentPane::onText(QPoint point) {
+    for (const Placed &row : placeOnView()) {
+        if (point.y() < row.top || point.y() >= row.top + row.height)
+            continue;
+        QPoint at;
+        const EntryText *text = _painter.messageText(room()[row.index], viewport()->width(), at);
+        const QList<QRectF> lines = text ? text->lineRects() : QList<QRectF>();
+        return std::any_of(lines.begin(), lines.end(), [&](const QRectF &line) {
+            return line.translated(at + QPoint(0, row.top)).toAlignedRect().contains(point);
+        });
+    }
+    return false;
 }
 
 void ContentPane::tap(const ChatEntry &entry, EntryTarget target, const QString &link) {

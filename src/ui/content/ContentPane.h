@@ -142,6 +142,9 @@ private:
     quint64 numberOf(size_t index) const;
     const ChatEntry *entryNumbered(quint64 number) const;
     std::optional<TextPoint> textPointAt(QPoint point);
+    // Whether `point` is on the text of a message, which a drag selects.
+    bool onText(QPoint point);
+    void offerPrimarySelection();
     // The selected part of the entry numbered `number`, whose text is `length` long, as
     // [start, end) of its shown text; empty when the selection does not hold it.
     std::pair<qsizetype, qsizetype> selectedPart(quint64 number, qsizetype length) const;

@@ -139,6 +139,7 @@ private Q_SLOTS:
     void dragSelectsAndCtrlCCopies();
     void selectionIsDrawnHighlighted();
     void clickAfterSelectionStillTaps();
+    void pointerTellsWhatIsUnder();
     void ctrlCWithoutSelectionCopiesTheEntry();
     void doubleClickSelectsWord();
     void primarySelection();
@@ -223,6 +224,21 @@ void TestContentCopy::clickAfterSelectionStillTaps() {
     QTest::mouseRelease(pane.view(), Qt::LeftButton, {}, link + QPoint(1, 0));
     QCOMPARE(pane.launcher.launched, QList<QUrl>({QUrl(QStringLiteral("https://a.org/x"))}));
     QVERIFY(pane.content->selectedText().isEmpty());
+}
+
+void TestContentCopy::pointerTellsWhatIsUnder() {
+    Pane pane;
+    const auto shapeAt = [&](QPoint point) {
+        QTest::mouseMove(pane.view(), point);
+        return pane.view()->cursor().shape();
+    };
+    QCOMPARE(shapeAt(pane.content->targetRects(2, EntryTarget::Link).first().center()),
+             Qt::PointingHandCursor);
+    QCOMPARE(shapeAt(pane.content->targetRects(2, EntryTarget::Nickname).first().center()),
+             Qt::PointingHandCursor);
+    QCOMPARE(shapeAt(pane.textPoint(2, 1)), Qt::IBeamCursor);
+    QCOMPARE(shapeAt(pane.content->entryRect(2).topLeft() + QPoint(20, 20)), Qt::ArrowCursor);
+    QCOMPARE(shapeAt(pane.content->entryRect(5).center()), Qt::ArrowCursor);
 }
 
 void TestContentCopy::ctrlCWithoutSelectionCopiesTheEntry() {

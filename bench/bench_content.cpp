@@ -2,16 +2,19 @@
 // repainting, painting a full view, and bringing the room into focus, in a room of 100 entries
 // against a full one (MessagePool::maxEntriesPerRoom), measured side by side in one run.
 // One message of a million characters on view must not cost much more than an ordinary view.
+// Finding a word in a full room (a keystroke in the find bar) must take less than a frame.
 #include "core/SignedInUser.h"
 #include "platform/DesktopUrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
+#include "ui/content/FindBar.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -134,7 +137,7 @@ int main(int argc, char **argv) {
     constexpr int rounds = 31;
     constexpr int calls = 20;
     std::vector<double> appendSmall, appendFull, paintSmall, paintFull, switchFull, switchSmall;
-    std::vector<double> paintOrdinary, paintHuge;
+    std::vector<double> paintOrdinary, paintHuge, findFull, paintFound;
     {
         const QuietStdout quiet;
         Pane full(fullRoom);
@@ -191,11 +194,32 @@ int main(int argc, char **argv) {
             paintHuge.push_back(batch(calls, [&](int) { huge.paint(); }));
         }
     }
+    {
+        const QuietStdout quiet;
+        Pane full(fullRoom);
+        full.content->openFind();
+        auto *field = full.content->findBar()->findChild<QLineEdit *>();
+        for (int r = 0; r < rounds; ++r) {
+            // Two words by turns, so that every call finds afresh; "message" is in most entries,
+            // many times over.
+            findFull.push_back(batch(calls, [&](int i) {
+                field->setText(i % 2 ? QStringLiteral("message") : QStringLiteral("example"));
+            }));
+            paintFound.push_back(batch(calls, [&](int) { full.paint(); }));
+        }
+    }
     report("add an entry and repaint", median(appendSmall), median(appendFull));
     report("paint a full view       ", median(paintSmall), median(paintFull));
     report("switch to the room      ", median(switchSmall), median(switchFull));
     std::printf("paint an ordinary view:                      %9.1f us\n", median(paintOrdinary));
     std::printf("paint a view with a 1,000,000-character message: %9.1f us\n", median(paintHuge));
     std::printf("ratio: %.2f (goal: at most 2)\n", median(paintHuge) / median(paintOrdinary));
+    constexpr double frameUs = 1'000'000.0 / 60;
+    const QByteArray fullSize = QLocale(QLocale::English).toString(fullRoom).toLatin1();
+    std::printf("find a word in a full room (%s entries): %9.1f us\n", fullSize.constData(),
+                median(findFull));
+    std::printf("paint a full view with its matches marked:  %9.1f us\n", median(paintFound));
+    std::printf("ratio find/frame of 16.7 ms: %.3f (goal: below 1); find/paint: %.2f\n",
+                median(findFull) / frameUs, median(findFull) / median(paintFound));
     return 0;
 }

@@ -11,6 +11,7 @@ at-spi2-core on demand) and Xvfb:
 
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -368,6 +369,36 @@ def send_and_receive(app):
     print("  sent and received")
 
 
+def find_in_chat(app):
+    """Ctrl+F opens the find bar over the messages, its count is read from the tree, and Esc
+    closes it and gives the focus back to the input."""
+    keys("ctrl+l")
+    message = wait(lambda: app.focused(), "the focus in the message input")
+    if name(message) != "Message":
+        raise Failure(f"Ctrl+L put the focus on {role(message)} {name(message)!r}")
+    keys("ctrl+f")
+    field = app.need("text", "Find in messages", what="the find bar")
+    wait(lambda: has(field, S.FOCUSED), "the focus in the find bar")
+    check_names(app, "find bar")
+    # Both messages of send_and_receive say hello, whatever the residents say meanwhile.
+    type_text("HELLO")
+
+    def counted():
+        label = app.find(lambda r: True, lambda n: re.fullmatch(r"\d+ of \d+", n) is not None)
+        return tuple(int(part) for part in name(label).split(" of ")) if label else None
+
+    current, total = wait(counted, "the count of matches in the find bar")
+    if current != 1 or total < 2:
+        raise Failure(f"the find bar counts {current} of {total}")
+    keys("Return")
+    wait(lambda: counted() and counted()[0] == 2, "the next match counted")
+    keys("Escape")
+    wait(lambda: not has(field, S.SHOWING), "the find bar closed")
+    wait(lambda: name(app.focused()) == "Message", "the focus back in the message input",
+         detail=lambda: f"{role(app.focused())} {name(app.focused())!r}")
+    print(f"  found {total} matches with Ctrl+F and closed the bar with Esc")
+
+
 def open_media_pages(app):
     # What each page shows once it has what it plays; the YouTube page shows its player at once.
     any_role = lambda _: True  # noqa: E731
@@ -537,6 +568,7 @@ def main():
         wrong_password(app, username)
         sign_in_as_member(app, username)
         send_and_receive(app)
+        find_in_chat(app)
         open_media_pages(app)
         switch_rooms(app)
         settings(app)

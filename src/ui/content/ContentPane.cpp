@@ -1,20 +1,26 @@
 #include "ui/content/ContentPane.h"
 
+#include "core/BareLinks.h"
 #include "core/CopyToInput.h"
 #include "core/Diagnostics.h"
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/content/EntryNotice.h"
+#include "ui/content/EntryText.h"
+#include "ui/content/FindBar.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +36,10 @@ constexpr int focusMarkWidth = 2;
 
 const QString openAction = QStringLiteral("Open");
 const QString replyAction = QStringLiteral("Reply");
+constexpr int findBarMargin = 8;
+constexpr int findBarWidth = 360;
+// How much of a highlight shows through on an entry selected whole, whose own look stays.
+constexpr int wholeEntryHighlightAlpha = 90;
 
 QString senderOf(const ChatEntry &entry) {
     return std::visit(
@@ -46,6 +56,43 @@ bool opens(const ChatEntry &entry) {
     if (const auto *message = std::get_if<TextMessage>(&entry))
         return message->isHyperlink();
     return !std::holds_alternative<ServerNotice>(entry);
+}
+
+// The address behind a media entry: a picture's or a clip's as it came, a YouTube video's
+// watch page when the entry holds only the video's id.
+QString sourceAddress(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            using Kind = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Kind, ServerNotice> || std::is_same_v<Kind, TextMessage>) {
+                return QString();
+            } else {
+                const QString &source = item.source();
+                const QString scheme = QUrl(source).scheme().toLower();
+                if constexpr (std::is_same_v<Kind, YouTubeEntry>) {
+                    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+                        return QStringLiteral("https://www.youtube.com/watch?v=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(source.trimmed()));
+                }
+                return source;
+            }
+        },
+        entry);
+}
+
+// The text an entry shows whole: a message's, a notice's line, a media entry's address.
+QString entryText(const ChatEntry &entry) {
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        return message->text();
+    if (const auto *notice = std::get_if<ServerNotice>(&entry))
+        return EntryNotice(*notice).text();
+    return sourceAddress(entry);
+}
+
+// The layout's own line breaks back to the ones a clipboard expects.
+QString plainLines(QString text) {
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 QString spokenEntry(const ChatEntry &entry) {
@@ -99,6 +146,18 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     _clock.start();
+
+    _findBar = new FindBar(parent ? parent : this);
+    _findBar->hide();
+    connect(_findBar, &FindBar::textChanged, this, [this] { find(true); });
+    connect(_findBar, &FindBar::nextRequested, this, [this] { goToMatch(1); });
+    connect(_findBar, &FindBar::previousRequested, this, [this] { goToMatch(-1); });
+    connect(_findBar, &FindBar::closeRequested, this, &ContentPane::closeFind);
+    // Window-wide, so that the input bar finds too; a pane under a pushed page does not.
+    auto *findKey = new QShortcut(QKeySequence::Find, this);
+    findKey->setContext(Qt::WindowShortcut);
+    connect(findKey, &QShortcut::activated, this, &ContentPane::openFind);
+
     // Made as part of a layout build, which announces itself like every later one.
     rebuild();
 }
@@ -141,6 +200,9 @@ void ContentPane::rebuild() {
     // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
+    // A search follows the room on view and what arrives in it; only a new room moves the view.
+    if (!_findBar->isHidden())
+        find(_findRoom != roomId());
     PaintedListAccessible::rowsChanged(this);
     viewport()->update();
 }
@@ -199,7 +261,14 @@ std::vector<ContentPane::Placed> ContentPane::placeOnView() {
     return placed;
 }
 
+ContentPane::~ContentPane() {
+    // The bar is the parent's child, which may outlive the pane.
+    delete _findBar;
+}
+
 bool ContentPane::event(QEvent *event) {
+    if (event->type() == QEvent::Move && _findBar)
+        placeFindBar();
     // The pane's own area around the viewport is where the box's shadow falls.
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
@@ -226,6 +295,7 @@ void ContentPane::paintEvent(QPaintEvent *) {
     for (const Placed &placed : placeOnView()) {
         const QRect row(0, placed.top, viewport()->width(), placed.height);
         loading |= _painter.paint(painter, room()[placed.index], row, phase);
+        paintMarks(painter, placed.index, row);
         if (int(placed.index) == selected) {
             // An outline only: the entry's own colours (a mention's yellow) stay as they are.
             painter.setBrush(Qt::NoBrush);
@@ -252,6 +322,15 @@ void ContentPane::paintEvent(QPaintEvent *) {
 void ContentPane::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     sync();
+    placeFindBar();
+}
+
+void ContentPane::placeFindBar() {
+    QWidget *over = _findBar->parentWidget();
+    const QRect view(viewport()->mapTo(over, QPoint()), viewport()->size());
+    const int width = std::min(findBarWidth, view.width() - 2 * findBarMargin);
+    _findBar->setGeometry(view.right() + 1 - findBarMargin - width, view.top() + findBarMargin,
+                          width, _findBar->sizeHint().height());
 }
 
 std::optional<ContentPane::Hit> ContentPane::hitAt(QPoint point) {
@@ -262,7 +341,11 @@ std::optional<ContentPane::Hit> ContentPane::hitAt(QPoint point) {
                                                      point - QPoint(0, placed.top));
         if (target == EntryTarget::None)
             return std::nullopt;
-        return Hit{room().size() - 1 - placed.index, target};
+        const QString link = target == EntryTarget::Link
+                                 ? _painter.linkAt(room()[placed.index], viewport()->width(),
+                                                   point - QPoint(0, placed.top))
+                                 : QString();
+        return Hit{room().size() - 1 - placed.index, target, link};
     }
     return std::nullopt;
 }
@@ -272,16 +355,48 @@ void ContentPane::mousePressEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     sync();
-    _press = hitAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    _press = hitAt(point);
+    _pressPoint = point;
+    _dragging = false;
+    if (hasSelection())
+        viewport()->update();
+    _textRoom = roomId();
+    _anchor = textPointAt(point);
+    _head = _anchor;
 }
 
 void ContentPane::mouseMoveEvent(QMouseEvent *event) {
     sync();
-    viewport()->setCursor(hitAt(event->position().toPoint()) ? Qt::PointingHandCursor
-                                                             : Qt::ArrowCursor);
+    QPoint point = event->position().toPoint();
+    if ((event->buttons() & Qt::LeftButton) && _anchor && _textRoom == roomId()) {
+        if (!_dragging &&
+            (point - _pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            // A drag selects; it no longer taps what it began on.
+            _dragging = true;
+            _press.reset();
+        }
+        if (_dragging) {
+            // Past an edge the view follows the pointer.
+            const int height = viewport()->height();
+            if (point.y() < 0 || point.y() >= height) {
+                const int beyond = point.y() < 0 ? -point.y() : height - 1 - point.y();
+                _offset = int(std::clamp<qint64>(qint64(_offset) + beyond, 0, INT_MAX));
+                updateScrollBar();
+                point.setY(std::clamp(point.y(), 0, height - 1));
+            }
+            _head = textPointAt(point);
+            viewport()->update();
+        }
+    }
+    viewport()->setCursor(hitAt(point)    ? Qt::PointingHandCursor
+                          : onText(point) ? Qt::IBeamCursor
+                                          : Qt::ArrowCursor);
 }
 
 void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton && std::exchange(_dragging, false))
+        offerPrimarySelection();
     const std::optional<Hit> press = std::exchange(_press, std::nullopt);
     if (!press || event->button() != Qt::LeftButton)
         return;
@@ -290,31 +405,302 @@ void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
         return;
     // A copy: what the tap sets off may change the pool under a reference.
     const ChatEntry entry = room()[room().size() - 1 - press->fromOldest];
-    tap(entry, press->target);
+    tap(entry, press->target, press->link);
 }
 
-void ContentPane::tap(const ChatEntry &entry, EntryTarget target) {
+void ContentPane::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    sync();
+    const std::optional<TextPoint> point = textPointAt(event->position().toPoint());
+    const ChatEntry *entry = point ? entryNumbered(point->number) : nullptr;
+    if (!entry || !std::holds_alternative<TextMessage>(*entry))
+        return;
+    // The word under the pointer: the letters and digits on either side of it.
+    const QString shown = EntryText::shown(std::get<TextMessage>(*entry).text());
+    const auto inWord = [&](qsizetype at) {
+        return at >= 0 && at < shown.size() &&
+               (shown.at(at).isLetterOrNumber() || shown.at(at) == u'_');
+    };
+    qsizetype start = point->position;
+    qsizetype end = point->position;
+    while (inWord(start - 1))
+        --start;
+    while (inWord(end))
+        ++end;
+    _press.reset();
+    _textRoom = roomId();
+    _anchor = TextPoint{point->number, start};
+    _head = TextPoint{point->number, end};
+    viewport()->update();
+    offerPrimarySelection();
+}
+
+// What is selected is what a middle click pastes elsewhere, where the desktop has such a thing.
+void ContentPane::offerPrimarySelection() {
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (const QString text = selectedText(); !text.isEmpty() && clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
+bool ContentPane::onText(QPoint point) {
+    for (const Placed &row : placeOnView()) {
+        if (point.y() < row.top || point.y() >= row.top + row.height)
+            continue;
+        QPoint at;
+        const EntryText *text = _painter.messageText(room()[row.index], viewport()->width(), at);
+        const QList<QRectF> lines = text ? text->lineRects() : QList<QRectF>();
+        return std::any_of(lines.begin(), lines.end(), [&](const QRectF &line) {
+            return line.translated(at + QPoint(0, row.top)).toAlignedRect().contains(point);
+        });
+    }
+    return false;
+}
+
+void ContentPane::tap(const ChatEntry &entry, EntryTarget target, const QString &link) {
     switch (target) {
     case EntryTarget::Nickname:
         _shared.input.setValue(copyToInput(QLatin1Char('@') + senderOf(entry) +
                                            QStringLiteral(", ") + _shared.input.text()));
         break;
-    case EntryTarget::Link: {
-        const QString &link = std::get<TextMessage>(entry).text();
-        const QUrl url(link, QUrl::StrictMode);
-        if (_launcher.canLaunch(url))
-            _launcher.launch(url);
-        else
-            simpleSnackbar(_snackbars, QStringLiteral("Couldn't open ") + link,
-                           QColor::fromRgba(unopenableLinkColor));
+    case EntryTarget::Link:
+        openLink(link.isEmpty() ? std::get<TextMessage>(entry).text() : link);
         break;
-    }
     case EntryTarget::Media:
         Q_EMIT mediaRequested(entry);
         break;
     case EntryTarget::None:
         break;
     }
+}
+
+void ContentPane::openLink(const QString &link) {
+    const QUrl url(link, QUrl::StrictMode);
+    if (_launcher.canLaunch(url))
+        _launcher.launch(url);
+    else
+        simpleSnackbar(_snackbars, QStringLiteral("Couldn't open ") + link,
+                       QColor::fromRgba(unopenableLinkColor));
+}
+
+quint64 ContentPane::numberOf(size_t index) const {
+    return _shared.pool.newestNumber(roomId()) - quint64(index);
+}
+
+const ChatEntry *ContentPane::entryNumbered(quint64 number) const {
+    const quint64 newest = _shared.pool.newestNumber(roomId());
+    if (number == 0 || number > newest || newest - number >= room().size())
+        return nullptr;
+    return &room()[size_t(newest - number)];
+}
+
+// Where a drag at `point` reaches: a place in the text of the entry under it, the start of the
+// topmost entry above them all and the end of the newest below them.
+std::optional<ContentPane::TextPoint> ContentPane::textPointAt(QPoint point) {
+    const std::vector<Placed> placed = placeOnView();
+    if (placed.empty())
+        return std::nullopt;
+    if (point.y() < placed.back().top)
+        return TextPoint{numberOf(placed.back().index), 0};
+    for (const Placed &row : placed) {
+        if (point.y() < row.top || point.y() >= row.top + row.height)
+            continue;
+        QPoint at;
+        const ChatEntry &entry = room()[row.index];
+        if (const EntryText *text = _painter.messageText(entry, viewport()->width(), at))
+            return TextPoint{numberOf(row.index),
+                             text->positionAt(point - QPoint(0, row.top) - at)};
+        return TextPoint{numberOf(row.index), point.y() - row.top < row.height / 2 ? 0 : 1};
+    }
+    const ChatEntry &newest = room()[placed.front().index];
+    QPoint at;
+    const EntryText *text = _painter.messageText(newest, viewport()->width(), at);
+    return TextPoint{numberOf(placed.front().index), text ? text->shownText().size() : 1};
+}
+
+bool ContentPane::hasSelection() const {
+    return _anchor && _head && *_anchor != *_head && _textRoom == roomId();
+}
+
+std::pair<qsizetype, qsizetype> ContentPane::selectedPart(quint64 number, qsizetype length) const {
+    if (!hasSelection())
+        return {0, 0};
+    const auto [first, last] = std::minmax(*_anchor, *_head);
+    if (number < first.number || number > last.number)
+        return {0, 0};
+    const qsizetype start = number == first.number ? std::min(first.position, length) : 0;
+    const qsizetype end = number == last.number ? std::min(last.position, length) : length;
+    return {start, std::max(start, end)};
+}
+
+QString ContentPane::selectedText() {
+    sync();
+    if (!hasSelection())
+        return QString();
+    const auto [first, last] = std::minmax(*_anchor, *_head);
+    // The text of each entry with some of it selected, and who sent it.
+    QList<std::pair<QString, QString>> parts;
+    for (quint64 number = first.number; number <= last.number; ++number) {
+        const ChatEntry *entry = entryNumbered(number);
+        if (!entry)
+            continue;
+        QString part;
+        if (const auto *message = std::get_if<TextMessage>(entry)) {
+            const QString shown = EntryText::shown(message->text());
+            const auto [start, end] = selectedPart(number, shown.size());
+            part = plainLines(shown.mid(start, end - start));
+        } else if (const auto [start, end] = selectedPart(number, 1); end > start) {
+            part = entryText(*entry);
+        }
+        if (!part.isEmpty())
+            parts.append({senderOf(*entry), part});
+    }
+    if (parts.size() == 1)
+        return parts.first().second;
+    QStringList lines;
+    for (const auto &[sender, part] : parts)
+        lines.append(sender.isEmpty() ? part : sender + QStringLiteral(": ") + part);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ContentPane::paintMarks(QPainter &painter, size_t index, const QRect &row) {
+    if (!hasSelection() && _findBar->isHidden())
+        return;
+    const quint64 number = numberOf(index);
+    const ChatEntry &entry = room()[index];
+    QPoint at;
+    const EntryText *text = _painter.messageText(entry, row.width(), at);
+    if (!text) {
+        if (const auto [start, end] = selectedPart(number, 1); end > start) {
+            QColor highlight = palette().color(QPalette::Highlight);
+            highlight.setAlpha(wholeEntryHighlightAlpha);
+            painter.fillRect(row, highlight);
+        }
+        return;
+    }
+    QList<QTextLayout::FormatRange> marks;
+    if (!_findBar->isHidden() && _findRoom == roomId()) {
+        const auto matches = std::equal_range(
+            _matches.begin(), _matches.end(), FindMatch{number, 0, 0},
+            [](const FindMatch &a, const FindMatch &b) { return a.number < b.number; });
+        for (auto match = matches.first; match != matches.second; ++match) {
+            const bool current = match - _matches.begin() == _currentMatch;
+            QTextLayout::FormatRange mark{int(match->start), int(match->length), {}};
+            mark.format.setBackground(
+                QColor::fromRgba(current ? Palette::currentFindMatch : Palette::findMatch));
+            mark.format.setForeground(QColor::fromRgba(Palette::plainText));
+            marks.append(mark);
+        }
+    }
+    if (const auto [start, end] = selectedPart(number, text->shownText().size()); end > start) {
+        QTextLayout::FormatRange mark{int(start), int(end - start), {}};
+        mark.format.setBackground(palette().color(QPalette::Highlight));
+        mark.format.setForeground(palette().color(QPalette::HighlightedText));
+        marks.append(mark);
+    }
+    if (!marks.isEmpty())
+        text->drawMarks(painter, row.topLeft() + at, marks);
+}
+
+FindBar *ContentPane::findBar() const {
+    return _findBar;
+}
+
+void ContentPane::openFind() {
+    QWidget *focus = QApplication::focusWidget();
+    if (!_findBar->isAncestorOf(focus))
+        _focusBeforeFind = focus;
+    // The pane may have been put in a layout since it was made.
+    if (QWidget *parent = parentWidget(); parent && _findBar->parentWidget() != parent)
+        _findBar->setParent(parent);
+    placeFindBar();
+    _findBar->start();
+    find(true);
+}
+
+void ContentPane::closeFind() {
+    _findBar->hide();
+    _matches.clear();
+    _currentMatch = -1;
+    viewport()->update();
+    if (_focusBeforeFind && _focusBeforeFind->isVisible())
+        _focusBeforeFind->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+// Finds the field's text in the messages of the room on view, in any letter case. The match the
+// search was on stays current while it lasts; otherwise the newest is.
+void ContentPane::find(bool scroll) {
+    sync();
+    std::optional<FindMatch> was;
+    if (_currentMatch >= 0 && _findRoom == roomId())
+        was = _matches[size_t(_currentMatch)];
+    _findRoom = roomId();
+    _matches.clear();
+    _currentMatch = -1;
+    const QString needle = _findBar->text();
+    if (!needle.isEmpty()) {
+        const RoomEntries &entries = room();
+        for (size_t index = entries.size(); index-- > 0;) {
+            const auto *message = std::get_if<TextMessage>(&entries[index]);
+            if (!message)
+                continue;
+            const QString shown = EntryText::shown(message->text());
+            for (qsizetype at = shown.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+                 at = shown.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
+                _matches.push_back({numberOf(index), at, needle.size()});
+        }
+    }
+    _currentMatch = int(_matches.size()) - 1;
+    if (was) {
+        for (size_t i = 0; i < _matches.size(); ++i) {
+            if (_matches[i].number == was->number && _matches[i].start == was->start)
+                _currentMatch = int(i);
+        }
+    }
+    showMatchCount();
+    if (scroll && _currentMatch >= 0)
+        showCurrentMatch();
+    viewport()->update();
+}
+
+// `step` 1 goes to the next match back in time, -1 to the one after it; both go round.
+void ContentPane::goToMatch(int step) {
+    sync();
+    if (_matches.empty() || _findRoom != roomId())
+        return;
+    const int count = int(_matches.size());
+    _currentMatch = ((_currentMatch - step) % count + count) % count;
+    showMatchCount();
+    showCurrentMatch();
+    viewport()->update();
+}
+
+// Brings the entry of the current match into view, clear of the bar that lies over the view.
+void ContentPane::showCurrentMatch() {
+    const int index =
+        int(_shared.pool.newestNumber(roomId()) - _matches[size_t(_currentMatch)].number);
+    scrollIntoView(index);
+    const QRect row = entryRect(index);
+    const int covered = _findBar->geometry().bottom() + 1 -
+                        viewport()->mapTo(_findBar->parentWidget(), QPoint()).y();
+    if (!row.isNull() && row.top() < covered) {
+        // Further back in time, which moves the rows down; the oldest may stay under the bar.
+        _offset = int(std::min<qint64>(qint64(_offset) + covered - row.top(), INT_MAX));
+        updateScrollBar();
+    }
+}
+
+void ContentPane::showMatchCount() {
+    if (_findBar->text().isEmpty())
+        _findBar->setCount(QString());
+    else if (_matches.empty())
+        _findBar->setCount(QStringLiteral("No matches"));
+    else
+        _findBar->setCount(QStringLiteral("%1 of %2")
+                               .arg(int(_matches.size()) - _currentMatch)
+                               .arg(_matches.size()));
 }
 
 int ContentPane::selectedIndex() {
@@ -363,28 +749,78 @@ void ContentPane::activate(int index) {
         tap(entry, EntryTarget::Media);
 }
 
-void ContentPane::openMenu(int index, QPoint at) {
-    if (index < 0)
+// The menu of entry `index`, with what applies to it; `link` is the address the pointer is on,
+// if any, which a message's other addresses give way to.
+void ContentPane::openMenu(int index, QPoint at, const QString &link) {
+    if (index < 0 || size_t(index) >= room().size())
         return;
-    const int row = mirrored(index);
-    if (itemActions(row).isEmpty())
-        return;
-    const QString key = itemKey(row);
+    const ChatEntry &entry = room()[size_t(index)];
+    const quint64 number = numberOf(size_t(index));
+    const QString roomId = this->roomId();
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(itemName(row));
-    for (const QString &action : itemActions(row)) {
-        menu->addAction(action, this, [this, key, action] {
-            const int now = rowOfKey(key);
-            if (now >= 0)
-                doItemAction(now, action);
+    menu->setAccessibleName(itemName(mirrored(index)));
+    // An action finds its entry again when chosen: others may have come or gone meanwhile.
+    const auto add = [&](const QString &text, auto action) {
+        menu->addAction(text, this, [this, roomId, number, action] {
+            sync();
+            const ChatEntry *now = roomId == this->roomId() ? entryNumbered(number) : nullptr;
+            if (!now)
+                return;
+            const ChatEntry copy = *now;
+            action(copy);
         });
+    };
+    const auto copy = [](const QString &text) {
+        return [text](const ChatEntry &) { QGuiApplication::clipboard()->setText(text); };
+    };
+
+    QString address = sourceAddress(entry);
+    if (const auto *message = std::get_if<TextMessage>(&entry)) {
+        if (!link.isEmpty()) {
+            address = link;
+        } else if (message->isHyperlink()) {
+            address = message->text();
+        } else {
+            const QString shown = EntryText::shown(message->text());
+            const QList<BareLink> links = bareLinks(shown);
+            if (!links.isEmpty())
+                address = shown.mid(links.first().start, links.first().length);
+        }
+        if (!address.isEmpty())
+            add(QStringLiteral("Open link"),
+                [this, address](const ChatEntry &) { openLink(address); });
+    } else if (!std::holds_alternative<ServerNotice>(entry)) {
+        add(openAction, [this](const ChatEntry &now) { tap(now, EntryTarget::Media); });
     }
+    if (std::holds_alternative<TextMessage>(entry) || std::holds_alternative<ServerNotice>(entry)) {
+        // The selection when it holds some of the entry, the entry's whole text otherwise.
+        QString text = entryText(entry);
+        const qsizetype length =
+            std::holds_alternative<TextMessage>(entry) ? EntryText::shown(text).size() : 1;
+        if (const auto [start, end] = selectedPart(number, length); end > start)
+            text = selectedText();
+        add(QStringLiteral("Copy text"), copy(text));
+    }
+    if (!address.isEmpty())
+        add(QStringLiteral("Copy link address"), copy(address));
+    if (!senderOf(entry).isEmpty())
+        add(replyAction, [this](const ChatEntry &now) { tap(now, EntryTarget::Nickname); });
     menu->popup(at);
 }
 
 void ContentPane::keyPressEvent(QKeyEvent *event) {
     sync();
+    if (event->matches(QKeySequence::Copy)) {
+        // The mouse's selection, or else the whole entry the keyboard is on.
+        QString text = selectedText();
+        if (text.isEmpty() && selectedIndex() >= 0)
+            text = entryText(room()[size_t(selectedIndex())]);
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        event->accept();
+        return;
+    }
     const int count = int(room().size());
     const int selected = selectedIndex();
     const int page = std::max(1, int(placeOnView().size()) - 1);
@@ -413,7 +849,8 @@ void ContentPane::keyPressEvent(QKeyEvent *event) {
         activate(selected);
         break;
     case Qt::Key_F10:
-        if (event->modifiers() != Qt::ShiftModifier)
+    case Qt::Key_Menu:
+        if (event->key() == Qt::Key_F10 && event->modifiers() != Qt::ShiftModifier)
             return QAbstractScrollArea::keyPressEvent(event);
         if (const QRect row = entryRect(selected); !row.isNull())
             openMenu(selected, viewport()->mapToGlobal(row.center()));
@@ -430,13 +867,17 @@ void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         const QPoint at = viewport()->mapFromGlobal(event->globalPos());
         index = -1;
+        QString link;
         for (const Placed &placed : placeOnView()) {
-            if (at.y() >= placed.top && at.y() < placed.top + placed.height)
+            if (at.y() >= placed.top && at.y() < placed.top + placed.height) {
                 index = int(placed.index);
+                link = _painter.linkAt(room()[placed.index], viewport()->width(),
+                                       at - QPoint(0, placed.top));
+            }
         }
         if (index >= 0)
             selectIndex(index);
-        openMenu(index, event->globalPos());
+        openMenu(index, event->globalPos(), link);
         return;
     }
     if (const QRect row = entryRect(index); !row.isNull())

@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -19,6 +20,7 @@
 
 namespace chatdesk {
 
+class FindBar;
 class ImageCache;
 class SnackbarHost;
 class UrlLauncher;
@@ -30,7 +32,9 @@ struct SharedState;
 // scrolled up away from what they read, and one position serves every room.
 //
 // The keyboard selects an entry (Up, Down, Home, End, PgUp, PgDown) and does with Enter what a
-// tap does; a screen reader reads the entries as the items of a list.
+// tap does; a screen reader reads the entries as the items of a list. Apart from that entry, the
+// mouse selects text by dragging, within an entry or across entries, for Ctrl+C; a click without
+// a drag is a tap. Ctrl+F opens a bar over the pane that finds text in the room on view.
 class ContentPane : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
     Q_INTERFACES(chatdesk::PaintedItems)
@@ -42,6 +46,7 @@ public:
 
     ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                 SnackbarHost &snackbars, QWidget *parent = nullptr);
+    ~ContentPane() override;
 
     // How far the view's bottom edge lies above the bottom of the newest entry.
     int scrollOffset();
@@ -58,6 +63,13 @@ public:
     // What Enter does on the entry: opens a media entry's page or a link, or starts a reply to
     // the sender of a message, as a tap on the icon, the link or the nickname does.
     void activate(int index);
+
+    // What the mouse selected, as Ctrl+C copies it: the selected text of one entry, or a line
+    // per entry, each after its sender's nickname; empty when nothing is selected.
+    QString selectedText();
+    // Opens the find bar, as Ctrl+F does, and finds what it holds.
+    void openFind();
+    FindBar *findBar() const;
 
     QAccessible::Role listRole() override { return QAccessible::List; }
     QAccessible::Role itemRole() override { return QAccessible::ListItem; }
@@ -87,6 +99,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -103,7 +116,20 @@ private:
     struct Hit {
         size_t fromOldest;
         EntryTarget target;
+        QString link;
         bool operator==(const Hit &) const = default;
+    };
+    // A place in the text of an entry, known by the pool's number for the entry in its room. An
+    // entry that shows no text of its own has two places, before (0) and after it (1).
+    struct TextPoint {
+        quint64 number;
+        qsizetype position;
+        auto operator<=>(const TextPoint &) const = default;
+    };
+    struct FindMatch {
+        quint64 number;
+        qsizetype start;
+        qsizetype length;
     };
 
     void rebuild();
@@ -112,13 +138,31 @@ private:
     std::vector<Placed> placeOnView();
     std::optional<Hit> hitAt(QPoint point);
     void updateScrollBar();
-    void tap(const ChatEntry &entry, EntryTarget target);
+    void tap(const ChatEntry &entry, EntryTarget target, const QString &link = QString());
+    void openLink(const QString &link);
+    quint64 numberOf(size_t index) const;
+    const ChatEntry *entryNumbered(quint64 number) const;
+    std::optional<TextPoint> textPointAt(QPoint point);
+    // Whether `point` is on the text of a message, which a drag selects.
+    bool onText(QPoint point);
+    void offerPrimarySelection();
+    // The selected part of the entry numbered `number`, whose text is `length` long, as
+    // [start, end) of its shown text; empty when the selection does not hold it.
+    std::pair<qsizetype, qsizetype> selectedPart(quint64 number, qsizetype length) const;
+    bool hasSelection() const;
+    void paintMarks(QPainter &painter, size_t index, const QRect &row);
+    void find(bool scroll);
+    void goToMatch(int step);
+    void closeFind();
+    void placeFindBar();
+    void showMatchCount();
+    void showCurrentMatch();
     QString roomId() const;
     // Rows are read top to bottom, the oldest first, and indexes count from the newest: each is
     // the other mirrored.
     int mirrored(int rowOrIndex) const { return int(room().size()) - 1 - rowOrIndex; }
     void scrollIntoView(int index);
-    void openMenu(int index, QPoint at);
+    void openMenu(int index, QPoint at, const QString &link = QString());
     void announceNewest();
 
     SharedState &_shared;
@@ -134,6 +178,22 @@ private:
 
     int _offset = 0;
     std::optional<Hit> _press;
+    QPoint _pressPoint;
+    // The mouse's text selection runs from the anchor, where the drag began, to the head; it
+    // belongs to the room it was made in.
+    QString _textRoom;
+    std::optional<TextPoint> _anchor;
+    std::optional<TextPoint> _head;
+    bool _dragging = false;
+
+    // Over the pane but a child of the pane's parent: a screen reader reads the pane's children
+    // as the entries of the list.
+    QPointer<FindBar> _findBar;
+    QPointer<QWidget> _focusBeforeFind;
+    QString _findRoom;
+    // Oldest first; the current match is counted from the newest, as the search goes back.
+    std::vector<FindMatch> _matches;
+    int _currentMatch = -1;
     // The selected entry by the pool's number for it in its room, which stays with the entry as
     // others come and go; 0 is none.
     QString _selectedRoom;

@@ -35,16 +35,23 @@ void EntryMessageLine::paint(QPainter &painter, const QRect &area) const {
     text(area.width()).draw(painter, area.topLeft());
 }
 
+// A plain message is tapped as a link where it holds an address; it may hold none.
 EntryTarget EntryMessageLine::target() const {
-    return _message.isHyperlink() ? EntryTarget::Link : EntryTarget::None;
+    return EntryTarget::Link;
 }
 
 QList<QRect> EntryMessageLine::targetRects(const QRect &area) const {
     QList<QRect> rects;
-    if (!_message.isHyperlink())
+    const EntryText &layout = text(area.width());
+    if (_message.isHyperlink()) {
+        for (const QRectF &line : layout.lineRects())
+            rects.append(line.translated(area.topLeft()).toAlignedRect());
         return rects;
-    for (const QRectF &line : text(area.width()).lineRects())
-        rects.append(line.translated(area.topLeft()).toAlignedRect());
+    }
+    for (const BareLink &link : layout.links()) {
+        for (const QRectF &part : layout.rangeRects(link.start, link.length))
+            rects.append(part.translated(area.topLeft()).toAlignedRect());
+    }
     return rects;
 }
 

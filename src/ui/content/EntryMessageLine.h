@@ -10,7 +10,8 @@ namespace chatdesk {
 class EntryTextCache;
 class TextMessage;
 
-// A text message in its sender's color, or a link in the link style, wrapped to the width.
+// A text message in its sender's color, or a link in the link style, wrapped to the width. The
+// addresses written in a message answer taps as links do.
 class EntryMessageLine : public EntrySubtitle {
 public:
     EntryMessageLine(const TextMessage &message, EntryTextCache &layouts);
@@ -21,10 +22,10 @@ public:
     QList<QRect> targetRects(const QRect &area) const override;
 
     QColor color() const;
-
-private:
+    // The message laid out at `width`.
     const EntryText &text(int width) const;
 
+private:
     const TextMessage &_message;
     EntryTextCache &_layouts;
 };

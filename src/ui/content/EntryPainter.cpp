@@ -115,4 +115,35 @@ EntryTarget EntryPainter::targetAt(const ChatEntry &entry, int width, QPoint poi
     return EntryTarget::None;
 }
 
+QString EntryPainter::linkAt(const ChatEntry &entry, int width, QPoint point) const {
+    QPoint at;
+    const EntryText *text = messageText(entry, width, at);
+    if (!text)
+        return QString();
+    const auto contains = [&](const QList<QRectF> &rects) {
+        return std::any_of(rects.begin(), rects.end(), [&](const QRectF &rect) {
+            // Counted as targetRects() counts them.
+            return rect.translated(at).toAlignedRect().contains(point);
+        });
+    };
+    const TextMessage &message = std::get<TextMessage>(entry);
+    if (message.isHyperlink())
+        return contains(text->lineRects()) ? message.text() : QString();
+    for (const BareLink &link : text->links()) {
+        if (contains(text->rangeRects(link.start, link.length)))
+            return text->shownText().mid(link.start, link.length);
+    }
+    return QString();
+}
+
+const EntryText *EntryPainter::messageText(const ChatEntry &entry, int width, QPoint &at) const {
+    const auto *message = std::get_if<TextMessage>(&entry);
+    if (!message)
+        return nullptr;
+    const EntryMessageLine line(*message, _layouts);
+    const EntryRow row(message->avatar(), message->nickname(), message->time(), line, width);
+    at = row.subtitleRect().topLeft();
+    return &line.text(row.subtitleRect().width());
+}
+
 } // namespace chatdesk

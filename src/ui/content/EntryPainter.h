@@ -30,6 +30,12 @@ public:
     // Where `target` lies in a row at the origin; empty when the entry has no such part.
     QList<QRect> targetRects(const ChatEntry &entry, int width, EntryTarget target) const;
     EntryTarget targetAt(const ChatEntry &entry, int width, QPoint point) const;
+    // The address a tap at `point` opens, in a row at the origin; empty off a link.
+    QString linkAt(const ChatEntry &entry, int width, QPoint point) const;
+    // The laid-out text of a text message in a row at the origin, and in `at` where it is
+    // drawn; null for the other kinds, which show no text of their own. Valid until the next
+    // call on the painter.
+    const EntryText *messageText(const ChatEntry &entry, int width, QPoint &at) const;
     // Asked once per text and nickname: a long message would otherwise be read to its end on
     // every paint.
     bool isMention(const ChatEntry &entry) const;

@@ -1,6 +1,9 @@
 #include "ui/content/EntryText.h"
 
+#include "ui/content/EntryStyle.h"
+
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextOption>
 
 #include <cmath>
@@ -29,8 +32,20 @@ QString withLineSeparators(QString text) {
 
 } // namespace
 
+QString EntryText::shown(const QString &text) {
+    return withLineSeparators(elided(text));
+}
+
 EntryText::EntryText(const QString &text, const QFont &font, int width)
-    : _layout(withLineSeparators(elided(text)), font) {
+    : _layout(shown(text), font), _links(bareLinks(_layout.text())) {
+    QList<QTextLayout::FormatRange> linkFormats;
+    for (const BareLink &link : _links) {
+        QTextLayout::FormatRange format{int(link.start), int(link.length), {}};
+        format.format.setForeground(QColor::fromRgba(EntryStyle::linkColor));
+        format.format.setFontUnderline(true);
+        linkFormats.append(format);
+    }
+    _layout.setFormats(linkFormats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _layout.setTextOption(option);
@@ -62,6 +77,50 @@ QList<QRectF> EntryText::lineRects() const {
         rects.append(QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height()));
     }
     return rects;
+}
+
+qsizetype EntryText::positionAt(QPointF point) const {
+    if (point.y() < 0)
+        return 0;
+    for (int i = 0; i < _layout.lineCount(); ++i) {
+        const QTextLine line = _layout.lineAt(i);
+        if (point.y() < line.y() + line.height())
+            return line.xToCursor(point.x());
+    }
+    return _layout.text().size();
+}
+
+QList<QRectF> EntryText::rangeRects(qsizetype start, qsizetype length) const {
+    QList<QRectF> rects;
+    for (int i = 0; i < _layout.lineCount(); ++i) {
+        const QTextLine line = _layout.lineAt(i);
+        const qsizetype from = std::max<qsizetype>(start, line.textStart());
+        const qsizetype to =
+            std::min<qsizetype>(start + length, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const qreal left = line.cursorToX(int(from));
+        const qreal right = line.cursorToX(int(to));
+        rects.append(QRectF(QPointF(std::min(left, right), line.y()),
+                            QPointF(std::max(left, right), line.y() + line.height())));
+    }
+    return rects;
+}
+
+void EntryText::drawMarks(QPainter &painter, QPointF topLeft,
+                          const QList<QTextLayout::FormatRange> &marks) const {
+    // Only the marked parts are drawn again: text drawn twice over itself looks bolder.
+    QPainterPath area;
+    for (const QTextLayout::FormatRange &mark : marks) {
+        for (const QRectF &rect : rangeRects(mark.start, mark.length))
+            area.addRect(rect.translated(topLeft));
+    }
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.setClipPath(area, Qt::IntersectClip);
+    _layout.draw(&painter, topLeft, marks);
+    painter.restore();
 }
 
 } // namespace chatdesk

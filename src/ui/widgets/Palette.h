@@ -104,6 +104,10 @@ public:
     static constexpr QRgb otherNotice = paleGrey;
     static constexpr QRgb emptyAvatar = lightGrey;
     static constexpr QRgb mediaIcon = blueGrey;
+    // What a search of the messages found, on any row background; the match the search is on
+    // stands out from the others.
+    static constexpr QRgb findMatch = 0xFFFFE082;
+    static constexpr QRgb currentFindMatch = 0xFFFF9632;
 
     // The room tabs and the user list.
     static constexpr QRgb focusedTab = slateBlue;

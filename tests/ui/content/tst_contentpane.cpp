@@ -134,6 +134,8 @@ private Q_SLOTS:
     void onlyTextNicknamesAnswerTaps();
     void linkTap_data();
     void linkTap();
+    void addressInTextIsLink_data();
+    void addressInTextIsLink();
     void mediaTapAsksForPage();
     void reloadingLineOncePerBuild();
     void avatarLoadsOrFallsBack();
@@ -386,6 +388,48 @@ void TestContentPane::linkTap() {
     pane.clickTarget(0, EntryTarget::Nickname);
     QCOMPARE(pane.launcher.asked.size(), 2);
     QCOMPARE(pane.shared.input.text(), QStringLiteral("@ann, "));
+}
+
+void TestContentPane::addressInTextIsLink_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("full stop after") << "look at https://a.org/x."
+                                     << "https://a.org/x";
+    QTest::newRow("in brackets") << "(see https://a.org/x) now"
+                                 << "https://a.org/x";
+    QTest::newRow("in anchor markup, shown as typed") << "<a href=\"http://a.org/?q\">x</a>"
+                                                      << "http://a.org/?q";
+    QTest::newRow("ftp") << "get ftp://a.org/x now"
+                         << "";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+}
+
+void TestContentPane::addressInTextIsLink() {
+    QFETCH(QString, message);
+    QFETCH(QString, link);
+    Pane pane;
+    pane.add(text(QStringLiteral("ann"), message));
+    const QList<QRect> links = pane.content->targetRects(0, EntryTarget::Link);
+    // The rest of the message is no link: a tap on its first character does nothing.
+    const QRect row = pane.content->entryRect(0);
+    const QRect nickname = pane.content->targetRects(0, EntryTarget::Nickname).first();
+    pane.click(QPoint(nickname.left() + 2, nickname.bottom() + 8));
+    QVERIFY(pane.launcher.asked.isEmpty());
+    QVERIFY(pane.shared.input.text().isEmpty());
+    if (link.isEmpty()) {
+        QVERIFY(links.isEmpty());
+        return;
+    }
+    QCOMPARE(links.size(), 1);
+    QVERIFY(row.contains(links.first()));
+    const QImage shown = pane.grab();
+    bool linkColored = false;
+    for (int y = links.first().top(); y <= links.first().bottom(); ++y)
+        linkColored |= shown.pixel(links.first().center().x(), y) == Palette::link;
+    QVERIFY(linkColored);
+    pane.click(links.first().center());
+    QCOMPARE(pane.launcher.launched, QList<QUrl>({QUrl(link, QUrl::StrictMode)}));
 }
 
 void TestContentPane::mediaTapAsksForPage() {

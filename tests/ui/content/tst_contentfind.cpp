@@ -1,0 +1,225 @@
+#include "core/SignedInUser.h"
+#include "session/SharedState.h"
+#include "ui/content/ContentPane.h"
+#include "ui/content/EntryMessageLine.h"
+#include "ui/content/EntryRow.h"
+#include "ui/content/EntryTextCache.h"
+#include "ui/content/FindBar.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/Palette.h"
+#include "ui/widgets/SnackbarHost.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "support/RecordingLauncher.h"
+
+using namespace chatdesk;
+
+namespace {
+
+QJsonObject greeting() {
+    return QJsonObject{
+        {"public", QJsonObject{{"nickname", "me"},
+                               {"connected", true},
+                               {"uid", "u-me"},
+                               {"isreg", true},
+                               {"avatar", ""},
+                               {"chanid", "lobby"},
+                               {"channel", "Lobby"}}},
+        {"private",
+         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+    };
+}
+
+TextMessage text(const QString &msg) {
+    return TextMessage(QString(), QStringLiteral("ann"), msg, QStringLiteral("09:00"), QString());
+}
+
+// The pane above a line edit that stands for the message input, in a window of their own, over
+// a pool whose room in focus is "lobby".
+struct Pane {
+    QTemporaryDir disk;
+    SharedState shared;
+    ImageCache images{disk.path()};
+    RecordingLauncher launcher;
+    QWidget window;
+    SnackbarHost snackbars{&window};
+    ContentPane *content = nullptr;
+    QLineEdit *input = nullptr;
+
+    Pane() {
+        SignedInUser::reset();
+        SignedInUser::setData(greeting());
+        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+        auto *column = new QVBoxLayout(&window);
+        content = new ContentPane(shared, images, launcher, snackbars);
+        input = new QLineEdit;
+        column->addWidget(content, 1);
+        column->addWidget(input);
+        window.resize(600, 500);
+        window.show();
+        window.activateWindow();
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+    }
+
+    void add(const ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
+        shared.pool.update(room, entry);
+    }
+    FindBar *bar() const { return content->findBar(); }
+    QLineEdit *field() const { return bar()->findChild<QLineEdit *>(); }
+    void openAndType(const QString &text) {
+        QTest::keyClick(input, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(bar()->isVisible());
+        QTRY_VERIFY(field()->hasFocus());
+        QTest::keyClicks(field(), text);
+    }
+    // The colour behind character `position` of text entry `index`, beside its glyph.
+    QColor backgroundAt(int index, qsizetype position) const {
+        const QRect row = content->entryRect(index);
+        const TextMessage &message =
+            std::get<TextMessage>(shared.pool.entries(QStringLiteral("lobby"))[size_t(index)]);
+        EntryTextCache layouts;
+        const EntryMessageLine line(message, layouts);
+        const EntryRow layout(message.avatar(), message.nickname(), message.time(), line,
+                              row.width());
+        const QRectF box = line.text(layout.subtitleRect().width()).rangeRects(position, 1).first();
+        const QPoint at = row.topLeft() + layout.subtitleRect().topLeft() +
+                          QPoint(int(box.left()) + 1, int(box.top()) + 1);
+        return content->viewport()->grab().toImage().pixelColor(at);
+    }
+    // On view and clear of the bar that lies over the top of the view.
+    bool onView(int index) const {
+        const QRect row = content->entryRect(index);
+        const int covered = bar()->geometry().bottom() -
+                            content->viewport()->mapTo(bar()->parentWidget(), QPoint()).y();
+        return !row.isNull() && row.top() > covered && row.bottom() < content->viewport()->height();
+    }
+};
+
+} // namespace
+
+class TestContentFind : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void countsAndGoesRound();
+    void currentMatchIsDistinct();
+    void noMatches();
+    void escClosesAndGivesFocusBack();
+    void followsRoomSwitches();
+    void newEntriesKeepTheCurrentMatch();
+};
+
+void TestContentFind::countsAndGoesRound() {
+    Pane pane;
+    pane.add(text(QStringLiteral("an apple a day")));
+    for (int i = 0; i < 40; ++i)
+        pane.add(text(QStringLiteral("filler %1").arg(i)));
+    pane.add(text(QStringLiteral("Apple pie and APPLE juice")));
+    pane.add(text(QStringLiteral("no fruit")));
+    pane.openAndType(QStringLiteral("aPPle"));
+    // Counted from the newest, as the search goes back in time.
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 3"));
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("2 of 3"));
+    QTest::keyClick(pane.field(), Qt::Key_Enter);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
+    // The oldest match, far above the view, was brought into it.
+    QVERIFY(pane.onView(42));
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 3"));
+    QVERIFY(pane.onView(1));
+    QTest::keyClick(pane.field(), Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
+    QVERIFY(pane.onView(42));
+    // The field keeps the focus throughout.
+    QVERIFY(pane.field()->hasFocus());
+}
+
+void TestContentFind::currentMatchIsDistinct() {
+    Pane pane;
+    pane.add(text(QStringLiteral("Apple pie and APPLE juice")));
+    const QColor plain = pane.backgroundAt(0, 6);
+    pane.openAndType(QStringLiteral("apple"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 2"));
+    // "1 of 2" is the last match of the newest message.
+    QCOMPARE(pane.backgroundAt(0, 15), QColor::fromRgba(Palette::currentFindMatch));
+    QCOMPARE(pane.backgroundAt(0, 1), QColor::fromRgba(Palette::findMatch));
+    QCOMPARE(pane.backgroundAt(0, 6), plain);
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.backgroundAt(0, 1), QColor::fromRgba(Palette::currentFindMatch));
+    QCOMPARE(pane.backgroundAt(0, 15), QColor::fromRgba(Palette::findMatch));
+    // Closed, the bar leaves nothing marked.
+    QTest::keyClick(pane.field(), Qt::Key_Escape);
+    QCOMPARE(pane.backgroundAt(0, 1), plain);
+}
+
+void TestContentFind::noMatches() {
+    Pane pane;
+    pane.add(text(QStringLiteral("hello")));
+    pane.openAndType(QStringLiteral("bye"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("No matches"));
+    // Going on finds nothing and breaks nothing.
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("No matches"));
+    pane.field()->clear();
+    QCOMPARE(pane.bar()->count(), QString());
+}
+
+void TestContentFind::escClosesAndGivesFocusBack() {
+    Pane pane;
+    pane.add(text(QStringLiteral("hello")));
+    pane.openAndType(QStringLiteral("hel"));
+    QTest::keyClick(pane.field(), Qt::Key_Escape);
+    QVERIFY(!pane.bar()->isVisible());
+    QTRY_VERIFY(pane.input->hasFocus());
+    // From the pane itself, the focus goes back to the pane; the bar opens on what it held.
+    pane.content->setFocus();
+    QTest::keyClick(pane.content, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(pane.field()->hasFocus());
+    QCOMPARE(pane.field()->selectedText(), QStringLiteral("hel"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 1"));
+    QTest::keyClick(pane.field(), Qt::Key_Escape);
+    QTRY_VERIFY(pane.content->hasFocus());
+}
+
+void TestContentFind::followsRoomSwitches() {
+    Pane pane;
+    MessagePool &pool = pane.shared.pool;
+    pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
+    pane.add(text(QStringLiteral("one cat")));
+    for (int i = 0; i < 30; ++i)
+        pane.add(text(QStringLiteral("a cat and a cat")), QStringLiteral("other"));
+    for (int i = 0; i < 30; ++i)
+        pane.add(text(QStringLiteral("filler")), QStringLiteral("other"));
+    pane.openAndType(QStringLiteral("cat"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 1"));
+    pool.changeRoom(QStringLiteral("other"), QStringLiteral("Other"));
+    QTRY_COMPARE(pane.bar()->count(), QStringLiteral("1 of 60"));
+    QVERIFY(pane.onView(30));
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("2 of 60"));
+    pool.changeRoom(QStringLiteral("lobby"), QStringLiteral("Lobby"));
+    QTRY_COMPARE(pane.bar()->count(), QStringLiteral("1 of 1"));
+}
+
+void TestContentFind::newEntriesKeepTheCurrentMatch() {
+    Pane pane;
+    pane.add(text(QStringLiteral("cat one")));
+    pane.add(text(QStringLiteral("cat two")));
+    pane.openAndType(QStringLiteral("cat"));
+    QTest::keyClick(pane.field(), Qt::Key_Return);
+    QCOMPARE(pane.bar()->count(), QStringLiteral("2 of 2"));
+    pane.add(text(QStringLiteral("cat three")));
+    // Still on "cat one", now the third from the newest.
+    QTRY_COMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
+    QCOMPARE(pane.backgroundAt(2, 0), QColor::fromRgba(Palette::currentFindMatch));
+}
+
+QTEST_MAIN(TestContentFind)
+#include "tst_contentfind.moc"

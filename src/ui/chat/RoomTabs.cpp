@@ -5,6 +5,7 @@
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
 #include <QGuiApplication>
@@ -165,9 +166,10 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
         painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
-        painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(drawnLine(tab.roomName()), Qt::ElideRight,
-                                                          face.width() - 2 * facePadding));
+        const QString label = painter.fontMetrics().elidedText(
+            drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
+        painter.drawText(
+            face, TextDirection::drawFlags(label, Qt::AlignCenter | Qt::TextSingleLine), label);
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())

@@ -6,6 +6,7 @@
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
@@ -128,18 +129,21 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
     const int textWidth = std::max(0, markPlace.left() - padding - textLeft);
     const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
 
+    // The name and the quote each start at their own leading edge.
+    const int leading = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    const QString nickname =
+        titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth);
     painter.setFont(title);
     painter.setPen(titleColor);
-    painter.drawText(
-        QRect(textLeft, textTop, textWidth, titleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth));
+    painter.drawText(QRect(textLeft, textTop, textWidth, titleMetrics.height()),
+                     TextDirection::drawFlags(nickname, leading), nickname);
+    const QString quoted =
+        quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth);
     painter.setFont(quote);
     painter.setPen(quoteColor);
     painter.drawText(
         QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth));
+        TextDirection::drawFlags(quoted, leading), quoted);
     return loading;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/chat/UserList.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -65,9 +66,10 @@ void UserListPane::paintEvent(QPaintEvent *) {
         const QRect nickname = nicknameRect();
         painter.setFont(nicknameFont());
         painter.setPen(nicknameColor);
-        painter.drawText(nickname, Qt::AlignCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(SignedInUser::nickname(), Qt::ElideRight,
-                                                          nickname.width()));
+        const QString name = painter.fontMetrics().elidedText(SignedInUser::nickname(),
+                                                              Qt::ElideRight, nickname.width());
+        painter.drawText(
+            nickname, TextDirection::drawFlags(name, Qt::AlignCenter | Qt::TextSingleLine), name);
     }
     painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColor);
     if (loading && !_spinner.isActive())

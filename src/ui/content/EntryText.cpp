@@ -1,5 +1,7 @@
 #include "ui/content/EntryText.h"
 
+#include "ui/widgets/TextDirection.h"
+
 #include <QPainter>
 #include <QTextOption>
 
@@ -31,7 +33,7 @@ QString withLineSeparators(QString text) {
 
 EntryText::EntryText(const QString &text, const QFont &font, int width)
     : _layout(withLineSeparators(elided(text)), font) {
-    QTextOption option;
+    QTextOption option = TextDirection::layoutOption(_layout.text());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _layout.setTextOption(option);
     _layout.setCacheEnabled(true);
@@ -59,7 +61,11 @@ QList<QRectF> EntryText::lineRects() const {
     QList<QRectF> rects;
     for (int i = 0; i < _layout.lineCount(); ++i) {
         const QTextLine line = _layout.lineAt(i);
-        rects.append(QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height()));
+        const qreal inked = line.naturalTextWidth();
+        // A right-to-left text is aligned at the right: its ink ends where the line ends.
+        const qreal indent =
+            _layout.textOption().alignment() & Qt::AlignRight ? line.width() - inked : 0;
+        rects.append(QRectF(line.x() + indent, line.y(), inked, line.height()));
     }
     return rects;
 }

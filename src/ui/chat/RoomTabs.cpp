@@ -3,6 +3,7 @@
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
@@ -168,8 +169,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
         const QString label = painter.fontMetrics().elidedText(
             drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
-        painter.drawText(
-            face, TextDirection::drawFlags(label, Qt::AlignCenter | Qt::TextSingleLine), label);
+        EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())

@@ -1,6 +1,7 @@
 #include "ui/chat/TypingLine.h"
 
 #include "core/TypingState.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 
@@ -48,8 +49,9 @@ void TypingLine::paintEvent(QPaintEvent *) {
     font.setPixelSize(FontSize::typing);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(Palette::typingText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight,
-                     painter.fontMetrics().elidedText(line, Qt::ElideRight, width()));
+    EmojiText::drawLine(painter, rect(), Qt::AlignHCenter,
+                        painter.fontMetrics().elidedText(line, Qt::ElideRight, width()),
+                        Qt::LeftToRight);
 }
 
 } // namespace chatdesk

@@ -4,6 +4,7 @@
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
@@ -116,7 +117,7 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
     const QRect markPlace(row.right() + 1 - padding - markWidth, row.top(), markWidth, rowHeight);
     painter.setFont(mark);
     painter.setPen(QColor::fromRgba(Palette::headerText));
-    painter.drawText(markPlace, Qt::AlignCenter | Qt::TextSingleLine, markText);
+    EmojiText::drawLine(painter, markPlace, Qt::AlignHCenter, markText, Qt::LeftToRight);
 
     QFont title = font();
     title.setPixelSize(FontSize::body);
@@ -130,20 +131,19 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
     const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
 
     // The name and the quote each start at their own leading edge.
-    const int leading = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     const QString nickname =
         titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth);
     painter.setFont(title);
     painter.setPen(titleColor);
-    painter.drawText(QRect(textLeft, textTop, textWidth, titleMetrics.height()),
-                     TextDirection::drawFlags(nickname, leading), nickname);
+    EmojiText::drawLine(painter, QRect(textLeft, textTop, textWidth, titleMetrics.height()),
+                        Qt::AlignLeft, nickname, TextDirection::of(nickname));
     const QString quoted =
         quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth);
     painter.setFont(quote);
     painter.setPen(quoteColor);
-    painter.drawText(
-        QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
-        TextDirection::drawFlags(quoted, leading), quoted);
+    EmojiText::drawLine(
+        painter, QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
+        Qt::AlignLeft, quoted, TextDirection::of(quoted));
     return loading;
 }
 

@@ -4,6 +4,7 @@
 #include "session/SharedState.h"
 #include "ui/chat/UserList.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 
@@ -68,8 +69,7 @@ void UserListPane::paintEvent(QPaintEvent *) {
         painter.setPen(nicknameColor);
         const QString name = painter.fontMetrics().elidedText(SignedInUser::nickname(),
                                                               Qt::ElideRight, nickname.width());
-        painter.drawText(
-            nickname, TextDirection::drawFlags(name, Qt::AlignCenter | Qt::TextSingleLine), name);
+        EmojiText::drawLine(painter, nickname, Qt::AlignHCenter, name, TextDirection::of(name));
     }
     painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColor);
     if (loading && !_spinner.isActive())

@@ -4,6 +4,7 @@
 #include "ui/content/EntryStyle.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
@@ -76,8 +77,9 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
     }
     painter.setFont(EntryStyle::smallItalicFont());
     painter.setPen(QColor::fromRgba(EntryStyle::black54));
-    painter.drawText(QRect(left + avatarWidth, content.top(), textWidth, content.height()),
-                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight, line);
+    EmojiText::drawLine(painter,
+                        QRect(left + avatarWidth, content.top(), textWidth, content.height()),
+                        Qt::AlignHCenter, line, Qt::LeftToRight);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/content/EntrySubtitle.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
@@ -80,10 +81,8 @@ bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, 
 
     painter.setFont(EntryStyle::nicknameFont());
     painter.setPen(QColor::fromRgba(EntryStyle::black54));
-    painter.drawText(
-        _nicknameRect,
-        TextDirection::drawFlags(_nickname, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine),
-        _nickname);
+    EmojiText::drawLine(painter, _nicknameRect, Qt::AlignLeft, _nickname,
+                        TextDirection::of(_nickname));
 
     _subtitle.paint(painter, _subtitleRect);
 

@@ -1,5 +1,6 @@
 #include "ui/content/EntryText.h"
 
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
@@ -33,6 +34,9 @@ QString withLineSeparators(QString text) {
 
 EntryText::EntryText(const QString &text, const QFont &font, int width)
     : _layout(withLineSeparators(elided(text)), font) {
+    const EmojiText::Prepared shown = EmojiText::prepared(_layout.text());
+    _layout.setText(shown.text);
+    _layout.setFormats(shown.formats);
     QTextOption option = TextDirection::layoutOption(_layout.text());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _layout.setTextOption(option);

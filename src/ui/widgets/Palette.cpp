@@ -1,4 +1,5 @@
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/EmojiText.h"
 
 #include <QApplication>
 
@@ -53,6 +54,7 @@ void Palette::applyTo(QApplication &application) {
     // Fusion draws with the palette it is given; the platform's own styles may not.
     application.setStyle(QStringLiteral("Fusion"));
     application.setPalette(lightLook());
+    application.setFont(EmojiText::withColorEmoji(application.font()));
 }
 
 } // namespace chatdesk

@@ -6,11 +6,6 @@ Qt::LayoutDirection TextDirection::of(const QString &text) {
     return text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
-int TextDirection::drawFlags(const QString &text, int flags) {
-    return flags |
-           (of(text) == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-}
-
 QTextOption TextDirection::layoutOption(const QString &text) {
     // A text layout takes its alignment as it stands: the leading edge is named here.
     const Qt::LayoutDirection direction = of(text);

@@ -14,9 +14,6 @@ public:
     TextDirection() = delete;
 
     static Qt::LayoutDirection of(const QString &text);
-    // QPainter::drawText flags that lay `text` out in its own direction; a leading alignment
-    // (Qt::AlignLeft without Qt::AlignAbsolute) then means its own leading edge.
-    static int drawFlags(const QString &text, int flags);
     // A text layout's option for `text`: its direction, aligned at its own leading edge.
     static QTextOption layoutOption(const QString &text);
     // `name` set into a sentence of the program's own, so that its direction reorders none of

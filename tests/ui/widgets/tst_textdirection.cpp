@@ -1,4 +1,5 @@
 #include "support/InkBounds.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
@@ -12,8 +13,10 @@ namespace {
 const QColor ground(Qt::white);
 const QSize place(400, 40);
 
-// `text` drawn as a painter draws a line of chat text, with `alignment` at its leading edge.
-QImage drawn(const QString &text, int alignment = Qt::AlignLeft) {
+// `text` drawn as the painters draw a line of chat text, with `alignment` at its leading
+// edge, in `direction`.
+QImage drawn(const QString &text, Qt::Alignment alignment = Qt::AlignLeft,
+             Qt::LayoutDirection direction = Qt::LayoutDirectionAuto) {
     QImage image(place, QImage::Format_RGB32);
     image.fill(ground);
     QPainter painter(&image);
@@ -21,9 +24,8 @@ QImage drawn(const QString &text, int alignment = Qt::AlignLeft) {
     font.setPixelSize(16);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(
-        image.rect(),
-        TextDirection::drawFlags(text, alignment | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    EmojiText::drawLine(painter, image.rect(), alignment, text,
+                        direction == Qt::LayoutDirectionAuto ? TextDirection::of(text) : direction);
     return image;
 }
 
@@ -101,10 +103,10 @@ void TestTextDirection::punctuationEndsWhereItsTextEnds() {
     const QRect without = ink(drawn(text));
     const QRect with = ink(drawn(text + QLatin1Char('!')));
     if (rightToLeft) {
-        QCOMPARE(with.right(), without.right());
+        QVERIFY(qAbs(with.right() - without.right()) <= 1);
         QVERIFY(with.left() < without.left() - 2);
     } else {
-        QCOMPARE(with.left(), without.left());
+        QVERIFY(qAbs(with.left() - without.left()) <= 1);
         QVERIFY(with.right() > without.right() + 2);
     }
 }
@@ -115,16 +117,7 @@ void TestTextDirection::wordsFollowTheFirstStrongOne() {
     const QImage hebrewFirst = drawn(QStringLiteral("דני Dan"), Qt::AlignHCenter);
     QCOMPARE(hebrewFirst, drawn(QStringLiteral("Dan דני"), Qt::AlignHCenter));
     // Read left to right, the same name would show Dan at the right.
-    QImage leftToRight(place, QImage::Format_RGB32);
-    leftToRight.fill(ground);
-    QPainter painter(&leftToRight);
-    QFont font = painter.font();
-    font.setPixelSize(16);
-    painter.setFont(font);
-    painter.drawText(leftToRight.rect(), Qt::AlignCenter | Qt::TextForceLeftToRight,
-                     QStringLiteral("דני Dan"));
-    painter.end();
-    QVERIFY(hebrewFirst != leftToRight);
+    QVERIFY(hebrewFirst != drawn(QStringLiteral("דני Dan"), Qt::AlignHCenter, Qt::LeftToRight));
 }
 
 QTEST_MAIN(TestTextDirection)

@@ -76,7 +76,7 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
         avatars.paintNoticeAvatar(painter, circle, _notice.avatar());
     }
     painter.setFont(EntryStyle::smallItalicFont());
-    painter.setPen(QColor::fromRgba(EntryStyle::black54));
+    painter.setPen(QColor::fromRgba(EntryStyle::noticeColor));
     EmojiText::drawLine(painter,
                         QRect(left + avatarWidth, content.top(), textWidth, content.height()),
                         Qt::AlignHCenter, line, Qt::LeftToRight);

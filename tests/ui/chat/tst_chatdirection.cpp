@@ -45,12 +45,13 @@ void TestChatDirection::cleanup() {
     _shared.reset();
 }
 
-// "דן Al" reads from the right, Al last: it shows as "Al דן" does, not mirrored.
+// "דןAl" reads from the right, Al last: it shows as "Alדן" does, not mirrored. (No space: the
+// space between two scripts may come from either's font.)
 void TestChatDirection::roomNameReadsInItsOwnDirection() {
     _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
-    _shared->pool.createRoom(QStringLiteral("דן Al"), QStringLiteral("r1"));
-    _shared->pool.createRoom(QStringLiteral("Al דן"), QStringLiteral("r2"));
-    _shared->pool.createRoom(QStringLiteral("Al ןד"), QStringLiteral("r3"));
+    _shared->pool.createRoom(QStringLiteral("דןAl"), QStringLiteral("r1"));
+    _shared->pool.createRoom(QStringLiteral("Alדן"), QStringLiteral("r2"));
+    _shared->pool.createRoom(QStringLiteral("Alןד"), QStringLiteral("r3"));
     RoomTabs tabs(*_shared);
     tabs.resize(600, 50);
     tabs.show();

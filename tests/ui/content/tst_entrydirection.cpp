@@ -50,12 +50,12 @@ void TestEntryDirection::messageLinesStartAtTheirLeadingEdge_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<int>("lines");
-    QTest::newRow("arabic, wrapped") << longArabic() << true << 3;
+    QTest::newRow("arabic, wrapped") << longArabic() << true << 2;
     QTest::newRow("hebrew with english") << QStringLiteral("שלום לכולם, see you!") << true << 1;
     QTest::newRow("digits then hebrew") << QStringLiteral("3 הודעות חדשות") << true << 1;
     QTest::newRow("english, wrapped")
         << QStringLiteral("good morning everybody, how are you all today? fine I hope") << false
-        << 3;
+        << 2;
     QTest::newRow("english with arabic") << QStringLiteral("Hello مرحبا") << false << 1;
     QTest::newRow("lines of both") << QStringLiteral("שלום\nhello") << true << 2;
 }

@@ -111,13 +111,14 @@ void TestTextDirection::punctuationEndsWhereItsTextEnds() {
     }
 }
 
-// A name that starts in Hebrew reads from the right: "דני Dan" shows Dan at the left, as the
-// left-to-right "Dan דני" does.
+// A name that starts in Hebrew reads from the right: "דניDan" shows Dan at the left, as the
+// left-to-right "Danדני" does. (No space: the space between two scripts may come from either's
+// font.)
 void TestTextDirection::wordsFollowTheFirstStrongOne() {
-    const QImage hebrewFirst = drawn(QStringLiteral("דני Dan"), Qt::AlignHCenter);
-    QCOMPARE(hebrewFirst, drawn(QStringLiteral("Dan דני"), Qt::AlignHCenter));
+    const QImage hebrewFirst = drawn(QStringLiteral("דניDan"), Qt::AlignHCenter);
+    QCOMPARE(hebrewFirst, drawn(QStringLiteral("Danדני"), Qt::AlignHCenter));
     // Read left to right, the same name would show Dan at the right.
-    QVERIFY(hebrewFirst != drawn(QStringLiteral("דני Dan"), Qt::AlignHCenter, Qt::LeftToRight));
+    QVERIFY(hebrewFirst != drawn(QStringLiteral("דניDan"), Qt::AlignHCenter, Qt::LeftToRight));
 }
 
 QTEST_MAIN(TestTextDirection)

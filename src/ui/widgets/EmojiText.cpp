@@ -1,5 +1,6 @@
 #include "ui/widgets/EmojiText.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -26,13 +27,11 @@ bool isEmoji(QStringView cluster) {
 } // namespace
 
 QFont EmojiText::withColorEmoji(const QFont &font) {
+    // The family the font resolves to, not the name it asks for: a generic name such as "Sans
+    // Serif" names no installed family, and a list goes on to its next one, which would make
+    // the emoji font draw every space and digit.
     QFont withEmoji = font;
-    QStringList families = font.families();
-    if (families.isEmpty())
-        families.append(font.family());
-    if (!families.contains(QLatin1String(colorFamily)))
-        families.append(QLatin1String(colorFamily));
-    withEmoji.setFamilies(families);
+    withEmoji.setFamilies({QFontInfo(font).family(), QLatin1String(colorFamily)});
     return withEmoji;
 }
 

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void sequencesDrawWholeInColour_data();
     void sequencesDrawWholeInColour();
     void paintedLinesDrawEmojiInColour();
+    void textKeepsItsOwnFamily();
     void textAroundEmojiKeepsItsFont_data();
     void textAroundEmojiKeepsItsFont();
     void scriptsHaveGlyphs_data();
@@ -72,6 +73,8 @@ private Q_SLOTS:
 };
 
 void TestEmojiText::initTestCase() {
+    // What a desktop without a theme of its own hands the program: a generic family name.
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif")));
     Palette::applyTo(*qApp);
     QVERIFY(QApplication::font().families().contains(QLatin1String(EmojiText::colorFamily)));
 }
@@ -126,6 +129,15 @@ void TestEmojiText::paintedLinesDrawEmojiInColour() {
     painter.end();
     QVERIFY(colouredPixels(image) > 40);
     QVERIFY(inkBounds(image, image.rect(), ground).width() < 2 * FontSize::userMark);
+}
+
+// Letters, digits and spaces stay in the family the application font resolves to.
+void TestEmojiText::textKeepsItsOwnFamily() {
+    const QString family = QFontInfo(QFont(QStringLiteral("Sans Serif"))).family();
+    const Laid laid(QStringLiteral("Version 2.0.2 of the app"), EntryStyle::messageFont());
+    const QList<QGlyphRun> runs = laid.layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().rawFont().familyName(), family);
 }
 
 // Digits, © and letters beside emoji stay in the text's font: only sequences go to the emoji one,

@@ -3,8 +3,10 @@
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
 #include <QGuiApplication>
@@ -165,9 +167,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
         painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
-        painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(drawnLine(tab.roomName()), Qt::ElideRight,
-                                                          face.width() - 2 * facePadding));
+        const QString label = painter.fontMetrics().elidedText(
+            drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
+        EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())

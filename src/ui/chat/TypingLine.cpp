@@ -1,7 +1,9 @@
 #include "ui/chat/TypingLine.h"
 
 #include "core/TypingState.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
 
@@ -19,11 +21,15 @@ TypingLine::TypingLine(const TypingState &typingState, QWidget *parent)
 }
 
 QString TypingLine::text() const {
+    return sentence([](const QString &name) { return name; });
+}
+
+QString TypingLine::sentence(const std::function<QString(const QString &)> &named) const {
     if (!_typingState.isTyping())
         return QString();
     try {
         // Kept as the site and its users know it: do not mend.
-        return _typingState.username() + QStringLiteral(" is typing....");
+        return named(_typingState.username()) + QStringLiteral(" is typing....");
     } catch (const std::logic_error &) {
         // The flag raised without anybody ever named: nothing sensible to show.
         return QString();
@@ -33,7 +39,9 @@ QString TypingLine::text() const {
 void TypingLine::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(Palette::page));
-    const QString line = text();
+    // The sentence is the program's own, read left to right; the name keeps its own direction
+    // without reordering the words after it.
+    const QString line = sentence(&TextDirection::isolated);
     if (line.isEmpty())
         return;
     QFont font = painter.font();
@@ -41,8 +49,9 @@ void TypingLine::paintEvent(QPaintEvent *) {
     font.setPixelSize(FontSize::typing);
     painter.setFont(font);
     painter.setPen(QColor::fromRgba(Palette::typingText));
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(line, Qt::ElideRight, width()));
+    EmojiText::drawLine(painter, rect(), Qt::AlignHCenter,
+                        painter.fontMetrics().elidedText(line, Qt::ElideRight, width()),
+                        Qt::LeftToRight);
 }
 
 } // namespace chatdesk

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace chatdesk {
 
 class TypingState;
@@ -19,6 +21,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The line with the name as `named` gives it.
+    QString sentence(const std::function<QString(const QString &)> &named) const;
+
     const TypingState &_typingState;
 };
 

@@ -4,8 +4,10 @@
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
 #include <QKeyEvent>
@@ -23,7 +25,7 @@ constexpr int padding = 16;
 constexpr int avatarSide = 45;
 const QColor rowColor = QColor::fromRgba(Palette::userRow);
 const QColor ruleColor = QColor::fromRgba(Palette::userRowRule);
-const QColor titleColor = QColor::fromRgba(Palette::headerSecondaryText);
+const QColor titleColor = QColor::fromRgba(Palette::userNameText);
 const QColor quoteColor = QColor::fromRgba(Palette::quoteText);
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
@@ -115,7 +117,7 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
     const QRect markPlace(row.right() + 1 - padding - markWidth, row.top(), markWidth, rowHeight);
     painter.setFont(mark);
     painter.setPen(QColor::fromRgba(Palette::headerText));
-    painter.drawText(markPlace, Qt::AlignCenter | Qt::TextSingleLine, markText);
+    EmojiText::drawLine(painter, markPlace, Qt::AlignHCenter, markText, Qt::LeftToRight);
 
     QFont title = font();
     title.setPixelSize(FontSize::body);
@@ -128,18 +130,20 @@ bool UserList::paintRow(QPainter &painter, const PresentUser &user, const QRect 
     const int textWidth = std::max(0, markPlace.left() - padding - textLeft);
     const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
 
+    // The name and the quote each start at their own leading edge.
+    const QString nickname =
+        titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth);
     painter.setFont(title);
     painter.setPen(titleColor);
-    painter.drawText(
-        QRect(textLeft, textTop, textWidth, titleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        titleMetrics.elidedText(drawnLine(user.nickname()), Qt::ElideRight, textWidth));
+    EmojiText::drawLine(painter, QRect(textLeft, textTop, textWidth, titleMetrics.height()),
+                        Qt::AlignLeft, nickname, TextDirection::of(nickname));
+    const QString quoted =
+        quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth);
     painter.setFont(quote);
     painter.setPen(quoteColor);
-    painter.drawText(
-        QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        quoteMetrics.elidedText(drawnLine(user.quote()), Qt::ElideRight, textWidth));
+    EmojiText::drawLine(
+        painter, QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
+        Qt::AlignLeft, quoted, TextDirection::of(quoted));
     return loading;
 }
 

@@ -4,7 +4,9 @@
 #include "session/SharedState.h"
 #include "ui/chat/UserList.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -65,9 +67,9 @@ void UserListPane::paintEvent(QPaintEvent *) {
         const QRect nickname = nicknameRect();
         painter.setFont(nicknameFont());
         painter.setPen(nicknameColor);
-        painter.drawText(nickname, Qt::AlignCenter | Qt::TextSingleLine,
-                         painter.fontMetrics().elidedText(SignedInUser::nickname(), Qt::ElideRight,
-                                                          nickname.width()));
+        const QString name = painter.fontMetrics().elidedText(SignedInUser::nickname(),
+                                                              Qt::ElideRight, nickname.width());
+        EmojiText::drawLine(painter, nickname, Qt::AlignHCenter, name, TextDirection::of(name));
     }
     painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColor);
     if (loading && !_spinner.isActive())

@@ -4,6 +4,8 @@
 #include "ui/content/EntryStyle.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
 
@@ -19,16 +21,19 @@ constexpr int sideInset = EntryNotice::boxHeight / 2;
 EntryNotice::EntryNotice(const ServerNotice &notice) : _notice(notice) {}
 
 QString EntryNotice::text() const {
+    return sentence(_notice.nickname(), _notice.roomName().value_or(QString()));
+}
+
+QString EntryNotice::sentence(const QString &nickname, const QString &roomName) const {
     const QString &flag = _notice.flag();
     if (flag == QLatin1String("connected"))
-        return QStringLiteral("Welcome ") + _notice.nickname() +
-               QStringLiteral(", you are in room ") + _notice.roomName().value_or(QString()) +
-               QStringLiteral("..");
+        return QStringLiteral("Welcome ") + nickname + QStringLiteral(", you are in room ") +
+               roomName + QStringLiteral("..");
     if (flag == QLatin1String("join"))
         // Kept as the site and its users know it: do not mend.
-        return _notice.nickname() + QStringLiteral(" has join the room..");
+        return nickname + QStringLiteral(" has join the room..");
     if (flag == QLatin1String("left"))
-        return _notice.nickname() + QStringLiteral(" has left the room..");
+        return nickname + QStringLiteral(" has left the room..");
     return QString();
 }
 
@@ -56,7 +61,11 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
     const QRect content = box.adjusted(sideInset, innerPadding, -sideInset, -innerPadding);
     const int avatarWidth = showsAvatar() ? avatarSize + avatarGap : 0;
     const QFontMetrics &metrics = EntryStyle::smallItalicMetrics();
-    QString line = drawnLine(text());
+    // The sentence is the program's own, read left to right; the names in it keep their own
+    // direction without reordering its words.
+    QString line =
+        drawnLine(sentence(TextDirection::isolated(_notice.nickname()),
+                           TextDirection::isolated(_notice.roomName().value_or(QString()))));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line = metrics.elidedText(line, Qt::ElideRight, qMax(0, content.width() - avatarWidth));
     const int textWidth = metrics.horizontalAdvance(line);
@@ -67,9 +76,10 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
         avatars.paintNoticeAvatar(painter, circle, _notice.avatar());
     }
     painter.setFont(EntryStyle::smallItalicFont());
-    painter.setPen(QColor::fromRgba(EntryStyle::black54));
-    painter.drawText(QRect(left + avatarWidth, content.top(), textWidth, content.height()),
-                     Qt::AlignCenter | Qt::TextSingleLine, line);
+    painter.setPen(QColor::fromRgba(EntryStyle::noticeColor));
+    EmojiText::drawLine(painter,
+                        QRect(left + avatarWidth, content.top(), textWidth, content.height()),
+                        Qt::AlignHCenter, line, Qt::LeftToRight);
     painter.restore();
 }
 

@@ -34,6 +34,8 @@ public:
     void paint(QPainter &painter, const QRect &row, AvatarPainter &avatars) const;
 
 private:
+    QString sentence(const QString &nickname, const QString &roomName) const;
+
     const ServerNotice &_notice;
 };
 

@@ -4,6 +4,8 @@
 #include "ui/content/EntrySubtitle.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/DrawnLine.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
 
@@ -48,8 +50,12 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     _height = heightFor(contentHeight);
 
     const int textTop = (_height - contentHeight) / 2;
-    _nicknameRect = QRect(textLeft, textTop,
-                          qMin(textWidth, nameMetrics.horizontalAdvance(_nickname)), titleHeight);
+    const int nicknameWidth = qMin(textWidth, nameMetrics.horizontalAdvance(_nickname));
+    // A right-to-left name starts at the right of the text, over the start of its line.
+    const int nicknameLeft = TextDirection::of(_nickname) == Qt::RightToLeft
+                                 ? textLeft + textWidth - nicknameWidth
+                                 : textLeft;
+    _nicknameRect = QRect(nicknameLeft, textTop, nicknameWidth, titleHeight);
     _subtitleRect = QRect(textLeft, textTop + titleHeight, textWidth, subtitleHeight);
     _avatarRect = QRect(padding, edgeTop(_height, avatarSize), avatarSize, avatarSize);
     const int timeHeight = timeMetrics.height();
@@ -75,8 +81,8 @@ bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, 
 
     painter.setFont(EntryStyle::nicknameFont());
     painter.setPen(QColor::fromRgba(EntryStyle::black54));
-    painter.drawText(_nicknameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     _nickname);
+    EmojiText::drawLine(painter, _nicknameRect, Qt::AlignLeft, _nickname,
+                        TextDirection::of(_nickname));
 
     _subtitle.paint(painter, _subtitleRect);
 

@@ -1,6 +1,8 @@
 #include "ui/content/EntryText.h"
 
 #include "ui/content/EntryStyle.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/TextDirection.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,20 +35,23 @@ QString withLineSeparators(QString text) {
 } // namespace
 
 QString EntryText::shown(const QString &text) {
-    return withLineSeparators(elided(text));
+    return EmojiText::prepared(withLineSeparators(elided(text))).text;
 }
 
-EntryText::EntryText(const QString &text, const QFont &font, int width)
-    : _layout(shown(text), font), _links(bareLinks(_layout.text())) {
-    QList<QTextLayout::FormatRange> linkFormats;
+EntryText::EntryText(const QString &text, const QFont &font, int width) : _layout(QString(), font) {
+    // Positions in the text are those of shown(): selections and find matches count on it.
+    const EmojiText::Prepared prepared = EmojiText::prepared(withLineSeparators(elided(text)));
+    _layout.setText(prepared.text);
+    _links = bareLinks(prepared.text);
+    QList<QTextLayout::FormatRange> formats = prepared.formats;
     for (const BareLink &link : _links) {
         QTextLayout::FormatRange format{int(link.start), int(link.length), {}};
         format.format.setForeground(QColor::fromRgba(EntryStyle::linkColor));
         format.format.setFontUnderline(true);
-        linkFormats.append(format);
+        formats.append(format);
     }
-    _layout.setFormats(linkFormats);
-    QTextOption option;
+    _layout.setFormats(formats);
+    QTextOption option = TextDirection::layoutOption(_layout.text());
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _layout.setTextOption(option);
     _layout.setCacheEnabled(true);
@@ -74,7 +79,11 @@ QList<QRectF> EntryText::lineRects() const {
     QList<QRectF> rects;
     for (int i = 0; i < _layout.lineCount(); ++i) {
         const QTextLine line = _layout.lineAt(i);
-        rects.append(QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height()));
+        const qreal inked = line.naturalTextWidth();
+        // A right-to-left text is aligned at the right: its ink ends where the line ends.
+        const qreal indent =
+            _layout.textOption().alignment() & Qt::AlignRight ? line.width() - inked : 0;
+        rects.append(QRectF(line.x() + indent, line.y(), inked, line.height()));
     }
     return rects;
 }

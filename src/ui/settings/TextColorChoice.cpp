@@ -50,7 +50,7 @@ void TextColorChoice::paintEvent(QPaintEvent *) {
     label.setPixelSize(FontSize::colorName);
     label.setWeight(QFont::Medium);
     painter.setFont(label);
-    painter.setPen(QColor::fromRgba(Palette::colorName));
+    painter.setPen(QColor::fromRgba(Palette::textOn(fill.rgba())));
     painter.drawText(circle(), Qt::AlignCenter, text());
 }
 

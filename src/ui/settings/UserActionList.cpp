@@ -22,13 +22,18 @@ constexpr int rowHeight = 56;
 constexpr int rowPadding = 16;
 constexpr int dividerHeight = 8;
 
+// The row's style sheet reaches the label inside it, and the style sheet style drops a palette
+// set on it whenever it polishes it again: the label's colour lies in the sheet, or it is drawn
+// in the window's text colour (black, or white under a dark desktop palette).
 const QString rowStyle =
     QStringLiteral("QPushButton { border: none; background: transparent; }"
                    "QPushButton:hover { background: %1; }"
-                   "QPushButton:pressed { background: %2; }")
-        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed));
+                   "QPushButton:pressed { background: %2; }"
+                   "QLabel#label { color: %3; }")
+        .arg(Palette::css(Palette::rowHover), Palette::css(Palette::rowPressed),
+             Palette::css(Palette::primaryText));
 
-QLabel *label(const QString &text, QRgb color) {
+QLabel *label(const QString &text) {
     auto *label = new QLabel;
     label->setObjectName(QStringLiteral("label"));
     label->setTextFormat(Qt::PlainText);
@@ -36,9 +41,6 @@ QLabel *label(const QString &text, QRgb color) {
     QFont font = label->font();
     font.setPixelSize(FontSize::actionLabel);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    label->setPalette(palette);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -95,8 +97,11 @@ void UserActionList::addOptions() {
     if (SignedInUser::isAdmin()) {
         // Only an address the server sent is shown; a row of "null" would tell nobody anything.
         if (const auto address = addressText(_user.value(QStringLiteral("ip")))) {
-            QLabel *row = label(*address, addressColor);
+            QLabel *row = label(*address);
             row->setObjectName(QStringLiteral("address"));
+            QPalette palette = row->palette();
+            palette.setColor(QPalette::WindowText, QColor::fromRgba(addressColor));
+            row->setPalette(palette);
             row->setAlignment(Qt::AlignCenter);
             row->setMinimumHeight(rowHeight);
             _rows->addWidget(row);
@@ -131,7 +136,7 @@ void UserActionList::addRow(const QString &text, std::function<void()> onTap) {
     layout->setContentsMargins(rowPadding, 0, rowPadding, 0);
     layout->setSpacing(rowPadding);
     QLabel *leading = icon(SettingsIcons::list(QColor::fromRgba(leadingIconColor)));
-    QLabel *title = label(text, Palette::primaryText);
+    QLabel *title = label(text);
     QLabel *trailing = icon(SettingsIcons::arrowBack(QColor::fromRgba(trailingIconColor)));
     for (QLabel *part : {leading, title, trailing}) {
         part->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,6 +1,10 @@
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/EmojiText.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <cmath>
 
 namespace chatdesk {
 
@@ -10,6 +14,31 @@ QString Palette::css(QRgb colour) {
         .arg(qGreen(colour))
         .arg(qBlue(colour))
         .arg(qAlpha(colour));
+}
+
+namespace {
+
+// WCAG 2's relative luminance of an opaque colour.
+double luminance(QRgb colour) {
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+           0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QRgb Palette::textOn(QRgb background) {
+    return contrast(textOnDark, background) >= contrast(textOnLight, background) ? textOnDark
+                                                                                 : textOnLight;
 }
 
 QPalette Palette::lightLook() {
@@ -53,6 +82,7 @@ void Palette::applyTo(QApplication &application) {
     // Fusion draws with the palette it is given; the platform's own styles may not.
     application.setStyle(QStringLiteral("Fusion"));
     application.setPalette(lightLook());
+    application.setFont(EmojiText::withColorEmoji(application.font()));
 }
 
 } // namespace chatdesk

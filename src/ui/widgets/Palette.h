@@ -98,7 +98,9 @@ public:
     // so that it stands out without relying on the colour alone.
     static constexpr QRgb mentionBackground = 0xFFFFF3C4;
     static constexpr QRgb mentionBar = 0xFFFFB300;
-    static constexpr QRgb timeText = grey;
+    static constexpr QRgb timeText = mutedText;
+    // The line of a notice, on the light blue or grey of its box.
+    static constexpr QRgb roomNoticeText = formText;
     static constexpr QRgb link = 0xFF1976D2;
     static constexpr QRgb joinNotice = 0xFFE3F2FD;
     static constexpr QRgb otherNotice = paleGrey;
@@ -112,15 +114,16 @@ public:
     // The room tabs and the user list.
     static constexpr QRgb focusedTab = slateBlue;
     static constexpr QRgb idleTab = black26;
-    static constexpr QRgb idleTabText = 0x4DFFFFFF;
+    static constexpr QRgb idleTabText = white60;
     static constexpr QRgb hoveredTab = 0x1EFFFFFF;
     static constexpr QRgb tabStripEdge = black;
-    static constexpr QRgb unreadBadge = 0xFFEF5350;
+    static constexpr QRgb unreadBadge = 0xFFD32F2F;
     static constexpr QRgb userRow = slateBlue;
+    static constexpr QRgb userNameText = white;
     static constexpr QRgb hoveredUserRow = 0x14FFFFFF;
     static constexpr QRgb userRowRule = black12;
     static constexpr QRgb userPaneRule = 0x3DFFFFFF;
-    static constexpr QRgb quoteText = lightBlue;
+    static constexpr QRgb quoteText = 0xFFE1F5FE;
     static constexpr QRgb typingText = black;
 
     // The icons of the chat's app bar.
@@ -138,10 +141,9 @@ public:
     static constexpr QRgb footerText = mutedText;
     static constexpr QRgb defaultTextColor = black;
     static constexpr QRgb chosenColorRing = 0xB4FFFFFF;
-    static constexpr QRgb colorName = white;
     static constexpr QRgb actionIcon = lightBlue;
     static constexpr QRgb cautionIcon = paleRed;
-    static constexpr QRgb addressText = lightGrey;
+    static constexpr QRgb addressText = 0xFF757575;
     static constexpr QRgb actionDivider = 0xFF4CAF50;
     static constexpr QRgb closeBar = 0xFF448AFF;
     static constexpr QRgb closeText = white;
@@ -167,6 +169,9 @@ public:
     static constexpr QRgb videoVeil = black26;
     static constexpr QRgb videoPlayArrow = white;
 
+    // The text colour that reads best on an opaque `background`: textOnDark or textOnLight.
+    static QRgb textOn(QRgb background);
+
     // The colour as a style sheet writes it, alpha included.
     static QString css(QRgb colour);
 
@@ -174,7 +179,8 @@ public:
     static QPalette lightLook();
     // Gives the application the style and the palette the colours here were chosen for, in
     // place of whatever the desktop offers: a dark desktop palette under fixed light pages
-    // leaves dark text on dark ground. Called before any window is made.
+    // leaves dark text on dark ground; and a font that draws emoji in colour. Called before
+    // any window is made.
     static void applyTo(QApplication &application);
 };
 

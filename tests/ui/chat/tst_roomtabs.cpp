@@ -48,7 +48,7 @@ private:
 };
 
 static const QColor focused(0xFF315D80);
-static const QColor badgeRed(0xFFEF5350);
+static const QColor badgeRed(Palette::unreadBadge);
 
 void TestRoomTabs::init() {
     signInLocally(QStringLiteral("main"));

@@ -6,6 +6,7 @@
 #include "ui/settings/UserActionList.h"
 #include "ui/settings/UserActionsDialog.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -276,6 +277,27 @@ private Q_SLOTS:
         QCOMPARE(dialog->geometry(), _window->rect());
         const QRect panel = dialog->panelRect();
         QCOMPARE(panel.left(), _window->width() - 1 - panel.right());
+    }
+
+    // The labels are a translucent black over the panel; a palette the row's style sheet throws
+    // away would draw them in the window's plain text colour, pure black, instead.
+    void labelsAreDrawnInTheirOwnColour() {
+        UserActionsDialog *dialog = open();
+        QLabel *label =
+            dialog->options()->findChild<QPushButton *>("option")->findChild<QLabel *>("label");
+        QVERIFY(label);
+        const QImage shot =
+            _window->grab(QRect(label->mapTo(_window.get(), QPoint(0, 0)), label->size()))
+                .toImage();
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        }
+        const int panel = qGray(shot.pixel(0, 0));
+        const int expected = panel * (255 - qAlpha(Palette::primaryText)) / 255;
+        QVERIFY2(std::abs(darkest - expected) <= 3,
+                 qPrintable(QStringLiteral("darkest %1, expected %2").arg(darkest).arg(expected)));
     }
 
     void profileCoversTheDialogUntilLeft() {

@@ -241,6 +241,57 @@ private Q_SLOTS:
         SignedInUser::reset();
     }
 
+    // The texts the chat's painters draw, in the colours they take from the palette, on what
+    // they draw them on: these are no widgets the checks above could find.
+    void paintedTextsAreReadable_data() {
+        QTest::addColumn<QRgb>("ink");
+        QTest::addColumn<QColor>("background");
+        const auto on = [](QRgb top, QRgb under) {
+            return over(QColor::fromRgba(top), QColor::fromRgba(under));
+        };
+        const QColor entry = QColor::fromRgba(Palette::entryRow);
+        const QColor mention = QColor::fromRgba(Palette::mentionBackground);
+        const QColor panel = QColor::fromRgba(Palette::panel);
+        QTest::newRow("entry time") << Palette::timeText << entry;
+        QTest::newRow("entry time, mention") << Palette::timeText << mention;
+        QTest::newRow("entry nickname") << Palette::secondaryText << entry;
+        QTest::newRow("entry nickname, mention") << Palette::secondaryText << mention;
+        QTest::newRow("join notice")
+            << Palette::roomNoticeText << QColor::fromRgba(Palette::joinNotice);
+        QTest::newRow("other notice")
+            << Palette::roomNoticeText << QColor::fromRgba(Palette::otherNotice);
+        QTest::newRow("idle tab") << Palette::idleTabText << on(Palette::idleTab, Palette::header);
+        QTest::newRow("focused tab")
+            << Palette::headerText << QColor::fromRgba(Palette::focusedTab);
+        QTest::newRow("unread count")
+            << Palette::headerText << QColor::fromRgba(Palette::unreadBadge);
+        QTest::newRow("user nickname")
+            << Palette::userNameText << QColor::fromRgba(Palette::userRow);
+        QTest::newRow("user nickname, hovered")
+            << Palette::userNameText << on(Palette::hoveredUserRow, Palette::userRow);
+        QTest::newRow("user quote") << Palette::quoteText << QColor::fromRgba(Palette::userRow);
+        QTest::newRow("user quote, hovered")
+            << Palette::quoteText << on(Palette::hoveredUserRow, Palette::userRow);
+        QTest::newRow("own nickname")
+            << Palette::headerSecondaryText << QColor::fromRgba(Palette::header);
+        QTest::newRow("typing line") << Palette::typingText << QColor::fromRgba(Palette::page);
+        QTest::newRow("user-actions address") << Palette::addressText << panel;
+        QTest::newRow("user-actions label") << Palette::primaryText << panel;
+        for (const auto &[name, colour] : AppConfig::textColors()) {
+            QTest::addRow("colour circle %s", qPrintable(name))
+                << Palette::textOn(colour) << QColor::fromRgba(colour);
+        }
+    }
+    void paintedTextsAreReadable() {
+        QFETCH(QRgb, ink);
+        QFETCH(QColor, background);
+        const QColor drawn = over(QColor::fromRgba(ink), background);
+        QVERIFY2(contrast(drawn, background) >= minimumContrast,
+                 qPrintable(QStringLiteral("%1 on %2: %3")
+                                .arg(drawn.name(), background.name())
+                                .arg(contrast(drawn, background), 0, 'f', 2)));
+    }
+
     void chatTextsAreReadable_data() { addDesktops(); }
     void chatTextsAreReadable() {
         QFETCH(QString, desktop);

@@ -1,8 +1,12 @@
 // Every question of the markup parser on one text, read from the input as UTF-16 code units in
 // the machine's byte order, so that unpaired surrogates reach the parser as JSON text can carry
-// them. Each answer is held to what the parser promises of it.
+// them, and the addresses written in it as plain text. Each answer is held to what the parser
+// and the address finder promise of it.
 
+#include "core/BareLinks.h"
 #include "core/MarkupParser.h"
+
+#include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +50,24 @@ void checkAnswer(const MarkupMatch &answer, const QString &tag, const QString &t
     check(asciiLower(value + close).indexOf(close, 1) == value.size());
 }
 
+// In order, apart, inside the text; each starts with its scheme, holds no space, and is a valid
+// http or https address with a host.
+void checkBareLinks(const QString &text) {
+    qsizetype end = 0;
+    for (const BareLink &link : bareLinks(text)) {
+        check(link.start >= end && link.length > 0 && link.start + link.length <= text.size());
+        end = link.start + link.length;
+        const QString address = text.sliced(link.start, link.length);
+        check(address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+              address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive));
+        for (const QChar c : address)
+            check(!c.isSpace());
+        const QUrl url(address);
+        check(url.isValid() && !url.host().isEmpty() &&
+              (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -65,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         check(bracket || !answer.flag);
         checkAnswer(answer, tag, text);
     }
+    checkBareLinks(text);
     return 0;
 }

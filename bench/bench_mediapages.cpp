@@ -3,7 +3,8 @@
 // posts, ordinary and hostile, and closes it again, round after round. Each page stays open for
 // a second, as a person looks at it. Measured: the resident memory once one ordinary page of each
 // kind has been opened and closed (its modules are loaded by then), and after each round; what a
-// round leaves behind should not add up.
+// round leaves behind should not add up. Also the longest a page took to close, its players
+// released: the window is frozen meanwhile.
 #include "core/AppConfig.h"
 #include "platform/FreedMemory.h"
 #include "session/SharedState.h"
@@ -15,6 +16,7 @@
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QTest>
@@ -64,6 +66,8 @@ QStringList hostileMedia(const QString &site) {
         "[video]" + site + "/hostile/huge.png[/video]",
         "[video]" + site + "/hostile/endless[/video]",
         "[video]" + site + "/hostile/silent[/video]",
+        "[video]" + site + "/hostile/stalled.mp4[/video]",
+        "[audio]" + site + "/hostile/stalled.mp4[/audio]",
         "[audio]" + site + "/hostile/silent[/audio]",
         "[audio]" + site + "/media/picture.png[/audio]",
         QStringLiteral("[video]gst-pipeline: videotestsrc ! ximagesink[/video]"),
@@ -100,17 +104,30 @@ public:
         if (!QTest::qWaitFor([&] { return _navigator.depth() > chatDepth; }, 10000))
             return "the page did not open";
         QTest::qWait(lookAtPageMs);
+        QElapsedTimer closing;
+        closing.start();
         _navigator.back();
-        if (!QTest::qWaitFor([&] { return _navigator.depth() == chatDepth; }, 10000))
+        if (_navigator.depth() != chatDepth)
             return "the page did not close";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (closing.nsecsElapsed() > _longestClose) {
+            _longestClose = closing.nsecsElapsed();
+            _slowestToClose = message;
+        }
         return nullptr;
+    }
+
+    void reportLongestClose() const {
+        std::printf("longest close of a page: %.1f ms (%s)\n", double(_longestClose) / 1e6,
+                    qPrintable(_slowestToClose));
     }
 
 private:
     DevServer &_server;
     MainWindow &_window;
     Navigator &_navigator;
+    qint64 _longestClose = 0;
+    QString _slowestToClose;
 };
 
 } // namespace
@@ -166,6 +183,7 @@ int main(int argc, char **argv) {
                     static_cast<long long>(media.size()), rssMiB(), rssMiB() - baseline);
         std::fflush(stdout);
     }
+    bench.reportLongestClose();
     std::printf("growth after %d rounds: %.1f MiB (goal: at most 20 MiB)\n", rounds,
                 rssMiB() - baseline);
     return 0;

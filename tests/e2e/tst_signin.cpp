@@ -127,6 +127,7 @@ private Q_SLOTS:
         QTest::newRow("huge picture as a video") << "[video]" + site + "/hostile/huge.png[/video]";
         QTest::newRow("endless video") << "[video]" + site + "/hostile/endless[/video]";
         QTest::newRow("silent audio") << "[audio]" + site + "/hostile/silent[/audio]";
+        QTest::newRow("stalled video") << "[video]" + site + "/hostile/stalled.mp4[/video]";
         QTest::newRow("pipeline as a video")
             << "[video]gst-pipeline: videotestsrc ! ximagesink[/video]";
         QTest::newRow("file as audio") << "[audio]file:///dev/zero[/audio]";

@@ -4,7 +4,11 @@
 // clips and are made to cost a careless reader time or memory, and bodies that never end or
 // never begin. Made here on each request, a few kilobytes each, so nothing large is kept.
 
+const fs = require('fs');
+const path = require('path');
 const zlib = require('zlib');
+
+const CLIP_FILE = path.join(__dirname, 'media', 'clip.mp4');
 
 const HOSTILE_PREFIX = '/hostile/';
 
@@ -83,6 +87,13 @@ function serveHostile(req, res, pathname) {
     const chunk = Buffer.alloc(16 * 1024, 0x61);
     const timer = setInterval(() => res.write(chunk), 20);
     res.on('close', () => clearInterval(timer));
+  } else if (name === 'stalled.mp4') {
+    // A real clip's beginning, its full length promised, then nothing more: the player gets
+    // far enough to be busy with it, and then waits.
+    const clip = fs.readFileSync(CLIP_FILE);
+    res.writeHead(200, { 'Content-Type': 'video/mp4', 'Content-Length': clip.length });
+    req.socket.setTimeout(0);
+    if (req.method !== 'HEAD') res.write(clip.subarray(0, 8 * 1024));
   } else if (name === 'silent') {
     // The connection is taken and nothing is ever said on it.
     req.socket.setTimeout(0);

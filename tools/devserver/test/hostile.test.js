@@ -5,7 +5,9 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const http = require('node:http');
+const path = require('node:path');
 const { startServer } = require('./helpers');
 
 let server;
@@ -72,6 +74,26 @@ test('the silent address never answers', async () => {
     }, 500);
   });
   assert.equal(answered, false);
+});
+
+test('the stalled clip sends its first 8 KiB of the promised whole, then nothing', async () => {
+  const clip = fs.readFileSync(path.join(__dirname, '..', 'media', 'clip.mp4'));
+  const { headers, received } = await new Promise((resolve, reject) => {
+    const chunks = [];
+    const req = http.get(`${server.base}/hostile/stalled.mp4`, (res) => {
+      res.on('data', (chunk) => chunks.push(chunk));
+      // Whatever was to come has come by then on the loopback.
+      setTimeout(() => {
+        req.destroy();
+        resolve({ headers: res.headers, received: Buffer.concat(chunks) });
+      }, 500);
+    });
+    req.on('error', reject);
+  });
+  assert.equal(headers['content-type'], 'video/mp4');
+  assert.equal(Number(headers['content-length']), clip.length);
+  assert.equal(received.length, 8 * 1024);
+  assert.ok(received.equals(clip.subarray(0, 8 * 1024)));
 });
 
 test('other names are not found', async () => {

@@ -9,10 +9,13 @@
 #include "ui/widgets/Navigator.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 // Qt's own, as Qt WebEngine declares them; their names are Qt's.
 QT_BEGIN_NAMESPACE
@@ -32,24 +35,34 @@ bool isWebAddress(const QUrl &url) {
            !url.host().isEmpty();
 }
 
+// Platforms that draw windows into memory: a web view needs no OpenGL there.
+bool drawsIntoMemory() {
+    static const QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("minimal"),
+                                       QStringLiteral("linuxfb"), QStringLiteral("vnc")};
+    return platforms.contains(QGuiApplication::platformName());
+}
+
 // Qt WebEngine draws with OpenGL contexts shared with the windows', through the global share
 // context that the application makes at its start when asked to. Asked there, every start pays
 // for an OpenGL context that only a YouTube page needs; so the context is made here, before the
 // module and the web engine with it are loaded, as the web engine itself would make it had it
-// been loaded first.
-void shareOpenGLContexts() {
-    if (qt_gl_global_share_context())
-        return;
-    auto *context = new QOpenGLContext;
+// been loaded first. Says whether a web view can be shown: on a display without OpenGL (an X
+// server without GLX), the view would take the window down with it.
+bool shareOpenGLContexts() {
+    if (QOpenGLContext *made = qt_gl_global_share_context())
+        return made->isValid() || drawsIntoMemory();
+    auto context = std::make_unique<QOpenGLContext>();
     context->setFormat(QSurfaceFormat::defaultFormat());
-    context->create();
-    qt_gl_set_global_share_context(context);
+    if (!context->create() && !drawsIntoMemory())
+        return false;
+    qt_gl_set_global_share_context(context.release());
     qAddPostRoutine([] {
         QOpenGLContext *made = qt_gl_global_share_context();
         qt_gl_set_global_share_context(nullptr);
         delete made;
     });
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
 }
 
 } // namespace
@@ -83,10 +96,13 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
 
 void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
     const QUrl api(apiUrl, QUrl::StrictMode);
-    shareOpenGLContexts();
+    if (!isWebAddress(api) || !shareOpenGLContexts()) {
+        failUnreachable();
+        return;
+    }
     const auto createPlayer = PlayerModuleLoader::entryPoint<CreateYouTubePlayer>(
         PlayerModuleLoader::youTube, createYouTubePlayerSymbol);
-    if (!isWebAddress(api) || !createPlayer) {
+    if (!createPlayer) {
         failUnreachable();
         return;
     }

@@ -8,6 +8,7 @@
 #include "ui/players/youtube/YouTubeWebPage.h"
 
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QTest>
 #include <QWebEngineProfile>
 
@@ -200,6 +201,20 @@ private Q_SLOTS:
         YouTubePage *page = open("dQw4w9WgXcQ", "http://127.0.0.1:1/iframe_api");
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), YouTubePage::State::Failed, 30000);
         QVERIFY(errorText("youTubeErrorMessage").startsWith("YouTube could not be reached"));
+    }
+
+    // An X server without GLX: the web view cannot be drawn, and the page says YouTube is out of
+    // reach, with its way to the browser, instead of taking the window down. Run on such a
+    // display by ui_media/tst_youtubepage_without_opengl.
+    void withoutOpenGLYouTubeIsOutOfReach() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || QOpenGLContext().create())
+            QSKIP("needs an X display without OpenGL");
+        YouTubePage *page = open("dQw4w9WgXcQ", apiUrl());
+        QCOMPARE(page->state(), YouTubePage::State::Failed);
+        QCOMPARE(page->player(), nullptr);
+        QVERIFY(errorText("youTubeErrorMessage").startsWith("YouTube could not be reached"));
+        // The window is drawn once more, without a view that cannot be.
+        QVERIFY(QTest::qWaitForWindowExposed(page));
     }
 
     void leavingThePlayerGoesToTheBrowser_data() {

@@ -9,6 +9,10 @@ public:
 
 } // namespace
 
-std::unique_ptr<QObject> makeObjectWithoutTypeInfo() {
-    return std::make_unique<BareObject>();
+void DeleteWithoutTypeInfo::operator()(QObject *object) const {
+    delete static_cast<BareObject *>(object);
+}
+
+ObjectWithoutTypeInfo makeObjectWithoutTypeInfo() {
+    return ObjectWithoutTypeInfo(new BareObject);
 }

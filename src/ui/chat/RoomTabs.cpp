@@ -69,7 +69,7 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
             closeTab(roomId);
     });
 
-    PaintedListAccessible::install();
+    PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Rooms"));
     connect(&_pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&_roomTabsTick, &RoomTabsTick::changed, viewport(), qOverload<>(&QWidget::update));

@@ -38,7 +38,7 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
-    PaintedListAccessible::install();
+    PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Users"));
     connect(&_messages, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));

@@ -124,7 +124,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
-    PaintedListAccessible::install();
+    PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Messages"));
     connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {

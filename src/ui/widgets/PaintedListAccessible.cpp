@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleActionInterface>
 #include <QPointer>
+#include <QSet>
 
 namespace chatdesk {
 
@@ -94,7 +95,18 @@ private:
     QString _key;
 };
 
-QAccessibleInterface *paintedListFactory(const QString &, QObject *object) {
+// The classes that paint their rows, by name. The factory is asked about every object of the
+// process, Qt WebEngine's among them, whose classes are built without type information: any call
+// on them from here would be a call the sanitizers cannot check. Only objects of a class named
+// here are looked at.
+QSet<QString> &paintedClasses() {
+    static QSet<QString> classes;
+    return classes;
+}
+
+QAccessibleInterface *paintedListFactory(const QString &className, QObject *object) {
+    if (!paintedClasses().contains(className))
+        return nullptr;
     auto *area = qobject_cast<QAbstractScrollArea *>(object);
     if (auto *items = qobject_cast<PaintedItems *>(object); area && items)
         return new PaintedListAccessible(area, *items);
@@ -117,11 +129,12 @@ PaintedListAccessible::~PaintedListAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-void PaintedListAccessible::install() {
+void PaintedListAccessible::install(const QMetaObject &paintedClass) {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(paintedListFactory);
         return true;
     }();
+    paintedClasses().insert(QLatin1String(paintedClass.className()));
 }
 
 QAbstractScrollArea *PaintedListAccessible::area() const {

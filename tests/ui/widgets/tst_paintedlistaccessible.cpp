@@ -36,7 +36,7 @@ public:
 class TestPaintedListAccessible : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { PaintedListAccessible::install(); }
+    void initTestCase() { PaintedListAccessible::install(TwoRows::staticMetaObject); }
 
     // The factory is asked about every object that a screen reader or a widget reaches: Qt
     // WebEngine's view asks about its own objects as it takes the focus. Asking crashed.

@@ -1,37 +1,17 @@
-#include "core/SignedInUser.h"
-#include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
-#include "ui/services/ImageCache.h"
-#include "ui/widgets/SnackbarHost.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "support/RecordingLauncher.h"
+#include "support/ContentPaneFixture.h"
 
 using namespace chatdesk;
 
 namespace {
 
-QJsonObject greeting() {
-    return QJsonObject{
-        {"public", QJsonObject{{"nickname", "me"},
-                               {"connected", true},
-                               {"uid", "u-me"},
-                               {"isreg", true},
-                               {"avatar", ""},
-                               {"chanid", "lobby"},
-                               {"channel", "Lobby"}}},
-        {"private",
-         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
-    };
-}
-
 TextMessage text(const QString &nickname, const QString &msg) {
-    return TextMessage(QString(), nickname, msg, QStringLiteral("09:00"), QString());
+    return textMessage(nickname, msg);
 }
 
 PictureEntry picture(const QString &nickname) {
@@ -40,25 +20,15 @@ PictureEntry picture(const QString &nickname) {
 }
 
 // The pane in a window of its own, over a pool whose room in focus is "lobby".
-struct Pane {
-    QTemporaryDir disk;
-    SharedState shared;
-    ImageCache images{disk.path()};
-    RecordingLauncher launcher;
-    QWidget window;
-    SnackbarHost snackbars{&window};
+struct Pane : ContentPaneFixture {
     ContentPane *content = nullptr;
 
     Pane() {
-        SignedInUser::reset();
-        SignedInUser::setData(greeting());
-        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
         content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(420, 500);
         content->setGeometry(window.rect());
         window.show();
     }
-    void add(const ChatEntry &entry) { shared.pool.update(QStringLiteral("lobby"), entry); }
     QAccessibleInterface *list() const { return QAccessible::queryAccessibleInterface(content); }
     QStringList names() const {
         QStringList all;

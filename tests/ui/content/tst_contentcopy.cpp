@@ -1,58 +1,26 @@
-#include "core/SignedInUser.h"
-#include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
-#include "ui/content/EntryMessageLine.h"
-#include "ui/content/EntryRow.h"
-#include "ui/content/EntryTextCache.h"
-#include "ui/services/ImageCache.h"
-#include "ui/widgets/SnackbarHost.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QJsonObject>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "support/RecordingLauncher.h"
+#include "support/ContentPaneFixture.h"
 
 using namespace chatdesk;
 
 namespace {
 
-QJsonObject greeting() {
-    return QJsonObject{
-        {"public", QJsonObject{{"nickname", "me"},
-                               {"connected", true},
-                               {"uid", "u-me"},
-                               {"isreg", true},
-                               {"avatar", ""},
-                               {"chanid", "lobby"},
-                               {"channel", "Lobby"}}},
-        {"private",
-         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
-    };
-}
-
 TextMessage text(const QString &nickname, const QString &msg, bool hyperlink = false) {
-    return TextMessage(QString(), nickname, msg, QStringLiteral("09:00"), QString(), hyperlink);
+    return textMessage(nickname, msg, hyperlink);
 }
 
 // The pane in a window of its own, over a pool whose room in focus is "lobby", which holds, from
 // the oldest: the welcome notice and then the entries of every kind below (index 0 the newest).
-struct Pane {
-    QTemporaryDir disk;
-    SharedState shared;
-    ImageCache images{disk.path()};
-    RecordingLauncher launcher;
-    QWidget window;
-    SnackbarHost snackbars{&window};
+struct Pane : ContentPaneFixture {
     ContentPane *content = nullptr;
 
     Pane() {
-        SignedInUser::reset();
-        SignedInUser::setData(greeting());
-        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
         add(text(QStringLiteral("ann"), QStringLiteral("hello world")));             // 6
         add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString())); // 5
         add(PictureEntry(Sender(QString(), QStringLiteral("bob")), QStringLiteral("http://x/p.png"),
@@ -70,27 +38,16 @@ struct Pane {
         QGuiApplication::clipboard()->clear();
     }
 
-    void add(const ChatEntry &entry) { shared.pool.update(QStringLiteral("lobby"), entry); }
-    const ChatEntry &entry(int index) const {
-        return shared.pool.entries(QStringLiteral("lobby"))[size_t(index)];
-    }
     QWidget *view() const { return content->viewport(); }
 
     // Where character `position` of text entry `index` begins on the view (its end past the
     // last character).
     QPoint textPoint(int index, qsizetype position) const {
-        const QRect row = content->entryRect(index);
-        const TextMessage &message = std::get<TextMessage>(entry(index));
-        EntryTextCache layouts;
-        const EntryMessageLine line(message, layouts);
-        const EntryRow layout(message.avatar(), message.nickname(), message.time(), line,
-                              row.width());
-        const EntryText &shown = line.text(layout.subtitleRect().width());
-        const bool end = position == shown.shownText().size();
-        const QRectF character = shown.rangeRects(end ? position - 1 : position, 1).first();
-        const QPointF at(end ? character.right() + 2 : character.left() + 1,
-                         character.center().y());
-        return row.topLeft() + layout.subtitleRect().topLeft() + at.toPoint();
+        const bool end = position == shownLength(index);
+        const QRectF character =
+            textRects(content, index, end ? position - 1 : position, 1).first();
+        return QPointF(end ? character.right() + 2 : character.left() + 1, character.center().y())
+            .toPoint();
     }
     void drag(QPoint from, QPoint to) {
         QTest::mousePress(view(), Qt::LeftButton, {}, from);

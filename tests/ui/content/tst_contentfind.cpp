@@ -1,61 +1,29 @@
-#include "core/SignedInUser.h"
-#include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
-#include "ui/content/EntryMessageLine.h"
-#include "ui/content/EntryRow.h"
-#include "ui/content/EntryTextCache.h"
 #include "ui/content/FindBar.h"
-#include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
-#include "ui/widgets/SnackbarHost.h"
 
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "support/RecordingLauncher.h"
+#include "support/ContentPaneFixture.h"
 
 using namespace chatdesk;
 
 namespace {
 
-QJsonObject greeting() {
-    return QJsonObject{
-        {"public", QJsonObject{{"nickname", "me"},
-                               {"connected", true},
-                               {"uid", "u-me"},
-                               {"isreg", true},
-                               {"avatar", ""},
-                               {"chanid", "lobby"},
-                               {"channel", "Lobby"}}},
-        {"private",
-         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
-    };
-}
-
 TextMessage text(const QString &msg) {
-    return TextMessage(QString(), QStringLiteral("ann"), msg, QStringLiteral("09:00"), QString());
+    return textMessage(QStringLiteral("ann"), msg);
 }
 
 // The pane above a line edit that stands for the message input, in a window of their own, over
 // a pool whose room in focus is "lobby".
-struct Pane {
-    QTemporaryDir disk;
-    SharedState shared;
-    ImageCache images{disk.path()};
-    RecordingLauncher launcher;
-    QWidget window;
-    SnackbarHost snackbars{&window};
+struct Pane : ContentPaneFixture {
     ContentPane *content = nullptr;
     QLineEdit *input = nullptr;
 
     Pane() {
-        SignedInUser::reset();
-        SignedInUser::setData(greeting());
-        shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
         auto *column = new QVBoxLayout(&window);
         content = new ContentPane(shared, images, launcher, snackbars);
         input = new QLineEdit;
@@ -68,9 +36,6 @@ struct Pane {
         QTRY_VERIFY(input->hasFocus());
     }
 
-    void add(const ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
-        shared.pool.update(room, entry);
-    }
     FindBar *bar() const { return content->findBar(); }
     QLineEdit *field() const { return bar()->findChild<QLineEdit *>(); }
     void openAndType(const QString &text) {
@@ -81,16 +46,8 @@ struct Pane {
     }
     // The colour behind character `position` of text entry `index`, beside its glyph.
     QColor backgroundAt(int index, qsizetype position) const {
-        const QRect row = content->entryRect(index);
-        const TextMessage &message =
-            std::get<TextMessage>(shared.pool.entries(QStringLiteral("lobby"))[size_t(index)]);
-        EntryTextCache layouts;
-        const EntryMessageLine line(message, layouts);
-        const EntryRow layout(message.avatar(), message.nickname(), message.time(), line,
-                              row.width());
-        const QRectF box = line.text(layout.subtitleRect().width()).rangeRects(position, 1).first();
-        const QPoint at = row.topLeft() + layout.subtitleRect().topLeft() +
-                          QPoint(int(box.left()) + 1, int(box.top()) + 1);
+        const QRectF box = textRects(content, index, position, 1).first();
+        const QPoint at(int(box.left()) + 1, int(box.top()) + 1);
         return content->viewport()->grab().toImage().pixelColor(at);
     }
     // On view and clear of the bar that lies over the top of the view.

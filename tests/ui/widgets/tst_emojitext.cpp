@@ -152,6 +152,10 @@ void TestEmojiText::textAroundEmojiKeepsItsFont_data() {
     QTest::newRow("keycap and text heart")
         << QStringLiteral("#\uFE0F\u20E3 x ❤ ❤\uFE0F") << QStringLiteral("#\u20E3 x ❤ ❤")
         << QStringList{QStringLiteral("#\u20E3"), QStringLiteral("❤")};
+    // Nothing past Latin-1 but the keycap mark: the cheap path for plain text must not take it.
+    QTest::newRow("keycap without its selector")
+        << QStringLiteral("call 1\u20E3 now") << QStringLiteral("call 1\u20E3 now")
+        << QStringList{QStringLiteral("1\u20E3")};
     QTest::newRow("ZWJ in Devanagari is no emoji")
         << QStringLiteral("क्\u200Dष") << QStringLiteral("क्\u200Dष") << QStringList();
     QTest::newRow("plain") << QStringLiteral("hello") << QStringLiteral("hello") << QStringList();

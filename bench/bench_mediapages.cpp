@@ -9,8 +9,8 @@
 #include "platform/FreedMemory.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
+#include "support/SignedInWindow.h"
 #include "ui/content/ContentPane.h"
-#include "ui/login/LoginScreen.h"
 #include "ui/players/PlayerModuleLoader.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/window/MainWindow.h"
@@ -149,16 +149,8 @@ int main(int argc, char **argv) {
     AppConfig config(site, site, site + QStringLiteral("/youtube/iframe_api"));
 
     MainWindow window;
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return fail("the window did not show");
-    auto *login = window.findChild<LoginScreen *>();
-    if (!login)
-        return fail("no login screen");
-    emit login->signedIn(server.issueToken(QStringLiteral("native")));
-    if (!QTest::qWaitFor([&] { return window.shared().pool.online(); }, 10000))
-        return fail("chatdesk was not greeted");
+    if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
+        return fail(failure);
 
     Bench bench(server, window);
     const double signedIn = rssMiB();

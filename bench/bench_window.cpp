@@ -6,8 +6,8 @@
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
+#include "support/SignedInWindow.h"
 #include "ui/content/ContentPane.h"
-#include "ui/login/LoginScreen.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
@@ -175,19 +175,9 @@ int main(int argc, char **argv) {
     AppConfig config(server.url().toString(), server.url().toString());
 
     MainWindow window;
-    window.show();
-    window.activateWindow();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return fail("the window did not show");
-    // Signed in as the login screen does once the site accepts the user.
-    auto *login = window.findChild<LoginScreen *>();
-    if (!login)
-        return fail("no login screen");
-    const QString token = server.issueToken(QStringLiteral("native"));
-    emit login->signedIn(token);
+    if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
+        return fail(failure);
     SharedState &shared = window.shared();
-    if (!QTest::qWaitFor([&] { return shared.pool.online(); }, 10000))
-        return fail("chatdesk was not greeted");
     // A second room, a private one, which takes the flood while the lobby is on view.
     openPrivateRoom(server, QStringLiteral("native"), otherRoom);
     if (!QTest::qWaitFor([&] { return shared.pool.hasRoom(otherRoom); }, 10000))

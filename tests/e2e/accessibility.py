@@ -430,14 +430,19 @@ def open_media_pages(app):
     print("  each media page opened from the keyboard and left")
 
 
-def switch_rooms(app):
+def open_user_actions(app, nickname):
+    """The actions dialog of a user, reached from the user list with the keyboard."""
     users = user_list(app)
-    wait(lambda: "Marta" in items(users), "Marta in the user list")
+    wait(lambda: nickname in items(users), f"{nickname} in the user list")
     focus(app, users)
     keys("Home")
-    press_until_focused(app, "Down", lambda n: n == "Marta")
+    press_until_focused(app, "Down", lambda n: n == nickname)
     keys("Return")
-    dialog = app.need("filler", "Marta", what="Marta's actions")
+    return app.need("filler", nickname, what=f"{nickname}'s actions")
+
+
+def switch_rooms(app):
+    dialog = open_user_actions(app, "Marta")
     check_names(app, "user actions")
     private = app.need("push button", "Private Marta", where=dialog)
     focus(app, private)
@@ -459,17 +464,11 @@ def switch_rooms(app):
 
 
 def kick(app):
-    users = user_list(app)
-    wait(lambda: "Ollie" in items(users), "Ollie in the user list")
-    focus(app, users)
-    keys("Home")
-    press_until_focused(app, "Down", lambda n: n == "Ollie")
-    keys("Return")
-    dialog = app.need("filler", "Ollie", what="Ollie's actions")
+    dialog = open_user_actions(app, "Ollie")
     focus(app, app.need("push button", "Kick Ollie", where=dialog))
     keys("space")
     control(cmd="wait-disconnected", nickname="Ollie", timeoutMs=WAIT_S * 1000)
-    wait(lambda: "Ollie" not in items(users), "Ollie gone from the list")
+    wait(lambda: "Ollie" not in items(user_list(app)), "Ollie gone from the list")
     print("  kicked a user from the keyboard")
 
 

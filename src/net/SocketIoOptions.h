@@ -18,7 +18,7 @@ struct SocketIoOptions {
     qint64 maxMessageBytes = 8 * 1024 * 1024;
     // Events kept while not connected; past them an emit is refused.
     int maxQueuedEvents = 1000;
-    // Under a stream of frames, reads are put off this long so that they come in batches.
+    // Under a flood of frames, reads are put off this long so that they come in batches.
     int readPacingMs = 2;
     Backoff::Random random; // for tests; default real random
 };

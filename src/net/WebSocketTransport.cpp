@@ -315,7 +315,8 @@ void WebSocketTransport::onReadyRead() {
     if (_state == State::Open && _readPacingMs > 0) {
         if (_resumeTimer.isActive())
             return;
-        if (!_resumed && _lastRead.isValid() && _lastRead.elapsed() < _readPacingMs) {
+        if (!_resumed && _lastReadBytes >= floodReadBytes && _lastRead.isValid() &&
+            _lastRead.elapsed() < _readPacingMs) {
             // Frames keep coming: the socket stops reading until the pause ends, and what comes
             // meanwhile waits in the system's buffer to be read in one go.
             _socket->setReadBufferSize(std::max<qint64>(1, _socket->bytesAvailable()));
@@ -346,7 +347,9 @@ void WebSocketTransport::readAvailable() {
     if (!_socket || _state == State::Closed)
         return;
     _lastRead.start();
-    take(_socket->readAll());
+    const QByteArray bytes = _socket->readAll();
+    _lastReadBytes = bytes.size();
+    take(bytes);
 }
 
 void WebSocketTransport::take(const QByteArray &bytes) {

@@ -18,10 +18,12 @@ namespace chatdesk {
 // The client side of a websocket (RFC 6455) over one TCP or TLS connection, carrying text
 // messages. Binary messages are noticed, not read. No extension or subprotocol is offered.
 //
-// Under a stream of frames it reads in batches: an arrival within readPacingMs of the previous
-// read waits until that much time has passed, with the socket's notifier off, so that the frames
-// which came meanwhile are read with one wake-up instead of one each. The first arrival after a
-// quiet spell is read at once.
+// Under a flood of frames it reads in batches: when the previous read took floodReadBytes or more,
+// an arrival within readPacingMs of it waits until that much time has passed, with the socket's
+// notifier off, so that the frames which came meanwhile are read with one wake-up instead of one
+// each. Frames that come one by one, however close together (a chat's messages as people type
+// them), and the first arrival after a quiet spell are read at once: waiting would only make them
+// late.
 //
 // An open connection that this side ends, or the server's close frame ends, ends with a close
 // frame of ours, which goes out even from behind a full write buffer: the TCP connection then
@@ -49,6 +51,8 @@ public:
     // Past this much written and not yet taken by the network, the server has stopped reading:
     // the connection ends with PolicyViolation.
     static constexpr qint64 maxUnsentBytes = 16 * 1024 * 1024;
+    // A read this large found frames piling up faster than they were read: a flood.
+    static constexpr qint64 floodReadBytes = 4096;
 
     explicit WebSocketTransport(QObject *parent = nullptr);
     // Says goodbye with GoingAway while open.
@@ -122,6 +126,7 @@ private:
 
     int _readPacingMs = 2;
     QElapsedTimer _lastRead;
+    qint64 _lastReadBytes = 0;
     QTimer _resumeTimer; // running while reads are put off
     bool _resumed = false;
 };

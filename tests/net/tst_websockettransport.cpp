@@ -540,11 +540,12 @@ private Q_SLOTS:
         client.transport.setReadPacing(pacingMs);
         QVERIFY(client.openOn(peer));
 
+        // Each piece more than a flood's read, so that the next is put off.
         QStringList expected;
         for (int piece = 0; piece < 40; ++piece) {
             QByteArray bytes;
-            for (int i = 0; i < 100; ++i) {
-                expected.append(QStringLiteral("42[\"m\",%1]").arg(piece * 100 + i));
+            for (int i = 0; i < 400; ++i) {
+                expected.append(QStringLiteral("42[\"m\",%1]").arg(piece * 400 + i));
                 bytes += RawWebSocketPeer::frame(0x1, expected.last().toUtf8());
             }
             peer.write(bytes);
@@ -555,6 +556,21 @@ private Q_SLOTS:
         QCOMPARE(client.texts.size(), expected.size());
         QCOMPARE(client.texts, expected);
         QCOMPARE(client.transport.closeCode(), 1000);
+    }
+
+    // Frames that come one by one are read as they come, however close together: only a read
+    // that found frames piling up puts the next one off. The pacing here is longer than the
+    // test may run, so a frame put off would not arrive at all.
+    void framesOneByOneAreNotPutOff() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        client.transport.setReadPacing(600'000);
+        QVERIFY(client.openOn(peer));
+        for (int i = 0; i < 5; ++i) {
+            peer.write(RawWebSocketPeer::frame(0x1, QByteArray::number(i)));
+            QTRY_COMPARE_WITH_TIMEOUT(client.texts.size(), i + 1, timeoutMs);
+        }
     }
 
     void handlerMayDeleteTheTransportMidStream() {

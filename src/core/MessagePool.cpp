@@ -75,6 +75,7 @@ void MessagePool::addTab(const RoomTab &tab) {
 void MessagePool::addUser(const PresentUser &user) {
     _users.append(user);
     Q_EMIT changed();
+    Q_EMIT usersChanged();
 }
 
 void MessagePool::removeUser(const QString &uid) {
@@ -82,6 +83,7 @@ void MessagePool::removeUser(const QString &uid) {
         if (_users.at(i).uid() == uid) {
             _users.removeAt(i);
             Q_EMIT changed();
+            Q_EMIT usersChanged();
         } else {
             ++i;
         }
@@ -92,6 +94,7 @@ void MessagePool::clear() {
     clearTabs();
     _rooms.clear();
     _users.clear();
+    Q_EMIT usersChanged();
 }
 
 void MessagePool::setOnline(bool online) {

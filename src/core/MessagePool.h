@@ -66,6 +66,9 @@ Q_SIGNALS:
     void changed();
     // After `changed`, when update() put a new entry at the front of `roomId`.
     void entryAdded(const QString &roomId);
+    // When the users present changed (after `changed`, but clear() sends this alone); views of
+    // the users alone watch this.
+    void usersChanged();
 
 private:
     struct Room {

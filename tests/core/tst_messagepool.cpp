@@ -196,7 +196,9 @@ private Q_SLOTS:
 
     void userList() {
         MessagePool pool;
+        pool.createRoom("Lobby", "main");
         QSignalSpy spy(&pool, &MessagePool::changed);
+        QSignalSpy users(&pool, &MessagePool::usersChanged);
         pool.addUser(PresentUser(userRecord("u1", "a")));
         pool.addUser(PresentUser(userRecord("u2", "b")));
         pool.addUser(PresentUser(userRecord("u2", "b again")));
@@ -214,6 +216,14 @@ private Q_SLOTS:
         pool.removeUser("nobody");
         QCOMPARE(spy.count(), 0);
         QCOMPARE(pool.users().size(), 2);
+        // Each change of the users, and only those, tells the views of the users.
+        QCOMPARE(users.count(), 6);
+        pool.update("main", TextMessage("", "a", "hi", "09:00", ""));
+        pool.addTab(RoomTab("pv", "Pv"));
+        pool.setOnline(true);
+        QCOMPARE(users.count(), 6);
+        pool.clear();
+        QCOMPARE(users.count(), 7);
     }
 
     void clearKeepsIgnoreListAndOnlineFlag() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
@@ -19,3 +20,11 @@ protected:
 private:
     int _count = 0;
 };
+
+// Runs the passes of the event loop that a change of shared state takes to reach the screen: the
+// views' rebuilds, then the frame they asked for. A test that sees nothing painted after them
+// shows, with a change that does paint after them, that the first change asked for nothing.
+inline void runPassesToTheScreen() {
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+}

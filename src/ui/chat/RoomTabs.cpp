@@ -94,6 +94,14 @@ QList<QRect> RoomTabs::faces() const {
     return faces;
 }
 
+QStringList RoomTabs::layoutKey() const {
+    QStringList key;
+    for (const RoomTab &tab : _pool.tabs())
+        key << tab.id() << tab.roomName();
+    key << roomInFocus();
+    return key;
+}
+
 QRect RoomTabs::tabRect(int index) const {
     const QList<QRect> all = faces();
     if (index < 0 || index >= all.size())

@@ -5,6 +5,7 @@
 #include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>
+#include <QStringList>
 #include <QTimer>
 
 namespace chatdesk {
@@ -88,7 +89,15 @@ private:
     QPoint _pressPos;
     // The tab the keyboard is on; the room in focus until the keyboard moves.
     QString _cursorRoomId;
+    // The strip as its last build laid it out: each tab's room and name, then the room in
+    // focus. Unread counts are not in it: they come with the tick, and repaint alone.
+    QStringList layoutKey() const;
+    QStringList _builtFor;
     RebuildPass _rebuildPass{[this] {
+        QStringList key = layoutKey();
+        if (key == _builtFor)
+            return;
+        _builtFor = std::move(key);
         updateScrollRange();
         PaintedListAccessible::rowsChanged(this);
         viewport()->update();

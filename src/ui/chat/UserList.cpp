@@ -40,7 +40,7 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
     PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Users"));
-    connect(&_messages, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
+    connect(&_messages, &MessagePool::usersChanged, &_rebuildPass, &RebuildPass::request);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     // Turns the loading rings; runs only while a row on view waits for its picture.
     _spinner.setInterval(spinnerFrameMs);

@@ -28,8 +28,18 @@ UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *par
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, nicknameRect().bottom() + 1 + ruleBand, 0, 0);
     layout->addWidget(_list);
-    // The header shows the user record, which is filled together with the pool.
-    connect(&shared.pool, &MessagePool::changed, this, qOverload<>(&QWidget::update));
+    // Its own paint covers it all: what lies behind need not be drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The header shows the user record, which is filled together with the pool; most changes
+    // of the pool (messages above all) leave it as it was.
+    _shownUser = signedInUser();
+    connect(&shared.pool, &MessagePool::changed, this, [this] {
+        ShownUser shown = signedInUser();
+        if (shown == _shownUser)
+            return;
+        _shownUser = std::move(shown);
+        update(headerRect());
+    });
     // Only the picture's place: repainting the whole pane would repaint the list in it too.
     const auto repaintAvatar = [this] { update(avatarRect()); };
     connect(&images, &ImageCache::resolved, this, repaintAvatar);
@@ -51,6 +61,17 @@ QFont UserListPane::nicknameFont() const {
 
 QRect UserListPane::avatarRect() const {
     return {(width() - avatarSide) / 2, topSpace, avatarSide, avatarSide};
+}
+
+UserListPane::ShownUser UserListPane::signedInUser() {
+    // The record has no nickname or picture before the greeting.
+    if (!SignedInUser::hasGreeting())
+        return {};
+    return {true, SignedInUser::nickname(), SignedInUser::avatar()};
+}
+
+QRect UserListPane::headerRect() const {
+    return {0, 0, width(), nicknameRect().bottom() + 1 + ruleBand};
 }
 
 QRect UserListPane::nicknameRect() const {

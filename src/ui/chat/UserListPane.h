@@ -30,9 +30,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The user record as the header last showed it.
+    struct ShownUser {
+        bool greeted = false;
+        QString nickname;
+        QString avatar;
+        bool operator==(const ShownUser &) const = default;
+    };
+
+    static ShownUser signedInUser();
     QFont nicknameFont() const;
+    // The picture, the nickname and the rule under them: all of the pane above the list.
+    QRect headerRect() const;
 
     AvatarPainter _avatar;
+    ShownUser _shownUser;
     QTimer _spinner;
     QElapsedTimer _clock;
     UserList *_list;

@@ -141,7 +141,11 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
         if (std::exchange(_announcementDue, false))
             announceNewest();
     });
-    connect(&shared.status, &ChatStatus::changed, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.status, &ChatStatus::changed, this, [this] {
+        // What the pane shows of the status is not in the room: it builds anew.
+        _shownRoom.reset();
+        _rebuildPass.request();
+    });
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
@@ -197,6 +201,13 @@ QList<QRect> ContentPane::targetRects(int index, EntryTarget target) {
 }
 
 void ContentPane::rebuild() {
+    // A change of the pool elsewhere (another room's message, a user who came) leaves the room
+    // on view as it was: nothing to build then.
+    ShownRoom shown{roomId(), 0};
+    shown.newestNumber = _shared.pool.newestNumber(shown.id);
+    if (_shownRoom == shown)
+        return;
+    _shownRoom = std::move(shown);
     // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reloading content"));
     sync();

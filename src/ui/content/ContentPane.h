@@ -132,6 +132,14 @@ private:
         qsizetype length;
     };
 
+    // The room a build showed, by its id and the pool's number for its newest entry, which
+    // changes with every entry that comes and with the room made anew.
+    struct ShownRoom {
+        QString id;
+        quint64 newestNumber;
+        bool operator==(const ShownRoom &) const = default;
+    };
+
     void rebuild();
     void sync();
     const RoomEntries &room() const { return *_room; }
@@ -201,6 +209,7 @@ private:
     QTimer _announcementGap;
     bool _announcementDue = false;
     QTimer _spinner;
+    std::optional<ShownRoom> _shownRoom;
     RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;
 };

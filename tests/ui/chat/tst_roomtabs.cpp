@@ -22,6 +22,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void highlightFollowsRoomInFocus();
+    void messagesRepaintOnlyTheirBadge();
     void badgeOnEveryTabButTheDefaultRooms();
     void tapFocusesRoomAndResetsCounter();
     void tapOnRoomInFocusChangesNothing();
@@ -83,6 +84,25 @@ void TestRoomTabs::highlightFollowsRoomInFocus() {
     QCOMPARE(faceColor(1), focused);
     QVERIFY(faceColor(0) != focused);
     QVERIFY(faceColor(2) != focused);
+}
+
+void TestRoomTabs::messagesRepaintOnlyTheirBadge() {
+    addRooms();
+    runPassesToTheScreen();
+    PaintCounter paints(_tabs->viewport());
+    // A flood in the room in focus: the strip shows nothing of it.
+    for (int i = 0; i < 3; ++i)
+        _shared->pool.update(QStringLiteral("main"), TextMessage({}, "ann", "hi", "09:00", {}));
+    runPassesToTheScreen();
+    QCOMPARE(paints.count(), 0);
+    // One out of focus counts on its tab, as the session counts it.
+    const QImage zero = badgeInside(1);
+    _shared->pool.update(QStringLiteral("r2"), TextMessage({}, "ann", "hi", "09:00", {}));
+    tab(1).raiseUnread();
+    _shared->roomTabsTick.notify();
+    runPassesToTheScreen();
+    QVERIFY(paints.count() > 0);
+    QVERIFY(badgeInside(1) != zero);
 }
 
 void TestRoomTabs::badgeOnEveryTabButTheDefaultRooms() {

@@ -1,4 +1,5 @@
 #include "support/LiveChat.h"
+#include "support/LocalSignIn.h"
 #include "support/PaintCounter.h"
 #include "ui/chat/UserList.h"
 #include "ui/chat/UserListPane.h"
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void cleanup();
     void emptyListShowsHeaderAndRule();
     void rowsFollowThePool();
+    void messagesRepaintNeitherListNorHeader();
+    void headerWaitsForTheGreeting();
     void manyUsersScroll();
     void tapAsksForProfile_data();
     void tapAsksForProfile();
@@ -134,6 +137,42 @@ void TestUserList::rowsFollowThePool() {
     QCOMPARE(list()->rowAt(first.center()), 0);
     QCOMPARE(list()->rowAt(second.center()), -1);
     QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), paneColor);
+}
+
+void TestUserList::messagesRepaintNeitherListNorHeader() {
+    QTRY_VERIFY(_images->request(SignedInUser::avatar()) != ImageCache::State::Loading);
+    runPassesToTheScreen();
+    PaintCounter listPaints(list()->viewport());
+    PaintCounter panePaints(_pane.get());
+    const QString room = SignedInUser::currentRoomId();
+    for (int i = 0; i < 3; ++i)
+        _shared->pool.update(room, TextMessage({}, "ann", "hi", "09:00", {}));
+    runPassesToTheScreen();
+    QCOMPARE(listPaints.count(), 0);
+    QCOMPARE(panePaints.count(), 0);
+    // A user who comes is drawn in the list.
+    addUser(QStringLiteral("dee"));
+    runPassesToTheScreen();
+    QVERIFY(listPaints.count() > 0);
+}
+
+void TestUserList::headerWaitsForTheGreeting() {
+    // A pane made before the greeting, as the chat screen makes it while it connects.
+    SignedInUser::reset();
+    SharedState shared;
+    UserListPane pane(shared, *_images);
+    pane.resize(300, 500);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    const QImage before = pane.grab(pane.nicknameRect()).toImage();
+    shared.pool.setOnline(true);
+    runPassesToTheScreen();
+    signInLocally(QStringLiteral("main"), QStringLiteral("zed"));
+    PaintCounter paints(&pane);
+    shared.pool.setOnline(true);
+    runPassesToTheScreen();
+    QVERIFY(paints.count() > 0);
+    QVERIFY(pane.grab(pane.nicknameRect()).toImage() != before);
 }
 
 void TestUserList::manyUsersScroll() {

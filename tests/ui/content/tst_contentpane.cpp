@@ -476,8 +476,18 @@ void TestContentPane::reloadingLineOncePerBuild() {
     pane.grab();
     pane.grab();
     QCoreApplication::processEvents();
+    // Changes elsewhere in the pool leave the room on view as it was: no build for them.
+    pane.shared.pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
+    pane.fill(3, QStringLiteral("other"));
+    QCoreApplication::processEvents();
     // The first build and one for each pass with changes.
     QCOMPARE(capture.lines(), QStringList(3, QStringLiteral("reloading content")));
+    // The room made anew under the same name is another room.
+    StdoutCapture madeAnew;
+    pane.shared.pool.clear();
+    pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    QCoreApplication::processEvents();
+    QCOMPARE(madeAnew.lines(), QStringList(1, QStringLiteral("reloading content")));
 }
 
 void TestContentPane::avatarLoadsOrFallsBack() {

@@ -32,7 +32,6 @@ int allocatorPools() {
     std::free(text);
     return int(info.count("<heap nr="));
 }
-#endif
 
 // How many of the pages of [begin, begin + bytes) are in memory.
 qsizetype residentPages(void *begin, size_t bytes) {
@@ -46,6 +45,7 @@ qsizetype residentPages(void *begin, size_t bytes) {
         return -1;
     return std::count_if(inMemory.begin(), inMemory.end(), [](unsigned char p) { return p & 1; });
 }
+#endif
 
 } // namespace
 
@@ -78,7 +78,7 @@ private slots:
 
     // Freed blocks amid blocks still in use are no top of the heap the allocator would give
     // back by itself.
-    void freedMemoryLeavesMemory() {
+    void freedMemoryGoesBackToTheSystem() {
 #ifndef __GLIBC__
         QSKIP("glibc's allocator only");
 #else

@@ -1,5 +1,9 @@
 #include "platform/FreedMemory.h"
 
+// Any C library header says which library this is; without one, __GLIBC__ is not defined yet and
+// both functions would do nothing.
+#include <cstdlib>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

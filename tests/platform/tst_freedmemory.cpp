@@ -20,7 +20,7 @@ using namespace chatdesk;
 
 namespace {
 
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 // The allocator's pools, as it reports them.
 int allocatorPools() {
     char *text = nullptr;
@@ -54,8 +54,8 @@ class TestFreedMemory : public QObject {
 private slots:
     // Run first, before the test's own threads: the program does it first thing too.
     void threadsShareAFewPools() {
-#ifndef __GLIBC__
-        QSKIP("glibc's allocator only");
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("glibc's allocator only, which the address sanitizer replaces");
 #else
         limitAllocatorPools();
         // All allocate at once, as the players' threads do: none can take a pool another has
@@ -79,8 +79,8 @@ private slots:
     // Freed blocks amid blocks still in use are no top of the heap the allocator would give
     // back by itself.
     void freedMemoryGoesBackToTheSystem() {
-#ifndef __GLIBC__
-        QSKIP("glibc's allocator only");
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+        QSKIP("glibc's allocator only, which the address sanitizer replaces");
 #else
         constexpr size_t blockSize = 64 * 1024;
         constexpr int blockCount = 256;

@@ -10,13 +10,19 @@
 // is seen is the program's own drawing. The map is timed too: the stretch between the two is
 // the program's first layout and paint.
 //
+// The bare window is small; a third series starts it at the size of the program's window, which
+// tells how much of the ratio is the size alone (a first frame's pixels cost as many pages of
+// fresh memory, filled and sent).
+//
 // Both run on a session bus, as on a desktop. Without one, libdbus starts dbus-launch to find or
 // make a bus when Qt's accessibility bridge first asks for it, which is at the first widget that
 // shows text: before the window maps in a program with text, after it in the bare window. The
 // comparison would then weigh the placement of a helper program no desktop runs.
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -48,18 +54,20 @@ using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 struct Start {
     double mappedMs = 0;
     double firstPixelsMs = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // Times one start of `program`: until its window is mapped on the display's root, and until the
 // first drawing in that window. `damageNotify` is the DamageNotify event code of the connection.
 std::optional<Start> timeStart(xcb_connection_t *connection, uint8_t damageNotify,
-                               const QString &program) {
+                               const QString &program, const QStringList &arguments = {}) {
     while (Event stale{xcb_poll_for_event(connection), &std::free})
         ;
     QProcess process;
     QElapsedTimer clock;
     clock.start();
-    process.start(program, {});
+    process.start(program, arguments);
     std::optional<double> mapped;
     std::optional<Start> result;
     xcb_window_t window = XCB_NONE;
@@ -86,12 +94,21 @@ std::optional<Start> timeStart(xcb_connection_t *connection, uint8_t damageNotif
         } else if (type == damageNotify) {
             const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event.get());
             if (mapped && damaged->drawable == window) {
-                result = Start{*mapped, double(clock.nsecsElapsed()) / 1e6};
+                result = Start{*mapped, double(clock.nsecsElapsed()) / 1e6, 0, 0};
             } else {
                 // Drawing nobody saw: the object is emptied so that it reports the next.
                 xcb_damage_subtract(connection, damaged->damage, XCB_NONE, XCB_NONE);
                 xcb_flush(connection);
             }
+        }
+    }
+    if (result) {
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry{
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
+            &std::free};
+        if (geometry) {
+            result->width = geometry->width;
+            result->height = geometry->height;
         }
     }
     process.kill();
@@ -166,29 +183,42 @@ int main(int argc, char **argv) {
     const QString bare = QStringLiteral(BARE_WINDOW_BINARY);
     std::vector<Start> programStarts;
     std::vector<Start> bareStarts;
-    // One start of each first, unmeasured, so that both run from a warm disk cache.
-    if (!timeStart(x.connection, damageNotify, program) ||
-        !timeStart(x.connection, damageNotify, bare)) {
+    std::vector<Start> sameSizeStarts;
+    // One start of each first, unmeasured, so that all run from a warm disk cache; the first
+    // tells the program's size.
+    const auto first = timeStart(x.connection, damageNotify, program);
+    if (!first || !timeStart(x.connection, damageNotify, bare)) {
         std::fprintf(stderr, "a window never drew\n");
         return 1;
     }
+    const QStringList programSize{QString::number(first->width), QString::number(first->height)};
     for (int i = 0; i < runs; ++i) {
         const auto programStart = timeStart(x.connection, damageNotify, program);
         const auto bareStart = timeStart(x.connection, damageNotify, bare);
-        if (!programStart || !bareStart) {
+        const auto sameSizeStart = timeStart(x.connection, damageNotify, bare, programSize);
+        if (!programStart || !bareStart || !sameSizeStart) {
             std::fprintf(stderr, "a window never drew\n");
             return 1;
         }
         programStarts.push_back(*programStart);
         bareStarts.push_back(*bareStart);
+        sameSizeStarts.push_back(*sameSizeStart);
     }
     const Spread programSpread = spreadOf(programStarts);
     const Spread bareSpread = spreadOf(bareStarts);
+    const Spread sameSizeSpread = spreadOf(sameSizeStarts);
     std::printf("start-up to the first pixels drawn, %d starts of each, alternating, in ms:\n",
                 runs);
     printSpread("chatdesk", programSpread);
     printSpread("bare Qt Widgets window", bareSpread);
+    const QByteArray sameSizeName =
+        QStringLiteral("bare window at %1x%2").arg(first->width).arg(first->height).toUtf8();
+    printSpread(sameSizeName.constData(), sameSizeSpread);
     std::printf("ratio chatdesk/bare window, medians: %.2f (goal: at most 1.3)\n",
                 programSpread.median / bareSpread.median);
+    std::printf("of which the size: bare window at chatdesk's size/bare window %.2f, "
+                "chatdesk/bare window at its size %.2f\n",
+                sameSizeSpread.median / bareSpread.median,
+                programSpread.median / sameSizeSpread.median);
     return 0;
 }

@@ -51,7 +51,7 @@ int main(int argc, char **argv) {
     chatdesk::Palette::applyTo(app);
     // The colour emoji font goes after the family the application's font resolves to, which
     // reads the whole font database: resolved beside the making of the window, and given to the
-    // application before the window shows, so that the window's texts are laid out once, in it.
+    // application before the window shows, which is when the window is first laid out.
     std::future<QFont> emojiFont =
         std::async(std::launch::async, [&fontConfiguration, font = QApplication::font()] {
             fontConfiguration.wait();

@@ -1,17 +1,18 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
 #include "platform/FreedMemory.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
-#include <QFontDatabase>
-#include <QThread>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <future>
 
 namespace {
 
@@ -40,15 +41,22 @@ int main(int argc, char **argv) {
         return 2;
     }
 
+    // The first font asked for has fontconfig read its configuration and the caches of the
+    // installed fonts, tens of files: read meanwhile the application is made, which mostly waits
+    // for the display and the session bus.
+    std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     chatdesk::Palette::applyTo(app);
-    // The font database is read beside the making of the window, whose first line of text would
-    // otherwise wait for it: reading the font configuration is milliseconds of work, and the
-    // window's first widgets wait meanwhile for the session bus.
-    std::unique_ptr<QThread> fontReader(QThread::create([] { QFontDatabase::families(); }));
-    fontReader->start();
+    // The colour emoji font goes after the family the application's font resolves to, which
+    // reads the whole font database: resolved beside the making of the window, and given to the
+    // application before the window shows, which is when the window is first laid out.
+    std::future<QFont> emojiFont =
+        std::async(std::launch::async, [&fontConfiguration, font = QApplication::font()] {
+            fontConfiguration.wait();
+            return chatdesk::EmojiText::withColorEmoji(font);
+        });
     // The name gives the image cache its place among the user's cache folders.
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
@@ -63,7 +71,7 @@ int main(int argc, char **argv) {
                               QStringLiteral(CHATDESK_SERVER_URL),
                               QStringLiteral(CHATDESK_YOUTUBE_API_URL));
     chatdesk::MainWindow home;
+    QApplication::setFont(emojiFont.get());
     home.show();
-    fontReader->wait();
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include "support/RecordingPlatform.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -76,6 +77,7 @@ int main(int argc, char **argv) {
         shoot(server, QStringLiteral("ann"), out.filePath(QStringLiteral("chat-dark-mixed.png")));
     QApplication::setPalette(darkDesktopPalette());
     Palette::applyTo(app);
+    QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
     const bool own =
         shoot(server, QStringLiteral("bea"), out.filePath(QStringLiteral("chat-dark-desktop.png")));
     return mixed && own ? 0 : 1;

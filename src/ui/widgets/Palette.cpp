@@ -1,5 +1,4 @@
 #include "ui/widgets/Palette.h"
-#include "ui/widgets/EmojiText.h"
 
 #include <QApplication>
 
@@ -82,7 +81,6 @@ void Palette::applyTo(QApplication &application) {
     // Fusion draws with the palette it is given; the platform's own styles may not.
     application.setStyle(QStringLiteral("Fusion"));
     application.setPalette(lightLook());
-    application.setFont(EmojiText::withColorEmoji(application.font()));
 }
 
 } // namespace chatdesk

@@ -179,8 +179,8 @@ public:
     static QPalette lightLook();
     // Gives the application the style and the palette the colours here were chosen for, in
     // place of whatever the desktop offers: a dark desktop palette under fixed light pages
-    // leaves dark text on dark ground; and a font that draws emoji in colour. Called before
-    // any window is made.
+    // leaves dark text on dark ground. Called before any window is made. The application's font
+    // is EmojiText's business (EmojiText::withColorEmoji).
     static void applyTo(QApplication &application);
 };
 

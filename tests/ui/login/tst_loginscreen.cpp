@@ -5,11 +5,13 @@
 #include "support/RecordingLauncher.h"
 #include "support/StdoutCapture.h"
 #include "ui/login/LoginScreen.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/StyledLine.h"
 
 #include "core/Version.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -402,6 +404,32 @@ private slots:
         // 25 pixels of button around the word on every side.
         const QSize word = submit->fontMetrics().size(Qt::TextShowMnemonic, submit->text());
         QCOMPARE(submit->size() - word, QSize(50, 50));
+    }
+
+    // The program gives the application its emoji font once the screen is made, before it shows:
+    // every text of the screen takes it, at the size the screen chose.
+    void aFontGivenAfterTheScreenIsMadeReachesEveryText() {
+        const QFont before = QApplication::font();
+        LoginScreen fresh(*_launcher);
+        const QList<QWidget *> widgets = fresh.findChildren<QWidget *>();
+        QList<int> pixelSizes;
+        for (const QWidget *widget : widgets)
+            pixelSizes << widget->font().pixelSize();
+        QApplication::setFont(EmojiText::withColorEmoji(before));
+        fresh.resize(360, 690);
+        fresh.show();
+        const bool exposed = QTest::qWaitForWindowExposed(&fresh);
+        QStringList missed;
+        for (qsizetype i = 0; i < widgets.size(); ++i) {
+            const QFont font = widgets[i]->font();
+            if (!font.families().contains(QLatin1String(EmojiText::colorFamily)) ||
+                font.pixelSize() != pixelSizes[i])
+                missed << QString::fromLatin1(widgets[i]->metaObject()->className()) +
+                              QLatin1Char(' ') + widgets[i]->objectName();
+        }
+        QApplication::setFont(before);
+        QVERIFY(exposed);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1String(", "))));
     }
 
 private:

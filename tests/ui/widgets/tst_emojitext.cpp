@@ -76,6 +76,7 @@ void TestEmojiText::initTestCase() {
     // What a desktop without a theme of its own hands the program: a generic family name.
     QApplication::setFont(QFont(QStringLiteral("Sans Serif")));
     Palette::applyTo(*qApp);
+    QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
     QVERIFY(QApplication::font().families().contains(QLatin1String(EmojiText::colorFamily)));
 }
 

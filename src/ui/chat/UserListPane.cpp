@@ -26,7 +26,7 @@ const QColor ruleColor = QColor::fromRgba(Palette::userPaneRule);
 UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *parent)
     : QWidget(parent), _avatar(images), _list(new UserList(shared, images, this)) {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, nicknameRect().bottom() + 1 + ruleBand, 0, 0);
+    layout->setContentsMargins(0, headerRect().height(), 0, 0);
     layout->addWidget(_list);
     // Its own paint covers it all: what lies behind need not be drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);

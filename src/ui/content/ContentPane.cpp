@@ -203,8 +203,8 @@ QList<QRect> ContentPane::targetRects(int index, EntryTarget target) {
 void ContentPane::rebuild() {
     // A change of the pool elsewhere (another room's message, a user who came) leaves the room
     // on view as it was: nothing to build then.
-    ShownRoom shown{roomId(), 0};
-    shown.newestNumber = _shared.pool.newestNumber(shown.id);
+    const QString id = roomId();
+    ShownRoom shown{id, _shared.pool.newestNumber(id)};
     if (_shownRoom == shown)
         return;
     _shownRoom = std::move(shown);

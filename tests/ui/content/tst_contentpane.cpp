@@ -1,6 +1,7 @@
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
+#include "support/ContentPaneFixture.h"
 #include "support/ImageServer.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/EntryMediaIcon.h"
@@ -27,20 +28,6 @@ using namespace chatdesk;
 
 namespace {
 
-QJsonObject greeting(const QString &roomId) {
-    return QJsonObject{
-        {"public", QJsonObject{{"nickname", "me"},
-                               {"connected", true},
-                               {"uid", "u-me"},
-                               {"isreg", true},
-                               {"avatar", ""},
-                               {"chanid", roomId},
-                               {"channel", "Lobby"}}},
-        {"private",
-         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
-    };
-}
-
 TextMessage text(const QString &nickname, const QString &msg, const QString &avatar = QString()) {
     return TextMessage(avatar, nickname, msg, QStringLiteral("10:00"), QString());
 }
@@ -62,7 +49,7 @@ struct Pane {
 
     explicit Pane(QSize size = QSize(420, 500)) {
         SignedInUser::reset();
-        SignedInUser::setData(greeting(QStringLiteral("lobby")));
+        SignedInUser::setData(memberInLobby());
         shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
         content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(size);

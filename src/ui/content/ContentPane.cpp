@@ -121,6 +121,9 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setViewportMargins(0, 0, ContentShadow::extent, ContentShadow::extent);
+    // The paint covers every pixel of the viewport: nothing is filled under it first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
@@ -207,7 +210,7 @@ void ContentPane::rebuild() {
     ShownRoom shown{id, _shared.pool.newestNumber(id)};
     if (_shownRoom == shown)
         return;
-    _shownRoom = std::move(shown);
+    const std::optional<ShownRoom> before = std::exchange(_shownRoom, std::move(shown));
     // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reloading content"));
     sync();
@@ -215,7 +218,45 @@ void ContentPane::rebuild() {
     if (!_findBar->isHidden())
         find(_findRoom != roomId());
     PaintedListAccessible::rowsChanged(this);
-    viewport()->update();
+    if (!moveForNewEntries(before))
+        viewport()->update();
+    _drawn = drawnNow();
+}
+
+ContentPane::Drawn ContentPane::drawnNow() {
+    const QString id = roomId();
+    return Drawn{{id, _shared.pool.newestNumber(id)}, _offset, viewport()->width()};
+}
+
+// Entries that came at the newest end push everything drawn up by their height, as the view's
+// bottom edge keeps its distance from the newest end: what is drawn moves, and only the strip
+// they uncover at the bottom is painted. Anything else paints the view anew.
+bool ContentPane::moveForNewEntries(const std::optional<ShownRoom> &before) {
+    const ShownRoom &now = *_shownRoom;
+    if (!before || !_drawn || *_drawn != Drawn{*before, _offset, viewport()->width()} ||
+        before->id != now.id || !_findBar->isHidden())
+        return false;
+    const RoomEntries &entries = room();
+    const quint64 oldest = now.newestNumber - entries.size() + 1;
+    if (before->newestNumber >= now.newestNumber || before->newestNumber < oldest)
+        return false;
+    const size_t added = size_t(now.newestNumber - before->newestNumber);
+    // A flood brings more than the view holds: those are not measured here.
+    int moved = 0;
+    for (size_t index = 0; index < added; ++index) {
+        moved += _heights.at(entries, index);
+        if (moved >= viewport()->height())
+            return false;
+    }
+    viewport()->scroll(0, -moved);
+    // The focus frame stays where it is: its top edge comes back, its bottom edge goes away.
+    if (hasFocus()) {
+        const int width = viewport()->width();
+        const int band = 2 * focusMarkWidth;
+        viewport()->update(0, 0, width, band);
+        viewport()->update(0, viewport()->height() - moved - band, width, band);
+    }
+    return true;
 }
 
 QString ContentPane::roomId() const {
@@ -295,16 +336,27 @@ bool ContentPane::viewportEvent(QEvent *event) {
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void ContentPane::paintEvent(QPaintEvent *) {
+void ContentPane::paintEvent(QPaintEvent *event) {
     sync();
+    // A paint of part of the view draws what the rest shows, unless a change came between: then
+    // the whole view is painted again next.
+    const Drawn drawn = drawnNow();
+    const bool whole = QRegion(viewport()->rect()).subtracted(event->region()).isEmpty();
+    if (whole)
+        _drawn = drawn;
+    else if (_drawn != drawn)
+        viewport()->update();
+    const QRect painted = event->rect();
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), QColor::fromRgba(Palette::page));
+    painter.fillRect(painted, QColor::fromRgba(Palette::page));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     const int selected = selectedIndex();
     const QColor mark = palette().color(QPalette::Highlight);
     for (const Placed &placed : placeOnView()) {
         const QRect row(0, placed.top, viewport()->width(), placed.height);
+        if (!row.intersects(painted))
+            continue;
         loading |= _painter.paint(painter, room()[placed.index], row, phase);
         paintMarks(painter, placed.index, row);
         if (int(placed.index) == selected) {
@@ -319,9 +371,10 @@ void ContentPane::paintEvent(QPaintEvent *) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
     }
+    // The spinner's frames paint the whole view, which tells when no entry loads any more.
     if (loading && !_spinner.isActive())
         _spinner.start();
-    else if (!loading)
+    else if (!loading && whole)
         _spinner.stop();
     // Entries measured just now may differ from their estimates.
     const int offset = _offset;

@@ -140,7 +140,17 @@ private:
         bool operator==(const ShownRoom &) const = default;
     };
 
+    // What the pixels of the viewport show once the paints asked for are done.
+    struct Drawn {
+        ShownRoom room;
+        int offset;
+        int width;
+        bool operator==(const Drawn &) const = default;
+    };
+
     void rebuild();
+    Drawn drawnNow();
+    bool moveForNewEntries(const std::optional<ShownRoom> &before);
     void sync();
     const RoomEntries &room() const { return *_room; }
     std::vector<Placed> placeOnView();
@@ -210,6 +220,7 @@ private:
     bool _announcementDue = false;
     QTimer _spinner;
     std::optional<ShownRoom> _shownRoom;
+    std::optional<Drawn> _drawn;
     RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;
 };

@@ -3,6 +3,7 @@
 #include "session/SharedState.h"
 #include "support/ContentPaneFixture.h"
 #include "support/ImageServer.h"
+#include "support/PaintCounter.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/EntryMediaIcon.h"
 #include "ui/content/EntryNotice.h"
@@ -12,6 +13,7 @@
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QJsonObject>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -125,6 +127,8 @@ private Q_SLOTS:
     void addressInTextIsLink();
     void mediaTapAsksForPage();
     void reloadingLineOncePerBuild();
+    void newEntriesPaintOnlyWhatTheyUncover_data();
+    void newEntriesPaintOnlyWhatTheyUncover();
     void avatarLoadsOrFallsBack();
 };
 
@@ -475,6 +479,112 @@ void TestContentPane::reloadingLineOncePerBuild() {
     pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     QCoreApplication::processEvents();
     QCOMPARE(madeAnew.lines(), QStringList(1, QStringLiteral("reloading content")));
+}
+
+// Notes the parts of a widget that its paints covered.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QObject *watched) { watched->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+enum class BeforeNewEntries {
+    Nothing,
+    ScrolledUp,
+    Focused,
+    OldestEndOfFullRoom,
+    PartPainted,
+    WholePainted
+};
+enum class Painted { Uncovered, UncoveredAndFocusFrame, Whole };
+
+void TestContentPane::newEntriesPaintOnlyWhatTheyUncover_data() {
+    QTest::addColumn<BeforeNewEntries>("before");
+    QTest::addColumn<Painted>("painted");
+    QTest::newRow("at the newest end") << BeforeNewEntries::Nothing << Painted::Uncovered;
+    QTest::newRow("scrolled up") << BeforeNewEntries::ScrolledUp << Painted::Uncovered;
+    // The focus frame runs around the view and stays where it is.
+    QTest::newRow("focused") << BeforeNewEntries::Focused << Painted::UncoveredAndFocusFrame;
+    // A view at the oldest end of a full room stays with the oldest entry, and the oldest
+    // entries go as new ones come.
+    QTest::newRow("oldest end of a full room")
+        << BeforeNewEntries::OldestEndOfFullRoom << Painted::Whole;
+    // A paint between the change and its build drew the new entries already, in part of the
+    // view or in all of it.
+    QTest::newRow("part painted before the build")
+        << BeforeNewEntries::PartPainted << Painted::Whole;
+    QTest::newRow("whole painted before the build")
+        << BeforeNewEntries::WholePainted << Painted::Whole;
+}
+
+// What is drawn moves up for new entries and only the strip they uncover is painted; where that
+// would not show the room as it is, the whole view is painted. Either way the screen shows what
+// a paint of the whole view shows.
+void TestContentPane::newEntriesPaintOnlyWhatTheyUncover() {
+    QFETCH(BeforeNewEntries, before);
+    QFETCH(Painted, painted);
+    Pane pane;
+    // Two looks by turns, so that a row drawn in the wrong place shows.
+    const QString wide = QStringLiteral("words ").repeated(20);
+    const int count =
+        before == BeforeNewEntries::OldestEndOfFullRoom ? int(MessagePool::maxEntriesPerRoom) : 60;
+    for (int i = 0; i < count; ++i)
+        pane.add(text(i % 2 ? QStringLiteral("ann") : QStringLiteral("bob"),
+                      i % 2 ? wide : QStringLiteral("hi %1").arg(i)));
+    QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+    if (before == BeforeNewEntries::Focused)
+        pane.content->setFocus();
+    else
+        pane.content->clearFocus();
+    if (before == BeforeNewEntries::ScrolledUp)
+        pane.content->setScrollOffset(500);
+    if (before == BeforeNewEntries::OldestEndOfFullRoom)
+        pane.content->verticalScrollBar()->setValue(0);
+    runPassesToTheScreen();
+    int watched = 0;
+    while (pane.content->entryRect(watched).isNull())
+        ++watched;
+    const int watchedTop = pane.content->entryRect(watched).top();
+
+    PaintedRegion paints(pane.view());
+    pane.add(text(QStringLiteral("cy"), wide));
+    pane.add(text(QStringLiteral("dee"), QStringLiteral("short")));
+    if (before == BeforeNewEntries::PartPainted)
+        pane.view()->repaint(0, pane.view()->height() - 10, 10, 10);
+    if (before == BeforeNewEntries::WholePainted)
+        pane.view()->repaint();
+    runPassesToTheScreen();
+
+    const QRect view = pane.view()->rect();
+    const int moved = watchedTop - pane.content->entryRect(watched + 2).top();
+    const QRegion uncovered(0, view.height() - moved, view.width(), moved);
+    QVERIFY(moved > 0);
+    switch (painted) {
+    case Painted::Uncovered:
+        QCOMPARE(paints.region, uncovered);
+        break;
+    case Painted::UncoveredAndFocusFrame:
+        QVERIFY(paints.region.contains(uncovered.boundingRect()));
+        QVERIFY(!QRegion(view).subtracted(paints.region).isEmpty());
+        break;
+    case Painted::Whole:
+        QVERIFY(QRegion(view).subtracted(paints.region).isEmpty());
+        break;
+    }
+    const QPoint at = pane.view()->mapTo(&pane.window, QPoint());
+    const QImage onScreen =
+        pane.window.screen()
+            ->grabWindow(pane.window.winId(), at.x(), at.y(), view.width(), view.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, pane.grab().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestContentPane::avatarLoadsOrFallsBack() {

@@ -347,16 +347,26 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     else if (_drawn != drawn)
         viewport()->update();
     const QRect painted = event->rect();
+    const int width = viewport()->width();
+    std::vector<Placed> rows = placeOnView();
+    std::erase_if(rows, [&](const Placed &placed) {
+        return !painted.intersects(QRect(0, placed.top, width, placed.height));
+    });
     QPainter painter(viewport());
-    painter.fillRect(painted, QColor::fromRgba(Palette::page));
+    // The page shows where no row covers it.
+    QRegion page(painted);
+    for (const Placed &placed : rows) {
+        if (EntryPainter::coversRow(room()[placed.index]))
+            page -= QRect(0, placed.top, width, placed.height);
+    }
+    for (const QRect &part : page)
+        painter.fillRect(part, QColor::fromRgba(Palette::page));
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     const int selected = selectedIndex();
     const QColor mark = palette().color(QPalette::Highlight);
-    for (const Placed &placed : placeOnView()) {
-        const QRect row(0, placed.top, viewport()->width(), placed.height);
-        if (!row.intersects(painted))
-            continue;
+    for (const Placed &placed : rows) {
+        const QRect row(0, placed.top, width, placed.height);
         loading |= _painter.paint(painter, room()[placed.index], row, phase);
         paintMarks(painter, placed.index, row);
         if (int(placed.index) == selected) {

@@ -23,6 +23,10 @@ public:
     explicit EntryPainter(AvatarPainter &avatars);
 
     int height(const ChatEntry &entry, int width) const;
+    // Whether the entry's drawing covers its whole row; a notice's box leaves the page around it.
+    static bool coversRow(const ChatEntry &entry) {
+        return !std::holds_alternative<ServerNotice>(entry);
+    }
     // Draws the entry in `row` (whose height is height() at its width); returns whether a
     // picture in it is still loading. A message that names the signed-in user by nickname, sent
     // by someone else, is highlighted.

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void switchingRoomsKeepsDistanceWithinNewRoom();
     void emptiedAndRemadeRoomIsDrawnAfresh();
     void noRoomInFocusShowsBackgroundOnly();
+    void pageShowsAroundNotices();
     void nicknameTapAddressesSender_data();
     void nicknameTapAddressesSender();
     void onlyTextNicknamesAnswerTaps();
@@ -295,6 +296,26 @@ void TestContentPane::noRoomInFocusShowsBackgroundOnly() {
     const QImage shown = pane.grab();
     QCOMPARE(shown.pixel(0, 0), Palette::page);
     QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), Palette::page);
+}
+
+// A notice is a box on the page, and rows cover the page: the page shows around the box, also
+// where a row was drawn before.
+void TestContentPane::pageShowsAroundNotices() {
+    Pane pane;
+    pane.fill(20);
+    QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+    pane.content->clearFocus();
+    runPassesToTheScreen();
+    pane.add(ServerNotice(QStringLiteral("cy"), QStringLiteral("join"), QString()));
+    runPassesToTheScreen();
+    const QRect notice = pane.content->entryRect(0);
+    QCOMPARE(notice.height(), EntryNotice::height);
+    const QPoint corner = notice.topLeft() + QPoint(1, 1);
+    QCOMPARE(pane.grab().pixel(corner), Palette::page);
+    const QPoint at = pane.view()->mapTo(&pane.window, corner);
+    const QImage onScreen =
+        pane.window.screen()->grabWindow(pane.window.winId(), at.x(), at.y(), 1, 1).toImage();
+    QCOMPARE(onScreen.pixel(0, 0), Palette::page);
 }
 
 void TestContentPane::nicknameTapAddressesSender_data() {

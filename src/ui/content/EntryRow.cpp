@@ -7,6 +7,7 @@
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
+#include <QCache>
 #include <QPainter>
 
 namespace chatdesk {
@@ -23,6 +24,36 @@ QString singleLine(QString text) {
     return text;
 }
 
+// A nickname or a time as a row shows it: on one line, cut to the room it has, and its width.
+struct FittedLine {
+    QString text;
+    int width;
+};
+
+struct FittedKey {
+    QString line;
+    const QFontMetrics *metrics;
+    int room;
+    bool operator==(const FittedKey &) const = default;
+    friend size_t qHash(const FittedKey &key, size_t seed = 0) {
+        return qHashMulti(seed, key.line, key.metrics, key.room);
+    }
+};
+
+// Rows show the same nicknames and times over and over, and fitting one lays it out twice:
+// the fitted lines of the rows last made are kept. Rows are made on the GUI thread only.
+FittedLine fitted(const QString &line, const QFontMetrics &metrics, int room) {
+    static QCache<FittedKey, FittedLine> lines(512);
+    const FittedKey key{line, &metrics, room};
+    if (const FittedLine *known = lines.object(key))
+        return *known;
+    const QString text = metrics.elidedText(singleLine(drawnLine(line)), Qt::ElideRight, room);
+    auto *made = new FittedLine{text, text.isEmpty() ? 0 : metrics.horizontalAdvance(text)};
+    const FittedLine result = *made;
+    lines.insert(key, made);
+    return result;
+}
+
 int edgeTop(int rowHeight, int itemHeight) {
     const int centred = (rowHeight - itemHeight) / 2;
     return rowHeight > EntryRow::minHeight ? qMin(centred, EntryRow::tallRowInset) : centred;
@@ -37,20 +68,22 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     const QFontMetrics &nameMetrics = EntryStyle::nicknameMetrics();
 
     // A time is short; a server that sends a long one does not get to push the message away.
-    _time = timeMetrics.elidedText(singleLine(drawnLine(time)), Qt::ElideRight, width / 3);
-    const int timeWidth = _time.isEmpty() ? 0 : timeMetrics.horizontalAdvance(_time);
+    const FittedLine fittedTime = fitted(time, timeMetrics, width / 3);
+    _time = fittedTime.text;
+    const int timeWidth = fittedTime.width;
     const int textLeft = padding + avatarSize + gap;
     const int textRight = width - padding - (timeWidth > 0 ? timeWidth + gap : 0);
     const int textWidth = qMax(1, textRight - textLeft);
 
-    _nickname = nameMetrics.elidedText(singleLine(drawnLine(nickname)), Qt::ElideRight, textWidth);
+    const FittedLine fittedNickname = fitted(nickname, nameMetrics, textWidth);
+    _nickname = fittedNickname.text;
     const int titleHeight = nameMetrics.height();
     const int subtitleHeight = subtitle.height(textWidth);
     const int contentHeight = titleHeight + subtitleHeight;
     _height = heightFor(contentHeight);
 
     const int textTop = (_height - contentHeight) / 2;
-    const int nicknameWidth = qMin(textWidth, nameMetrics.horizontalAdvance(_nickname));
+    const int nicknameWidth = qMin(textWidth, fittedNickname.width);
     // A right-to-left name starts at the right of the text, over the start of its line.
     const int nicknameLeft = TextDirection::of(_nickname) == Qt::RightToLeft
                                  ? textLeft + textWidth - nicknameWidth

@@ -10,6 +10,8 @@
 #include <QCache>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace chatdesk {
 
 namespace {
@@ -41,16 +43,18 @@ struct FittedKey {
 };
 
 // Rows show the same nicknames and times over and over, and fitting one lays it out twice:
-// the fitted lines of the rows last made are kept. Rows are made on the GUI thread only.
+// the fitted lines of the rows last made are kept, up to a count of characters, so that a
+// server's overlong names hold no more than that. Rows are made on the GUI thread only.
 FittedLine fitted(const QString &line, const QFontMetrics &metrics, int room) {
-    static QCache<FittedKey, FittedLine> lines(512);
+    constexpr qsizetype keptCharacters = 1 << 16;
+    static QCache<FittedKey, FittedLine> lines(keptCharacters);
     const FittedKey key{line, &metrics, room};
     if (const FittedLine *known = lines.object(key))
         return *known;
     const QString text = metrics.elidedText(singleLine(drawnLine(line)), Qt::ElideRight, room);
-    auto *made = new FittedLine{text, text.isEmpty() ? 0 : metrics.horizontalAdvance(text)};
-    const FittedLine result = *made;
-    lines.insert(key, made);
+    const FittedLine result{text, text.isEmpty() ? 0 : metrics.horizontalAdvance(text)};
+    // One too long for the cache is dropped at once.
+    lines.insert(key, new FittedLine(result), std::max<qsizetype>(1, line.size() + text.size()));
     return result;
 }
 

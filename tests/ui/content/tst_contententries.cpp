@@ -71,6 +71,7 @@ private Q_SLOTS:
     void longTextIsElided_data();
     void longTextIsElided();
     void layoutsAreKeptPerTextAndWidth();
+    void nicknameAndTimeFitEachWidth();
 
 private:
     QImage render(const ChatEntry &entry, int width);
@@ -330,4 +331,26 @@ void TestContentEntries::layoutsAreKeptPerTextAndWidth() {
     const QString same = QStringLiteral("a message of a few ") + QStringLiteral("words");
     QVERIFY(&layouts.text(same, font, 200) != first);
     QCOMPARE(layouts.text(same, font, 200).height(), first->height());
+}
+
+// Rows of one sender in panes of different widths, one after the other: each row fits the
+// nickname and the time to its own width.
+void TestContentEntries::nicknameAndTimeFitEachWidth() {
+    const QString nickname = QStringLiteral("a nickname far too long for a narrow pane");
+    const QString time = QStringLiteral("a time that is not short at all");
+    const TextMessage message(QString(), nickname, QStringLiteral("hi"), time, QString());
+    EntryTextCache layouts;
+    const EntryMessageLine line(message, layouts);
+    const QFontMetrics &names = EntryStyle::nicknameMetrics();
+    const QFontMetrics &times = EntryStyle::smallItalicMetrics();
+    for (const int width : {300, 900, 300}) {
+        const EntryRow row(QString(), nickname, time, line, width);
+        const int textWidth = row.subtitleRect().width();
+        const QString fittedTime = times.elidedText(time, Qt::ElideRight, width / 3);
+        const int timeWidth = times.horizontalAdvance(fittedTime);
+        QCOMPARE(row.subtitleRect().right(),
+                 width - EntryRow::padding - timeWidth - EntryRow::gap - 1);
+        const QString fittedName = names.elidedText(nickname, Qt::ElideRight, textWidth);
+        QCOMPARE(row.nicknameRect().width(), qMin(textWidth, names.horizontalAdvance(fittedName)));
+    }
 }

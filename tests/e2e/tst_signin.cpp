@@ -120,6 +120,32 @@ private Q_SLOTS:
         QCOMPARE(_client.state(), QProcess::Running);
     }
 
+    // Messages arriving one by one move what the pane drew and paint only what they uncover:
+    // the window then shows what it shows once drawn anew at the same size.
+    void streamShowsAsDrawnAnew() {
+        const QJsonObject streamed = _server.control({{"cmd", "flood"},
+                                                      {"to", "visitor"},
+                                                      {"count", 300},
+                                                      {"chanid", "main"},
+                                                      {"intervalMs", 2},
+                                                      {"msg", "streamed message {i}"}});
+        QVERIFY(streamed.value("ok").toBool());
+        QImage moved;
+        QTRY_VERIFY_WITH_TIMEOUT(!(moved = shot()).isNull() && difference(moved, shot()) < 0.001,
+                                 10000);
+        // One pixel wider and back paints the whole window again.
+        const QString width = QString::number(moved.width());
+        const QString height = QString::number(moved.height());
+        const QString wider = QString::number(moved.width() + 1);
+        QVERIFY(xdotool({"windowsize", "--sync", findWindow(), wider, height}));
+        QTRY_COMPARE_WITH_TIMEOUT(shot().width(), moved.width() + 1, 10000);
+        QVERIFY(xdotool({"windowsize", "--sync", findWindow(), width, height}));
+        QTRY_COMPARE_WITH_TIMEOUT(shot().size(), moved.size(), 10000);
+        // The text cursor, some 20 pixels, may blink between the two.
+        QTRY_VERIFY_WITH_TIMEOUT(difference(moved, shot()) < 0.00005, 10000);
+        QCOMPARE(_client.state(), QProcess::Running);
+    }
+
     // Each kind of media entry, and media meant to hurt, posted by someone: a click on its icon
     // opens its page, and Esc brings the chat back as it was, at once, the program alive.
     void openEachMediaPageAndComeBack_data() {

@@ -277,14 +277,18 @@ void ContentPane::updateScrollBar() {
     const int height = viewport()->height();
     const int maximum = int(std::clamp<qint64>(_heights.total() - height, 0, INT_MAX));
     _offset = qBound(0, _offset, maximum);
-    // The position is ours; the bar only mirrors it, counted from the other end.
-    const QSignalBlocker blocker(bar);
+    // The position is ours; the bar only mirrors it, counted from the other end. The bar still
+    // tells of its range, by which the pane shows the bar or hides it.
+    _mirroringPosition = true;
     bar->setRange(0, maximum);
     bar->setPageStep(height);
     bar->setValue(maximum - _offset);
+    _mirroringPosition = false;
 }
 
 void ContentPane::scrollContentsBy(int, int) {
+    if (_mirroringPosition)
+        return;
     const QScrollBar *bar = verticalScrollBar();
     if (bar->value() == bar->minimum() && bar->maximum() > 0) {
         // The top of the bar is the oldest entry at the top edge, which only the real heights of
@@ -333,6 +337,9 @@ bool ContentPane::viewportEvent(QEvent *event) {
     // The wheel moves along the range of the entries this pass of the event loop brought too.
     if (event->type() == QEvent::Wheel)
         _rebuildPass.runPending();
+    // The shadow follows the viewport, which the scroll bar narrows as it comes and goes.
+    if (event->type() == QEvent::Resize)
+        update();
     return QAbstractScrollArea::viewportEvent(event);
 }
 

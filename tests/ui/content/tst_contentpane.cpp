@@ -113,6 +113,7 @@ private Q_SLOTS:
     void newestEntryAtTheBottomEdge();
     void scrolledUpReaderKeepsDistanceFromBottom();
     void wheelAndScrollBarMoveTheView();
+    void scrollBarComesAndGoesWithTheEntries();
     void fullRoomKeepsEachHeightWithItsEntry();
     void otherRoomChangesNothingOnView();
     void switchingRoomsKeepsDistanceWithinNewRoom();
@@ -188,6 +189,22 @@ void TestContentPane::wheelAndScrollBarMoveTheView() {
     QCOMPARE(pane.content->entryRect(60).top(), 0);
     QCOMPARE(pane.content->scrollOffset(), bar->maximum());
     QVERIFY(pane.content->entryRect(0).isNull());
+}
+
+// A room that grows past the view while on view gets its scroll bar, and loses it when it is
+// made anew with little in it.
+void TestContentPane::scrollBarComesAndGoesWithTheEntries() {
+    Pane pane;
+    QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+    QScrollBar *bar = pane.content->verticalScrollBar();
+    pane.fill(2);
+    runPassesToTheScreen();
+    QVERIFY(!bar->isVisible());
+    pane.fill(20);
+    QTRY_VERIFY(bar->isVisible());
+    pane.shared.pool.clear();
+    pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
+    QTRY_VERIFY(!bar->isVisible());
 }
 
 // A full room lets its oldest entry go with every new one; the rows on view keep their heights,

@@ -277,18 +277,22 @@ void ContentPane::updateScrollBar() {
     const int height = viewport()->height();
     const int maximum = int(std::clamp<qint64>(_heights.total() - height, 0, INT_MAX));
     _offset = qBound(0, _offset, maximum);
-    // The position is ours; the bar only mirrors it, counted from the other end. The bar still
-    // tells of its range, by which the pane shows the bar or hides it.
-    _mirroringPosition = true;
+    // The position is ours; the bar only mirrors it, counted from the other end.
+    const QSignalBlocker blocker(bar);
     bar->setRange(0, maximum);
     bar->setPageStep(height);
     bar->setValue(maximum - _offset);
-    _mirroringPosition = false;
+    // The area shows the bar while there is somewhere to scroll, and hears of that from the bar's
+    // signals, blocked here: it lays the pane out again when the bar should come or go. Not at
+    // once, since the viewport may be painting.
+    if ((maximum > 0) != bar->isVisibleTo(this)) {
+        QMetaObject::invokeMethod(
+            this, [this] { setVerticalScrollBarPolicy(verticalScrollBarPolicy()); },
+            Qt::QueuedConnection);
+    }
 }
 
 void ContentPane::scrollContentsBy(int, int) {
-    if (_mirroringPosition)
-        return;
     const QScrollBar *bar = verticalScrollBar();
     if (bar->value() == bar->minimum() && bar->maximum() > 0) {
         // The top of the bar is the oldest entry at the top edge, which only the real heights of

@@ -195,8 +195,6 @@ private:
     const RoomEntries *_room = nullptr;
 
     int _offset = 0;
-    // Set while the scroll bar is given the position, which it hands back.
-    bool _mirroringPosition = false;
     std::optional<Hit> _press;
     QPoint _pressPoint;
     // The mouse's text selection runs from the anchor, where the drag began, to the head; it

@@ -3,22 +3,29 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 
-// Counts the paint events a widget gets, to show that a change of shared state reached it.
+// Counts the paint events a widget gets, to show that a change of shared state reached it, and
+// notes the parts of the widget they covered.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
     int count() const { return _count; }
+    const QRegion &region() const { return _region; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++_count;
+            _region += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 
 private:
     int _count = 0;
+    QRegion _region;
 };
 
 // Runs the passes of the event loop that a change of shared state takes to reach the screen: the

@@ -252,6 +252,8 @@ bool ContentPane::moveForNewEntries(const std::optional<ShownRoom> &before) {
     // The focus frame stays where it is: its top edge comes back, its bottom edge goes away.
     if (hasFocus()) {
         const int width = viewport()->width();
+        // The frame's edge covers focusMarkWidth rows; twice that leaves room for a scaled
+        // screen's rounding.
         const int band = 2 * focusMarkWidth;
         viewport()->update(0, 0, width, band);
         viewport()->update(0, viewport()->height() - moved - band, width, band);

@@ -45,9 +45,13 @@ struct FittedKey {
 // Rows show the same nicknames and times over and over, and fitting one lays it out twice:
 // the fitted lines of the rows last made are kept, up to a count of characters, so that a
 // server's overlong names hold no more than that. Rows are made on the GUI thread only.
+QCache<FittedKey, FittedLine> &fittedLines() {
+    static QCache<FittedKey, FittedLine> lines(EntryRow::maxFittedCharacters);
+    return lines;
+}
+
 FittedLine fitted(const QString &line, const QFontMetrics &metrics, int room) {
-    constexpr qsizetype keptCharacters = 1 << 16;
-    static QCache<FittedKey, FittedLine> lines(keptCharacters);
+    QCache<FittedKey, FittedLine> &lines = fittedLines();
     const FittedKey key{line, &metrics, room};
     if (const FittedLine *known = lines.object(key))
         return *known;
@@ -98,6 +102,14 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     const int timeHeight = timeMetrics.height();
     _timeRect =
         QRect(width - padding - timeWidth, edgeTop(_height, timeHeight), timeWidth, timeHeight);
+}
+
+qsizetype EntryRow::fittedCharactersKept() {
+    QCache<FittedKey, FittedLine> &lines = fittedLines();
+    qsizetype kept = 0;
+    for (const FittedKey &key : lines.keys())
+        kept += key.line.size() + lines.object(key)->text.size();
+    return kept;
 }
 
 int EntryRow::heightFor(int contentHeight) {

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void longTextIsElided();
     void layoutsAreKeptPerTextAndWidth();
     void nicknameAndTimeFitEachWidth();
+    void fittedLinesHoldLittle();
 
 private:
     QImage render(const ChatEntry &entry, int width);
@@ -353,4 +354,22 @@ void TestContentEntries::nicknameAndTimeFitEachWidth() {
         const QString fittedName = names.elidedText(nickname, Qt::ElideRight, textWidth);
         QCOMPARE(row.nicknameRect().width(), qMin(textWidth, names.horizontalAdvance(fittedName)));
     }
+}
+
+// A server's long nicknames, many of them or one beyond all, leave rows holding no more than
+// their limit.
+void TestContentEntries::fittedLinesHoldLittle() {
+    const TextMessage message(QString(), QStringLiteral("ann"), QStringLiteral("hi"),
+                              QStringLiteral("10:00"), QString());
+    EntryTextCache layouts;
+    const EntryMessageLine line(message, layouts);
+    for (int i = 0; i < 100; ++i) {
+        const QString nickname = QString::number(i) + QString(2000, QLatin1Char('n'));
+        const EntryRow row(QString(), nickname, message.time(), line, 400);
+    }
+    QVERIFY(EntryRow::fittedCharactersKept() > 0);
+    QVERIFY(EntryRow::fittedCharactersKept() <= EntryRow::maxFittedCharacters);
+    const EntryRow row(QString(), QString(EntryRow::maxFittedCharacters, QLatin1Char('x')),
+                       message.time(), line, 400);
+    QVERIFY(EntryRow::fittedCharactersKept() <= EntryRow::maxFittedCharacters);
 }

@@ -74,6 +74,15 @@ struct Pane {
         click(rects.first().center());
     }
     QImage grab() const { return view()->grab().toImage(); }
+    // The part `rect` of the viewport as the window's backing store holds it, which is what the
+    // screen shows, in the format grab() gives.
+    QImage onScreen(const QRect &rect) const {
+        const QPoint at = view()->mapTo(&window, rect.topLeft());
+        return window.screen()
+            ->grabWindow(window.winId(), at.x(), at.y(), rect.width(), rect.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 // Collects what the program writes to standard output while it lives.
@@ -329,10 +338,7 @@ void TestContentPane::pageShowsAroundNotices() {
     QCOMPARE(notice.height(), EntryNotice::height);
     const QPoint corner = notice.topLeft() + QPoint(1, 1);
     QCOMPARE(pane.grab().pixel(corner), Palette::page);
-    const QPoint at = pane.view()->mapTo(&pane.window, corner);
-    const QImage onScreen =
-        pane.window.screen()->grabWindow(pane.window.winId(), at.x(), at.y(), 1, 1).toImage();
-    QCOMPARE(onScreen.pixel(0, 0), Palette::page);
+    QCOMPARE(pane.onScreen(QRect(corner, QSize(1, 1))).pixel(0, 0), Palette::page);
 }
 
 void TestContentPane::nicknameTapAddressesSender_data() {
@@ -519,20 +525,6 @@ void TestContentPane::reloadingLineOncePerBuild() {
     QCOMPARE(madeAnew.lines(), QStringList(1, QStringLiteral("reloading content")));
 }
 
-// Notes the parts of a widget that its paints covered.
-class PaintedRegion : public QObject {
-public:
-    explicit PaintedRegion(QObject *watched) { watched->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 enum class BeforeNewEntries {
     Nothing,
     ScrolledUp,
@@ -591,7 +583,7 @@ void TestContentPane::newEntriesPaintOnlyWhatTheyUncover() {
         ++watched;
     const int watchedTop = pane.content->entryRect(watched).top();
 
-    PaintedRegion paints(pane.view());
+    PaintCounter paints(pane.view());
     pane.add(text(QStringLiteral("cy"), wide));
     pane.add(text(QStringLiteral("dee"), QStringLiteral("short")));
     if (before == BeforeNewEntries::PartPainted)
@@ -606,23 +598,17 @@ void TestContentPane::newEntriesPaintOnlyWhatTheyUncover() {
     QVERIFY(moved > 0);
     switch (painted) {
     case Painted::Uncovered:
-        QCOMPARE(paints.region, uncovered);
+        QCOMPARE(paints.region(), uncovered);
         break;
     case Painted::UncoveredAndFocusFrame:
-        QVERIFY(paints.region.contains(uncovered.boundingRect()));
-        QVERIFY(!QRegion(view).subtracted(paints.region).isEmpty());
+        QVERIFY(paints.region().contains(uncovered.boundingRect()));
+        QVERIFY(!QRegion(view).subtracted(paints.region()).isEmpty());
         break;
     case Painted::Whole:
-        QVERIFY(QRegion(view).subtracted(paints.region).isEmpty());
+        QVERIFY(QRegion(view).subtracted(paints.region()).isEmpty());
         break;
     }
-    const QPoint at = pane.view()->mapTo(&pane.window, QPoint());
-    const QImage onScreen =
-        pane.window.screen()
-            ->grabWindow(pane.window.winId(), at.x(), at.y(), view.width(), view.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen, pane.grab().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(pane.onScreen(view), pane.grab().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestContentPane::avatarLoadsOrFallsBack() {

@@ -13,6 +13,7 @@
 #include "ui/widgets/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/SteadyScrollBar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,6 +121,8 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
       _avatars(images), _painter(_avatars), _heights(_painter) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every new entry moves the bar's range; the bar repaints only when its handle moves.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical));
     setViewportMargins(0, 0, ContentShadow::extent, ContentShadow::extent);
     // The paint covers every pixel of the viewport: nothing is filled under it first.
     viewport()->setAutoFillBackground(false);
@@ -275,15 +278,13 @@ void ContentPane::sync() {
 }
 
 void ContentPane::updateScrollBar() {
-    QScrollBar *bar = verticalScrollBar();
+    auto *bar = static_cast<SteadyScrollBar *>(verticalScrollBar());
     const int height = viewport()->height();
     const int maximum = int(std::clamp<qint64>(_heights.total() - height, 0, INT_MAX));
     _offset = qBound(0, _offset, maximum);
     // The position is ours; the bar only mirrors it, counted from the other end.
     const QSignalBlocker blocker(bar);
-    bar->setRange(0, maximum);
-    bar->setPageStep(height);
-    bar->setValue(maximum - _offset);
+    bar->setRangeAndPosition(0, maximum, height, maximum - _offset);
     // The area shows the bar while there is somewhere to scroll, and hears of that from the bar's
     // signals, blocked here: it lays the pane out again when the bar should come or go. Not at
     // once, since the viewport may be painting.

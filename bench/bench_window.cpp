@@ -186,10 +186,18 @@ int main(int argc, char **argv) {
 
     // Latency: the server's stamps of the messages in the pool and not drawn yet, of those in the
     // frame being drawn, and the time from each stamp to the end of its frame.
-    std::vector<qint64> waitingStamps, drawingStamps;
-    std::vector<double> nativeLatencies;
+    // Beside each stamp, when the message reached the pool and when its frame began to paint:
+    // where the time goes.
+    struct Stamp {
+        qint64 sent = 0, pooled = 0, painting = 0;
+    };
+    std::vector<Stamp> waitingStamps, drawingStamps;
+    std::vector<double> nativeLatencies, toPool, toPaint, toScreen;
     PaintWatch paintWatch;
     paintWatch.painting = [&] {
+        const qint64 now = monotonicNs();
+        for (Stamp &stamp : waitingStamps)
+            stamp.painting = now;
         drawingStamps.insert(drawingStamps.end(), waitingStamps.begin(), waitingStamps.end());
         waitingStamps.clear();
     };
@@ -198,8 +206,12 @@ int main(int argc, char **argv) {
         if (drawingStamps.empty())
             return;
         const qint64 now = monotonicNs();
-        for (const qint64 stamp : drawingStamps)
-            nativeLatencies.push_back(double(now - stamp) / 1e6);
+        for (const Stamp &stamp : drawingStamps) {
+            nativeLatencies.push_back(double(now - stamp.sent) / 1e6);
+            toPool.push_back(double(stamp.pooled - stamp.sent) / 1e6);
+            toPaint.push_back(double(stamp.painting - stamp.pooled) / 1e6);
+            toScreen.push_back(double(now - stamp.painting) / 1e6);
+        }
         drawingStamps.clear();
     };
 
@@ -217,7 +229,7 @@ int main(int argc, char **argv) {
             return;
         const QString &text = std::get<TextMessage>(shared.pool.entries(roomId).front()).text();
         if (const qsizetype at = text.lastIndexOf(QLatin1String(" at ")); at > 0)
-            waitingStamps.push_back(text.mid(at + 4).toLongLong());
+            waitingStamps.push_back({text.mid(at + 4).toLongLong(), monotonicNs(), 0});
         if (arrived++ == 0)
             cpuStart = cpuSeconds();
         if (arrived == expected)
@@ -352,6 +364,10 @@ int main(int argc, char **argv) {
                     name, native, reference);
         std::printf("ratio chatdesk window/reference, latency %s: %.2f (goal: at most 1.5)\n", name,
                     native / reference);
+        std::printf("  of which emit to the pool %.2f ms, to the paint %.2f ms, paint and flush "
+                    "%.2f ms (each its own %s)\n",
+                    percentile(toPool, share), percentile(toPaint, share),
+                    percentile(toScreen, share), name);
     }
     std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
                 "socket.io-client %.1f MiB\n",

@@ -54,11 +54,15 @@ static QString matchableText(const QString &text) {
     return copy;
 }
 
-MarkupMatch MarkupParser::lastMatch(const QRegularExpression &pattern, const QString &text,
-                                    const QString &flagKey, const QString &valueKey) {
+MarkupMatch MarkupParser::lastMatch(const QRegularExpression &pattern, QLatin1StringView openingTag,
+                                    const QString &text, const QString &flagKey,
+                                    const QString &valueKey) {
     MarkupMatch answer{flagKey, false, valueKey, std::nullopt};
-    // Most messages carry no markup at all; they need no pattern.
-    if (!text.contains(QLatin1Char('[')))
+    // Most messages carry no markup at all, and a message with markup carries one or two kinds
+    // of tags: a pattern runs only where its opening tag is. Qt's letter case folds every ASCII
+    // letter as the pattern does, and a few other letters besides, which the pattern then turns
+    // down.
+    if (!text.contains(openingTag, Qt::CaseInsensitive))
         return answer;
     auto matches = pattern.globalMatch(matchableText(text));
     while (matches.hasNext()) {
@@ -70,21 +74,24 @@ MarkupMatch MarkupParser::lastMatch(const QRegularExpression &pattern, const QSt
 }
 
 MarkupMatch MarkupParser::findYouTube(const QString &text) const {
-    return lastMatch(_youTubePattern, text, QStringLiteral("isyoutube"), QStringLiteral("match"));
+    return lastMatch(_youTubePattern, QLatin1StringView("[youtube]"), text,
+                     QStringLiteral("isyoutube"), QStringLiteral("match"));
 }
 MarkupMatch MarkupParser::findPicture(const QString &text) const {
-    return lastMatch(_picturePattern, text, QStringLiteral("isapic"), QStringLiteral("url"));
+    return lastMatch(_picturePattern, QLatin1StringView("[pic]"), text, QStringLiteral("isapic"),
+                     QStringLiteral("url"));
 }
 MarkupMatch MarkupParser::findHyperlink(const QString &text) const {
-    return lastMatch(_hyperlinkPattern, text, QStringLiteral("ishyperlink"), QStringLiteral("url"));
+    return lastMatch(_hyperlinkPattern, QLatin1StringView("[hp]"), text,
+                     QStringLiteral("ishyperlink"), QStringLiteral("url"));
 }
 MarkupMatch MarkupParser::findAudioClip(const QString &text) const {
-    return lastMatch(_audioClipPattern, text, QStringLiteral("isaudioclip"),
-                     QStringLiteral("audioclipURL"));
+    return lastMatch(_audioClipPattern, QLatin1StringView("[audio]"), text,
+                     QStringLiteral("isaudioclip"), QStringLiteral("audioclipURL"));
 }
 MarkupMatch MarkupParser::findVideoClip(const QString &text) const {
-    return lastMatch(_videoClipPattern, text, QStringLiteral("isavideoclip"),
-                     QStringLiteral("videoclipURL"));
+    return lastMatch(_videoClipPattern, QLatin1StringView("[video]"), text,
+                     QStringLiteral("isavideoclip"), QStringLiteral("videoclipURL"));
 }
 
 } // namespace chatdesk

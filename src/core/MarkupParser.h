@@ -36,8 +36,9 @@ public:
     MarkupMatch findVideoClip(const QString &text) const;
 
 private:
-    static MarkupMatch lastMatch(const QRegularExpression &pattern, const QString &text,
-                                 const QString &flagKey, const QString &valueKey);
+    static MarkupMatch lastMatch(const QRegularExpression &pattern, QLatin1StringView openingTag,
+                                 const QString &text, const QString &flagKey,
+                                 const QString &valueKey);
 
     QRegularExpression _youTubePattern;
     QRegularExpression _picturePattern;

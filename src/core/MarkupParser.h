@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
 
@@ -27,24 +26,11 @@ struct MarkupMatch {
 // wins.
 class MarkupParser {
 public:
-    MarkupParser();
-
     MarkupMatch findYouTube(const QString &text) const;
     MarkupMatch findPicture(const QString &text) const;
     MarkupMatch findHyperlink(const QString &text) const;
     MarkupMatch findAudioClip(const QString &text) const;
     MarkupMatch findVideoClip(const QString &text) const;
-
-private:
-    static MarkupMatch lastMatch(const QRegularExpression &pattern, QLatin1StringView openingTag,
-                                 const QString &text, const QString &flagKey,
-                                 const QString &valueKey);
-
-    QRegularExpression _youTubePattern;
-    QRegularExpression _picturePattern;
-    QRegularExpression _hyperlinkPattern;
-    QRegularExpression _audioClipPattern;
-    QRegularExpression _videoClipPattern;
 };
 
 } // namespace chatdesk

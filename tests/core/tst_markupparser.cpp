@@ -28,6 +28,9 @@ private Q_SLOTS:
             << pic << "[pic]a[/pic] [pic]b[/pic]" << true << QVariant("b");
         QTest::newRow("first closing tag") << pic << "[pic]a[/pic]b[/pic]" << true << QVariant("a");
         QTest::newRow("empty pair") << pic << "[pic][/pic]" << false << none;
+        QTest::newRow("after other brackets")
+            << pic << "[x] [[pic]a.png[/pic]" << true << QVariant("a.png");
+        QTest::newRow("opening tag cut short") << pic << "a [pic" << false << none;
         QTest::newRow("empty pair then more")
             << pic << "[pic][/pic] x [/pic]" << true << QVariant("[/pic] x ");
         QTest::newRow("line feed") << pic << "[pic]a\nb[/pic]" << false << none;

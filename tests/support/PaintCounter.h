@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QRegion>
 
+#include <functional>
+
 // Counts the paint events a widget gets, to show that a change of shared state reached it, and
 // notes the parts of the widget they covered.
 class PaintCounter : public QObject {
@@ -13,12 +15,16 @@ public:
     explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
     int count() const { return _count; }
     const QRegion &region() const { return _region; }
+    // Called with each paint's region as it comes, for a test that times the paints.
+    std::function<void(const QRegion &)> painting;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
             ++_count;
             _region += static_cast<QPaintEvent *>(event)->region();
+            if (painting)
+                painting(static_cast<QPaintEvent *>(event)->region());
         }
         return false;
     }

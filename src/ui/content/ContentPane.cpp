@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -156,6 +157,13 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     _spinner.setInterval(spinnerFrameMs);
     connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     _clock.start();
+    _wholePaintDue.setSingleShot(true);
+    // Not early: the frame before would still be showing.
+    _wholePaintDue.setTimerType(Qt::PreciseTimer);
+    connect(&_wholePaintDue, &QTimer::timeout, this, [this] {
+        viewport()->update();
+        _drawn = drawnNow();
+    });
 
     _findBar = new FindBar(parent ? parent : this);
     _findBar->hide();
@@ -221,9 +229,34 @@ void ContentPane::rebuild() {
     if (!_findBar->isHidden())
         find(_findRoom != roomId());
     PaintedListAccessible::rowsChanged(this);
-    if (!moveForNewEntries(before))
-        viewport()->update();
+    if (moveForNewEntries(before))
+        _drawn = drawnNow();
+    else
+        repaintWhole();
+}
+
+// The whole view is painted anew at most once a frame of the screen. A flood brings more entries
+// than the view holds on every pass of the event loop, hundreds of times a second, while the
+// screen shows some sixty frames; each whole paint lays out every row on view.
+void ContentPane::repaintWhole() {
+    const qint64 wait = frameIntervalMs() - _sinceWholePaint.elapsed();
+    if (_sinceWholePaint.isValid() && wait > 0) {
+        // What the pixels show is unknown until then: a paint of a part of the view meanwhile
+        // paints it all.
+        _drawn.reset();
+        if (!_wholePaintDue.isActive())
+            _wholePaintDue.start(int(wait));
+        return;
+    }
+    _wholePaintDue.stop();
+    viewport()->update();
     _drawn = drawnNow();
+}
+
+int ContentPane::frameIntervalMs() const {
+    const QScreen *shown = screen();
+    const qreal rate = shown && shown->refreshRate() > 1 ? shown->refreshRate() : 60;
+    return qMax(1, qRound(1000 / rate));
 }
 
 ContentPane::Drawn ContentPane::drawnNow() {
@@ -356,9 +389,10 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     // the whole view is painted again next.
     const Drawn drawn = drawnNow();
     const bool whole = QRegion(viewport()->rect()).subtracted(event->region()).isEmpty();
-    if (whole)
+    if (whole) {
         _drawn = drawn;
-    else if (_drawn != drawn)
+        _sinceWholePaint.start();
+    } else if (_drawn != drawn)
         viewport()->update();
     const QRect painted = event->rect();
     const int width = viewport()->width();

@@ -151,6 +151,8 @@ private:
     void rebuild();
     Drawn drawnNow();
     bool moveForNewEntries(const std::optional<ShownRoom> &before);
+    void repaintWhole();
+    int frameIntervalMs() const;
     void sync();
     const RoomEntries &room() const { return *_room; }
     std::vector<Placed> placeOnView();
@@ -223,6 +225,9 @@ private:
     std::optional<Drawn> _drawn;
     RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;
+    // Since the view was last painted whole, and the whole paint put off to the next frame.
+    QElapsedTimer _sinceWholePaint;
+    QTimer _wholePaintDue;
 };
 
 } // namespace chatdesk

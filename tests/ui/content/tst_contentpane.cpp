@@ -12,6 +12,7 @@
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QScreen>
 #include <QScrollBar>
@@ -140,6 +141,7 @@ private Q_SLOTS:
     void reloadingLineOncePerBuild();
     void newEntriesPaintOnlyWhatTheyUncover_data();
     void newEntriesPaintOnlyWhatTheyUncover();
+    void floodPaintsTheWholeViewOncePerFrame();
     void avatarLoadsOrFallsBack();
 };
 
@@ -605,9 +607,56 @@ void TestContentPane::newEntriesPaintOnlyWhatTheyUncover() {
         QVERIFY(!QRegion(view).subtracted(paints.region()).isEmpty());
         break;
     case Painted::Whole:
-        QVERIFY(QRegion(view).subtracted(paints.region()).isEmpty());
+        // Within a frame of the screen: one may just have been painted whole.
+        QTRY_VERIFY(QRegion(view).subtracted(paints.region()).isEmpty());
         break;
     }
+    QCOMPARE(pane.onScreen(view), pane.grab().convertToFormat(QImage::Format_RGB32));
+}
+
+// A flood brings more entries than the view holds on every pass of the event loop: the view is
+// painted whole once a frame of the screen, not once a pass, and then shows the room as it is.
+void TestContentPane::floodPaintsTheWholeViewOncePerFrame() {
+    Pane pane;
+    QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+    // The first entries that overfill the view bring the scroll bar, and the view settles at its
+    // new width.
+    pane.fill(40);
+    QTRY_VERIFY(pane.content->verticalScrollBar()->isVisible());
+    const QRect view = pane.view()->rect();
+    QTRY_COMPARE(pane.onScreen(view), pane.grab().convertToFormat(QImage::Format_RGB32));
+
+    // The second flood comes right after the first one's paint, and is built at once.
+    int wholePaints = 0;
+    QElapsedTimer sinceFirstPaint;
+    qint64 secondFloodAfterMs = -1;
+    qint64 secondPaintAfterMs = -1;
+    PaintCounter paints(pane.view());
+    paints.painting = [&](const QRegion &region) {
+        if (!QRegion(view).subtracted(region).isEmpty() || ++wholePaints > 2)
+            return;
+        if (wholePaints == 2) {
+            secondPaintAfterMs = sinceFirstPaint.elapsed();
+            return;
+        }
+        sinceFirstPaint.start();
+        QMetaObject::invokeMethod(
+            pane.content,
+            [&] {
+                pane.fill(40);
+                pane.content->scrollOffset();
+                secondFloodAfterMs = sinceFirstPaint.elapsed();
+            },
+            Qt::QueuedConnection);
+    };
+    pane.fill(40);
+    QTRY_VERIFY(secondFloodAfterMs >= 0);
+    const int frameMs = qRound(1000 / pane.window.screen()->refreshRate());
+    if (secondFloodAfterMs >= frameMs)
+        QSKIP("the second flood was not built within a frame of the first one's paint");
+    QTRY_COMPARE(wholePaints, 2);
+    QVERIFY2(secondPaintAfterMs >= frameMs - 1, qPrintable(QString::number(secondPaintAfterMs)));
+    QCOMPARE(pane.content->entryRect(0).bottom(), view.bottom());
     QCOMPARE(pane.onScreen(view), pane.grab().convertToFormat(QImage::Format_RGB32));
 }
 

@@ -160,10 +160,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     _wholePaintDue.setSingleShot(true);
     // Not early: the frame before would still be showing.
     _wholePaintDue.setTimerType(Qt::PreciseTimer);
-    connect(&_wholePaintDue, &QTimer::timeout, this, [this] {
-        viewport()->update();
-        _drawn = drawnNow();
-    });
+    connect(&_wholePaintDue, &QTimer::timeout, this, &ContentPane::repaintWhole);
 
     _findBar = new FindBar(parent ? parent : this);
     _findBar->hide();
@@ -239,8 +236,9 @@ void ContentPane::rebuild() {
 // than the view holds on every pass of the event loop, hundreds of times a second, while the
 // screen shows some sixty frames; each whole paint lays out every row on view.
 void ContentPane::repaintWhole() {
-    const qint64 wait = frameIntervalMs() - _sinceWholePaint.elapsed();
-    if (_sinceWholePaint.isValid() && wait > 0) {
+    const qint64 wait =
+        _sinceWholePaint.isValid() ? frameIntervalMs() - _sinceWholePaint.elapsed() : 0;
+    if (wait > 0) {
         // What the pixels show is unknown until then: a paint of a part of the view meanwhile
         // paints it all.
         _drawn.reset();

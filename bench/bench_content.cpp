@@ -3,7 +3,6 @@
 // against a full one (MessagePool::maxEntriesPerRoom), measured side by side in one run.
 // One message of a million characters on view must not cost much more than an ordinary view.
 // Finding a word in a full room (a keystroke in the find bar) must take less than a frame.
-#include "core/SignedInUser.h"
 #include "platform/DesktopUrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
@@ -60,9 +59,21 @@ struct Pane {
     ContentPane *content;
 
     explicit Pane(int entries) {
+        shared.user.setData(QJsonObject{
+            {"public", QJsonObject{{"nickname", "ann"},
+                                   {"connected", true},
+                                   {"uid", "u"},
+                                   {"isreg", false},
+                                   {"avatar", ""},
+                                   {"chanid", room},
+                                   {"channel", "ZEB"}}},
+            {"private",
+             QJsonObject{
+                 {"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
+        });
         shared.pool.ensureRoom(room);
         for (int i = 0; i < entries; ++i)
-            shared.pool.update(room, sampleEntry(i));
+            shared.pool.addEntry(room, sampleEntry(i));
         content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(600, 700);
         content->setGeometry(window.rect());
@@ -122,17 +133,6 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SignedInUser::setData(QJsonObject{
-        {"public", QJsonObject{{"nickname", "ann"},
-                               {"connected", true},
-                               {"uid", "u"},
-                               {"isreg", false},
-                               {"avatar", ""},
-                               {"chanid", room},
-                               {"channel", "ZEB"}}},
-        {"private",
-         QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
-    });
 
     constexpr int rounds = 31;
     constexpr int calls = 20;
@@ -151,7 +151,7 @@ int main(int argc, char **argv) {
             for (Pane *pane : order) {
                 auto &samples = pane == &small ? appendSmall : appendFull;
                 samples.push_back(batch(calls, [pane](int i) {
-                    pane->shared.pool.update(room, sampleEntry(i));
+                    pane->shared.pool.addEntry(room, sampleEntry(i));
                     pane->paint();
                 }));
             }
@@ -166,28 +166,26 @@ int main(int argc, char **argv) {
         const QString other = QStringLiteral("other");
         pool.ensureRoom(other);
         for (int i = 0; i < smallRoom; ++i)
-            pool.update(other, sampleEntry(i));
+            pool.addEntry(other, sampleEntry(i));
         for (int r = 0; r < rounds; ++r) {
             const std::vector<QString> order =
                 r % 2 ? std::vector<QString>{room, other} : std::vector<QString>{other, room};
             for (const QString &id : order) {
                 auto &samples = id == other ? switchSmall : switchFull;
                 samples.push_back(batch(1, [&](int) {
-                    pool.changeRoom(id, QString());
+                    full.shared.user.setCurrentRoomId(id);
                     full.paint();
                 }));
             }
         }
-        // The room in focus is the user's, not the pane's: the panes below show `room`.
-        pool.changeRoom(room, QString());
     }
     {
         const QuietStdout quiet;
         Pane ordinary(100);
         Pane huge(100);
-        huge.shared.pool.update(room, TextMessage(QString(), QStringLiteral("bob"),
-                                                  QString(1'000'000, QLatin1Char('w')),
-                                                  QStringLiteral("10:00"), QString()));
+        huge.shared.pool.addEntry(room, TextMessage(QString(), QStringLiteral("bob"),
+                                                    QString(1'000'000, QLatin1Char('w')),
+                                                    QStringLiteral("10:00"), QString()));
         huge.paint();
         for (int r = 0; r < rounds; ++r) {
             paintOrdinary.push_back(batch(calls, [&](int) { ordinary.paint(); }));

@@ -25,7 +25,7 @@ const TextMessage sample(QStringLiteral("http://127.0.0.1/a.png"), QStringLitera
 void fill(MessagePool &pool, const QString &room, int count) {
     pool.ensureRoom(room);
     for (int i = 0; i < count; ++i)
-        pool.update(room, sample);
+        pool.addEntry(room, sample);
 }
 
 // Nanoseconds per update for a batch of updates into the room.
@@ -33,7 +33,7 @@ double batch(MessagePool &pool, const QString &room, int updates) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < updates; ++i)
-        pool.update(room, sample);
+        pool.addEntry(room, sample);
     return double(timer.nsecsElapsed()) / updates;
 }
 
@@ -45,24 +45,25 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main() {
-    SignedInUser::setData(QJsonObject{{"public", QJsonObject{{"nickname", "ann"},
-                                                             {"connected", true},
-                                                             {"uid", "u"},
-                                                             {"isreg", false},
-                                                             {"avatar", ""},
-                                                             {"chanid", "small"},
-                                                             {"channel", "Lobby"}}},
-                                      {"private", QJsonObject{{"isAdmin", false},
-                                                              {"isamod", false},
-                                                              {"isaspy", false},
-                                                              {"isstaff", false}}}});
+    SignedInUser user;
+    user.setData(QJsonObject{{"public", QJsonObject{{"nickname", "ann"},
+                                                    {"connected", true},
+                                                    {"uid", "u"},
+                                                    {"isreg", false},
+                                                    {"avatar", ""},
+                                                    {"chanid", "small"},
+                                                    {"channel", "Lobby"}}},
+                             {"private", QJsonObject{{"isAdmin", false},
+                                                     {"isamod", false},
+                                                     {"isaspy", false},
+                                                     {"isstaff", false}}}});
 
     // Each measurement is a fresh pair of rooms so that both grow by the same amount; batches
     // alternate between them so that machine noise falls on both alike.
     constexpr int rounds = 31;
     constexpr int updates = 2000;
     std::vector<double> small, large;
-    MessagePool pool;
+    MessagePool pool(user);
     fill(pool, QStringLiteral("small"), 100);
     fill(pool, QStringLiteral("large"), int(MessagePool::maxEntriesPerRoom));
     for (int r = 0; r < rounds; ++r) {
@@ -70,8 +71,8 @@ int main() {
         large.push_back(batch(pool, QStringLiteral("large"), updates));
     }
     const double s = median(small), l = median(large);
-    std::printf("MessagePool::update, room of 100 entries:   %8.1f ns\n", s);
-    std::printf("MessagePool::update, full room (%zu entries): %8.1f ns\n",
+    std::printf("MessagePool::addEntry, room of 100 entries:   %8.1f ns\n", s);
+    std::printf("MessagePool::addEntry, full room (%zu entries): %8.1f ns\n",
                 MessagePool::maxEntriesPerRoom, l);
     std::printf("ratio large/small: %.2f (goal: at most 1.5)\n", l / s);
 
@@ -80,14 +81,14 @@ int main() {
     // all.
     constexpr int roomsFilled = 200;
     const int perRoom = int(MessagePool::maxEntriesPerRoom);
-    MessagePool memoryPool;
+    MessagePool memoryPool(user);
     for (int r = 0; r < roomsFilled; ++r)
         memoryPool.ensureRoom(QString::number(r));
     const size_t before = mallinfo2().uordblks;
     for (int r = 0; r < roomsFilled; ++r) {
         const QString room = QString::number(r);
         for (int i = 0; i < perRoom; ++i)
-            memoryPool.update(room, sample);
+            memoryPool.addEntry(room, sample);
     }
     const size_t after = mallinfo2().uordblks;
     std::printf("memory of a text entry beyond its strings: %.1f bytes (goal: at most 100; "

@@ -4,7 +4,6 @@
 // a bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
 // which reads every arrival on its own.
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
@@ -146,8 +145,8 @@ int main(int argc, char **argv) {
     InitOptions options;
     options.url = server.url().toString();
     options.authToken = server.issueToken(QStringLiteral("native"));
-    ctx.state.socket.init(options);
-    ctx.state.socket.events(ctx);
+    ctx.state.session.init(options);
+    ctx.state.session.events(ctx);
     if (!QTest::qWaitFor([&] { return ctx.state.pool.online(); }, 10000))
         return fail("chatdesk was not greeted");
     // Measured from the first message in the pool to the last, in wall-clock and in CPU time.
@@ -224,7 +223,7 @@ int main(int argc, char **argv) {
         if (!referenceIntake(reference[r], referenceRss))
             return fail("the reference client did not get every message");
     }
-    ctx.state.socket.disconnect();
+    ctx.state.session.disconnect();
 
     const Intake n = median(native), b = median(bare), ref = median(reference);
     const double nativeRate = messages / (n.ms / 1000);

@@ -3,7 +3,6 @@
 // the same flood from the same server in the same run. Half the flood is plain text, half carries
 // markup. Measured twice: with the flooded room on view, and with another room on view.
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
@@ -342,7 +341,7 @@ int main(int argc, char **argv) {
     giveUp.stop();
     QTest::qWait(100);
     const long nativePeak = peakRssKiB();
-    shared.socket.disconnect();
+    shared.session.disconnect();
     double unused = 0;
     if (!referenceIntake(QStringLiteral("main"), unused, true))
         return fail("the reference client did not get every message of the more rooms");

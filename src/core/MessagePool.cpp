@@ -6,7 +6,9 @@
 
 namespace chatdesk {
 
-void MessagePool::update(const QString &roomId, ChatEntry entry) {
+MessagePool::MessagePool(SignedInUser &user, QObject *parent) : QObject(parent), _user(user) {}
+
+void MessagePool::addEntry(const QString &roomId, ChatEntry entry) {
     const auto room = _rooms.find(roomId);
     if (room == _rooms.end())
         return;
@@ -15,7 +17,6 @@ void MessagePool::update(const QString &roomId, ChatEntry entry) {
     if (entries.size() > maxEntriesPerRoom)
         entries.pop_back();
     _lastNumber = std::max(_lastNumber, ++room->second.newestNumber);
-    Q_EMIT changed();
     Q_EMIT entryAdded(roomId);
 }
 
@@ -25,8 +26,10 @@ bool MessagePool::hasRoom(const QString &roomId) const {
 
 bool MessagePool::ensureRoom(const QString &roomId) {
     const auto [room, made] = _rooms.try_emplace(roomId);
-    if (made)
+    if (made) {
         room->second.newestNumber = ++_lastNumber;
+        Q_EMIT roomAdded(roomId);
+    }
     return made;
 }
 
@@ -43,63 +46,84 @@ quint64 MessagePool::newestNumber(const QString &roomId) const {
 
 void MessagePool::createRoom(const QString &name, const QString &roomId) {
     ensureRoom(roomId);
-    update(roomId,
-           ServerNotice(SignedInUser::nickname(), QStringLiteral("connected"), QString(), name));
-    addTab(RoomTab(roomId, name));
+    addEntry(roomId, ServerNotice(_user.nickname(), QStringLiteral("connected"), QString(), name));
+    _tabs.append(RoomTab(roomId, name));
+    Q_EMIT tabsChanged();
 }
 
-void MessagePool::changeRoom(const QString &roomId, const QString &) {
-    SignedInUser::setCurrentRoomId(roomId);
-    Q_EMIT changed();
+RoomTab *MessagePool::firstTabOf(const QString &roomId) {
+    const auto tab = std::find_if(_tabs.begin(), _tabs.end(),
+                                  [&](const RoomTab &tab) { return tab.id() == roomId; });
+    return tab == _tabs.end() ? nullptr : &*tab;
 }
 
-void MessagePool::changeToDefaultRoom() {
-    SignedInUser::setCurrentRoomId(SignedInUser::defaultRoomId());
-    ensureRoom(SignedInUser::defaultRoomId());
-    Q_EMIT changed();
+void MessagePool::focusRoom(const QString &roomId) {
+    if (roomId == _user.roomInFocus() || !firstTabOf(roomId))
+        return;
+    _user.setCurrentRoomId(roomId);
+    // Looked up again: the focus's listeners ran in between.
+    RoomTab *tab = firstTabOf(roomId);
+    if (tab && tab->unreadCount() > 0) {
+        tab->resetUnread();
+        Q_EMIT unreadChanged(roomId);
+    }
+}
+
+void MessagePool::focusDefaultRoom() {
+    const QString defaultRoom = _user.defaultRoomId();
+    ensureRoom(defaultRoom);
+    _user.setCurrentRoomId(defaultRoom);
 }
 
 void MessagePool::removeRoom(const QString &roomId) {
-    if (!_rooms.contains(roomId) || roomId == SignedInUser::defaultRoomId())
+    if (!_rooms.contains(roomId) || roomId == _user.defaultRoomId())
         return;
     _rooms.erase(roomId);
     _tabs.removeIf([&](const RoomTab &tab) { return tab.id() == roomId; });
-    Q_EMIT changed();
+    Q_EMIT roomRemoved(roomId);
+    Q_EMIT tabsChanged();
 }
 
-void MessagePool::addTab(const RoomTab &tab) {
-    _tabs.append(tab);
-    Q_EMIT changed();
+void MessagePool::raiseUnread(const QString &roomId) {
+    bool raised = false;
+    for (RoomTab &tab : _tabs) {
+        if (tab.id() == roomId) {
+            tab.raiseUnread();
+            raised = true;
+        }
+    }
+    if (raised)
+        Q_EMIT unreadChanged(roomId);
 }
 
 void MessagePool::addUser(const PresentUser &user) {
     _users.append(user);
-    Q_EMIT changed();
     Q_EMIT usersChanged();
 }
 
 void MessagePool::removeUser(const QString &uid) {
-    for (qsizetype i = 0; i < _users.size();) {
-        if (_users.at(i).uid() == uid) {
-            _users.removeAt(i);
-            Q_EMIT changed();
-            Q_EMIT usersChanged();
-        } else {
-            ++i;
-        }
-    }
+    if (_users.remove(uid) > 0)
+        Q_EMIT usersChanged();
 }
 
 void MessagePool::clear() {
-    clearTabs();
+    QStringList removed;
+    for (const auto &[roomId, room] : _rooms)
+        removed.append(roomId);
     _rooms.clear();
+    _tabs.clear();
     _users.clear();
+    for (const QString &roomId : std::as_const(removed))
+        Q_EMIT roomRemoved(roomId);
+    Q_EMIT tabsChanged();
     Q_EMIT usersChanged();
 }
 
 void MessagePool::setOnline(bool online) {
+    if (_online == online)
+        return;
     _online = online;
-    Q_EMIT changed();
+    Q_EMIT onlineChanged(online);
 }
 
 } // namespace chatdesk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ChatEntry.h"
-#include "core/PresentUser.h"
+#include "core/PresentUserList.h"
 #include "core/RoomTab.h"
 
 #include <QList>
@@ -12,12 +12,16 @@
 
 namespace chatdesk {
 
+class SignedInUser;
+
 // The chat in memory: the rooms with their entries, their tabs, the users present, the users
-// ignored, and whether the chat is online. Views watch `changed` and re-read what they show.
+// ignored, and whether the chat is online. Everything changes through its methods, and each
+// change is announced by the signal that names it; the room in focus is the signed-in user's,
+// which announces its own moves.
 class MessagePool : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit MessagePool(SignedInUser &user, QObject *parent = nullptr);
 
     // A room keeps this many of its newest entries; older ones go as new ones come, so that a
     // long session does not grow without end.
@@ -26,7 +30,7 @@ public:
     // Puts the entry at the front (newest end) of an existing room, dropping the oldest past
     // maxEntriesPerRoom; an unknown room is left alone, since no caller adds to a room it has
     // not checked.
-    void update(const QString &roomId, ChatEntry entry);
+    void addEntry(const QString &roomId, ChatEntry entry);
     bool hasRoom(const QString &roomId) const;
     // Makes the room when it is missing; true when it was made.
     bool ensureRoom(const QString &roomId);
@@ -39,36 +43,48 @@ public:
     quint64 newestNumber(const QString &roomId) const;
     int roomCount() const { return static_cast<int>(_rooms.size()); }
 
+    // Makes the room when it is missing, welcomes the user in it and gives it a tab (a second
+    // one when it had one already, as the server may open a room twice).
     void createRoom(const QString &name, const QString &roomId);
-    void changeRoom(const QString &roomId, const QString &name);
-    void changeToDefaultRoom();
+    // Puts a room that has a tab in focus and clears its unread count; any other room stays
+    // out of focus.
+    void focusRoom(const QString &roomId);
+    void focusDefaultRoom();
+    // Removes a room with its tabs; the default room stays.
     void removeRoom(const QString &roomId);
 
-    void addTab(const RoomTab &tab);
-    void clearTabs() { _tabs.clear(); }
-    QList<RoomTab> &tabs() { return _tabs; }
     const QList<RoomTab> &tabs() const { return _tabs; }
+    // A message for the room arrived while it was out of focus: each of its tabs counts it.
+    void raiseUnread(const QString &roomId);
 
     void addUser(const PresentUser &user);
     void removeUser(const QString &uid);
-    const QList<PresentUser> &users() const { return _users; }
+    const QList<PresentUser> &users() const { return _users.users(); }
+    // The same users as a model for an item view, which reads it and changes nothing.
+    PresentUserList *userModel() { return &_users; }
 
+    // Forgets every room, tab and user; the users ignored and the online flag stay.
     void clear();
     void setOnline(bool online);
     bool online() const { return _online; }
 
+    // The list is a list, not a set: each ignore adds the user once more, and each unignore
+    // takes one of them away. Nothing on screen shows it, so it announces nothing.
     bool isUserIgnored(const QString &uid) const { return _ignoreList.contains(uid); }
-    void unignore(const QString &uid) { _ignoreList.removeOne(uid); }
-    // Appending here does not notify: nothing on screen shows the list itself.
-    QStringList &ignoreList() { return _ignoreList; }
+    void ignoreUser(const QString &uid) { _ignoreList.append(uid); }
+    void unignoreUser(const QString &uid) { _ignoreList.removeOne(uid); }
+    const QStringList &ignoreList() const { return _ignoreList; }
 
 Q_SIGNALS:
-    void changed();
-    // After `changed`, when update() put a new entry at the front of `roomId`.
+    void roomAdded(const QString &roomId);
+    void roomRemoved(const QString &roomId);
+    // addEntry put a new entry at the front of `roomId`.
     void entryAdded(const QString &roomId);
-    // When the users present changed (after `changed`, but clear() sends this alone); views of
-    // the users alone watch this.
+    // A tab came or went.
+    void tabsChanged();
+    void unreadChanged(const QString &roomId);
     void usersChanged();
+    void onlineChanged(bool online);
 
 private:
     struct Room {
@@ -76,10 +92,13 @@ private:
         quint64 newestNumber = 0;
     };
 
+    RoomTab *firstTabOf(const QString &roomId);
+
+    SignedInUser &_user;
     std::unordered_map<QString, Room> _rooms;
     // The highest number any room has given, where a room made next starts.
     quint64 _lastNumber = 0;
-    QList<PresentUser> _users;
+    PresentUserList _users;
     QList<RoomTab> _tabs;
     QStringList _ignoreList;
     bool _online = false;

@@ -27,36 +27,30 @@ void SignedInUser::setData(const QJsonValue &payload) {
     rights.boolean("isaspy");
     _isStaff = rights.boolean("isstaff");
     setCurrentRoomId(pub.text("chanid"));
+    Q_EMIT changed();
     pub.text("channel");
 }
 
 void SignedInUser::setCurrentRoomId(const QString &id) {
+    const bool moved = _roomId != id;
     _roomId = id;
     if (_defaultRoomId.isEmpty())
         _defaultRoomId = id;
+    if (moved)
+        Q_EMIT focusChanged(id);
 }
 
-QString SignedInUser::currentRoomId() {
+QString SignedInUser::currentRoomId() const {
     return required(_roomId, "room in focus");
 }
-QString SignedInUser::uid() {
+QString SignedInUser::uid() const {
     return required(_uid, "uid");
 }
-QString SignedInUser::nickname() {
+QString SignedInUser::nickname() const {
     return required(_nickname, "nickname");
 }
-QString SignedInUser::avatar() {
+QString SignedInUser::avatar() const {
     return required(_avatar, "avatar");
-}
-
-void SignedInUser::reset() {
-    _nickname.reset();
-    _uid.reset();
-    _avatar.reset();
-    _connected = _isRegistered = _isAdmin = _isStaff = false;
-    _roomId.reset();
-    _defaultRoomId.clear();
-    textNotifications = soundNotifications = desktopNotifications = true;
 }
 
 } // namespace chatdesk

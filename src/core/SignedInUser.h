@@ -1,52 +1,58 @@
 #pragma once
 
 #include <QJsonValue>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
 namespace chatdesk {
 
-// The one record of the signed-in user, for the whole run.
-class SignedInUser {
+// Who the signed-in user is, as the greeting tells, and where they are: the room in focus, and
+// the default room, the first one in focus, which the server acts in.
+class SignedInUser : public QObject {
+    Q_OBJECT
 public:
-    SignedInUser() = delete;
+    using QObject::QObject;
 
     // Fills the record from the greeting's own record, field by field; a missing or mistyped
-    // key throws PayloadError there, keeping what was set before it.
-    static void setData(const QJsonValue &payload);
-    static void setCurrentRoomId(const QString &id);
+    // key throws PayloadError there, keeping what was set before it. The greeting's room comes
+    // into focus.
+    void setData(const QJsonValue &payload);
+    void setCurrentRoomId(const QString &id);
 
-    static QString currentRoomId();
-    static QString uid();
-    static QString nickname();
-    static QString avatar();
+    // Each throws std::logic_error before the greeting has set it.
+    QString currentRoomId() const;
+    QString uid() const;
+    QString nickname() const;
+    QString avatar() const;
 
-    static bool connected() { return _connected; }
-    static bool isRegistered() { return _isRegistered; }
-    static bool isAdmin() { return _isAdmin; }
-    static bool isStaff() { return _isStaff; }
-    static QString defaultRoomId() { return _defaultRoomId; }
-    static bool hasGreeting() { return _roomId.has_value(); }
+    bool connected() const { return _connected; }
+    bool isRegistered() const { return _isRegistered; }
+    bool isAdmin() const { return _isAdmin; }
+    bool isStaff() const { return _isStaff; }
+    QString defaultRoomId() const { return _defaultRoomId; }
+    // Whether the greeting named the user and the room, so that currentRoomId and the
+    // record's texts can be read.
+    bool hasGreeting() const { return _roomId.has_value(); }
+    // The room in focus, or nothing before the greeting.
+    QString roomInFocus() const { return _roomId.value_or(QString()); }
 
-    static inline bool textNotifications = true;
-    static inline bool soundNotifications = true;
-    static inline bool desktopNotifications = true;
-
-    // Back to the state at program start. The program itself never forgets its user; tests
-    // that play several runs in one process do.
-    static void reset();
+Q_SIGNALS:
+    // The record was filled by a greeting.
+    void changed();
+    void focusChanged(const QString &roomId);
 
 private:
-    static inline std::optional<QString> _nickname;
-    static inline std::optional<QString> _uid;
-    static inline std::optional<QString> _avatar;
-    static inline bool _connected = false;
-    static inline bool _isRegistered = false;
-    static inline bool _isAdmin = false;
-    static inline bool _isStaff = false;
-    static inline std::optional<QString> _roomId;
-    static inline QString _defaultRoomId;
+    std::optional<QString> _nickname;
+    std::optional<QString> _uid;
+    std::optional<QString> _avatar;
+    bool _connected = false;
+    bool _isRegistered = false;
+    bool _isAdmin = false;
+    bool _isStaff = false;
+    std::optional<QString> _roomId;
+    QString _defaultRoomId;
 };
 
 } // namespace chatdesk

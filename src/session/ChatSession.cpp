@@ -3,7 +3,6 @@
 #include "core/AppConfig.h"
 #include "core/MarkupParser.h"
 #include "core/Payload.h"
-#include "core/SignedInUser.h"
 #include "net/FlatJsonObject.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
@@ -81,7 +80,7 @@ void ChatSession::events(SessionContext &context) {
     _context = &context;
     using Handler = void (ChatSession::*)(const QJsonValue &);
     static const std::pair<QLatin1StringView, Handler> handlers[] = {
-        {QLatin1StringView("incomingprivatedata"), &ChatSession::options},
+        {QLatin1StringView("incomingprivatedata"), &ChatSession::onIncomingPrivateData},
         {QLatin1StringView("onPrivateRoom"), &ChatSession::onPrivateRoom},
         {QLatin1StringView("clientsMsgs"), &ChatSession::onClientsMsgs},
         {QLatin1StringView("user_joined"), &ChatSession::onUserJoined},
@@ -130,18 +129,19 @@ void ChatSession::onUserLeft(const QJsonValue &payload) {
 }
 
 void ChatSession::addJoinOrLeaveNotice(const Payload &p) {
-    MessagePool &pool = context().shared().pool;
-    if (!SignedInUser::textNotifications || !pool.hasRoom(SignedInUser::defaultRoomId()))
+    SharedState &shared = context().shared();
+    const QString defaultRoom = shared.user.defaultRoomId();
+    if (!shared.notifications.text || !shared.pool.hasRoom(defaultRoom))
         return;
-    pool.update(SignedInUser::defaultRoomId(),
-                ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
+    shared.pool.addEntry(defaultRoom,
+                         ServerNotice(p.text("nickname"), p.text("flag"), p.text("avatar")));
 }
 
 // Only someone typing in the room on view is shown. The name is read before the flag is raised:
 // a typing line raised without a name would have nobody to show.
 void ChatSession::onIsTyping(const QJsonValue &payload) {
     const Payload p(payload);
-    if (p.text("chanid") != SignedInUser::currentRoomId())
+    if (p.text("chanid") != context().shared().user.currentRoomId())
         return;
     const QString name = p.text("username");
     TypingState &typing = context().shared().typingState;
@@ -150,7 +150,7 @@ void ChatSession::onIsTyping(const QJsonValue &payload) {
 }
 
 void ChatSession::onIsNotTyping(const QJsonValue &payload) {
-    if (Payload(payload).text("chanid") != SignedInUser::currentRoomId())
+    if (Payload(payload).text("chanid") != context().shared().user.currentRoomId())
         return;
     TypingState &typing = context().shared().typingState;
     typing.setTyping(false);
@@ -159,10 +159,9 @@ void ChatSession::onIsNotTyping(const QJsonValue &payload) {
 
 void ChatSession::onGreeting(const QJsonValue &payload) {
     SharedState &shared = context().shared();
-    SignedInUser::setData(payload);
+    shared.user.setData(payload);
     const QString channel = Payload(payload).object("public").text("channel");
-    shared.pool.createRoom(channel, SignedInUser::currentRoomId());
-    shared.roomTabsTick.moveFocus();
+    shared.pool.createRoom(channel, shared.user.currentRoomId());
     shared.pool.setOnline(true);
 }
 
@@ -243,14 +242,8 @@ bool ChatSession::takeChatMessageRoom(const QString &roomId) {
     MessagePool &pool = shared.pool;
     if (roomId.isEmpty() || !pool.hasRoom(roomId))
         return false;
-    if (roomId != SignedInUser::currentRoomId()) {
-        for (RoomTab &tab : pool.tabs()) {
-            if (tab.id() == roomId) {
-                tab.raiseUnread();
-                shared.roomTabsTick.notify();
-            }
-        }
-    }
+    if (roomId != shared.user.currentRoomId())
+        pool.raiseUnread(roomId);
     return true;
 }
 
@@ -260,23 +253,23 @@ void ChatSession::addChatMessage(const QString &roomId, const QString &text, con
     MessagePool &pool = context().shared().pool;
     // Every tag opens with "[": most messages need no parser at all.
     if (!text.contains(u'[')) {
-        pool.update(roomId, TextMessage(textSender(), text, time));
+        pool.addEntry(roomId, TextMessage(textSender(), text, time));
         return;
     }
     const MarkupParser parser;
     // The order of the questions decides what a message with several kinds of tags becomes.
     if (const auto video = parser.findVideoClip(text); video.flag) {
-        pool.update(roomId, VideoClipEntry(sender, *video.value, time));
+        pool.addEntry(roomId, VideoClipEntry(sender, *video.value, time));
     } else if (const auto youtube = parser.findYouTube(text); youtube.flag) {
-        pool.update(roomId, YouTubeEntry(sender, *youtube.value, time));
+        pool.addEntry(roomId, YouTubeEntry(sender, *youtube.value, time));
     } else if (const auto picture = parser.findPicture(text); picture.flag) {
-        pool.update(roomId, PictureEntry(sender, *picture.value, time));
+        pool.addEntry(roomId, PictureEntry(sender, *picture.value, time));
     } else if (const auto link = parser.findHyperlink(text); link.flag) {
-        pool.update(roomId, TextMessage(textSender(), *link.value, time, true));
+        pool.addEntry(roomId, TextMessage(textSender(), *link.value, time, true));
     } else if (const auto audio = parser.findAudioClip(text); audio.flag) {
-        pool.update(roomId, AudioClipEntry(sender, *audio.value, time));
+        pool.addEntry(roomId, AudioClipEntry(sender, *audio.value, time));
     } else {
-        pool.update(roomId, TextMessage(textSender(), text, time));
+        pool.addEntry(roomId, TextMessage(textSender(), text, time));
     }
 }
 
@@ -301,15 +294,16 @@ Sender ChatSession::recentSender(const JsonText &avatar, const JsonText &nicknam
 void ChatSession::sendMessage() {
     TextEditingController &input = context().shared().input;
     const QString text = input.text().trimmed();
-    if (!text.isEmpty() && !SignedInUser::connected()) {
+    const SignedInUser &user = context().shared().user;
+    if (!text.isEmpty() && !user.connected()) {
         // The server would not take it: the text stays in the field for a later try.
         context().showNotice(QStringLiteral("Sending messages is not allowed right now."));
         return;
     }
-    if (!text.isEmpty() && !getSocket().emitEvent(QStringLiteral("message"),
-                                                  JsonFields{{QStringLiteral("msg"), text},
-                                                             {QStringLiteral("chanid"),
-                                                              SignedInUser::currentRoomId()}})) {
+    if (!text.isEmpty() &&
+        !getSocket().emitEvent(QStringLiteral("message"),
+                               JsonFields{{QStringLiteral("msg"), text},
+                                          {QStringLiteral("chanid"), user.currentRoomId()}})) {
         // Offline with the queue full, or after the end: the text waits in the field.
         context().showNotice(QStringLiteral("Not connected: the message could not be sent."));
         return;
@@ -320,11 +314,12 @@ void ChatSession::sendMessage() {
 // Announcements go out on whatever socket the session has when they are due; before the session
 // is open, or before the greeting named the user, there is nobody to announce.
 void ChatSession::announceTyping(bool typing) {
-    if (!_socket || !SignedInUser::hasGreeting())
+    if (!_socket || !_context || !_context->shared().user.hasGreeting())
         return;
+    const SignedInUser &user = _context->shared().user;
     _socket->emitEvent(typing ? QStringLiteral("typing") : QStringLiteral("stoptyping"),
-                       JsonFields{{QStringLiteral("chanid"), SignedInUser::currentRoomId()},
-                                  {QStringLiteral("username"), SignedInUser::nickname()},
+                       JsonFields{{QStringLiteral("chanid"), user.currentRoomId()},
+                                  {QStringLiteral("username"), user.nickname()},
                                   {QStringLiteral("event"), typing ? QStringLiteral("typing")
                                                                    : QStringLiteral("notyping")}});
 }
@@ -337,9 +332,10 @@ void ChatSession::lockPrivateRooms(bool locked) {
 
 void ChatSession::requestProfile(const QString &uid) {
     if (_socket)
-        _socket->emitEvent(QStringLiteral("userprofile"),
-                           JsonFields{{QStringLiteral("uid"), uid},
-                                      {QStringLiteral("chanid"), SignedInUser::currentRoomId()}});
+        _socket->emitEvent(
+            QStringLiteral("userprofile"),
+            JsonFields{{QStringLiteral("uid"), uid},
+                       {QStringLiteral("chanid"), context().shared().user.currentRoomId()}});
 }
 
 void ChatSession::chooseTextColor(const QString &color) {
@@ -364,12 +360,12 @@ void ChatSession::requestUserAction(UserAction action, const QString &uid) {
         event = QStringLiteral("pvroomrequest");
         break;
     }
-    _socket->emitEvent(event,
-                       JsonFields{{QStringLiteral("uid"), uid},
-                                  {QStringLiteral("chanid"), SignedInUser::defaultRoomId()}});
+    _socket->emitEvent(
+        event, JsonFields{{QStringLiteral("uid"), uid},
+                          {QStringLiteral("chanid"), context().shared().user.defaultRoomId()}});
 }
 
-void ChatSession::options(const QJsonValue &payload) {
+void ChatSession::onIncomingPrivateData(const QJsonValue &payload) {
     // The dialog is built from these keys; a record without them opens nothing rather than a
     // dialog with holes in it.
     const Payload chosen = Payload(payload).object("public");

@@ -59,9 +59,6 @@ public:
     enum class UserAction { Kick, Ban, PrivateRoom };
     void requestUserAction(UserAction action, const QString &uid);
 
-    // Opens the actions on a chosen user, from an "incomingprivatedata" payload.
-    void options(const QJsonValue &payload);
-
 private:
     SessionContext &context() const;
     void handle(const QString &event, std::function<void(const QJsonValue &)> handler);
@@ -78,6 +75,8 @@ private:
     void onDisconnect(const QJsonValue &payload);
     void onConnectTimeout(const QJsonValue &payload);
     void onConnectError(const QJsonValue &payload);
+    // Opens the actions on a chosen user: the answer to requestProfile.
+    void onIncomingPrivateData(const QJsonValue &payload);
     void addJoinOrLeaveNotice(const Payload &p);
     bool readChatMessage(QStringView data);
     bool takeChatMessageRoom(const QString &roomId);

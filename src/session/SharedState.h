@@ -2,7 +2,8 @@
 
 #include "core/ChatStatus.h"
 #include "core/MessagePool.h"
-#include "core/RoomTabsTick.h"
+#include "core/NotificationSwitches.h"
+#include "core/SignedInUser.h"
 #include "core/TextEditingController.h"
 #include "core/TypingState.h"
 #include "session/ChatSession.h"
@@ -11,11 +12,12 @@ namespace chatdesk {
 
 // The objects every screen works on, made once by the root view and lent to the screens.
 struct SharedState {
-    MessagePool pool;
+    SignedInUser user;
+    MessagePool pool{user};
     TypingState typingState;
-    RoomTabsTick roomTabsTick;
     ChatStatus status;
-    ChatSession socket;
+    NotificationSwitches notifications;
+    ChatSession session;
     TextEditingController input;
 };
 

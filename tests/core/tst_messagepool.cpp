@@ -31,16 +31,20 @@ QStringList tabIds(const MessagePool &pool) {
 
 } // namespace
 
+// A pool of its own user, greeted in the room "main", which is in focus and the default room.
+struct GreetedPool {
+    SignedInUser user;
+    MessagePool pool{user};
+    GreetedPool() { user.setData(greeting("main")); }
+};
+
 class TestMessagePool : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        SignedInUser::reset();
-        SignedInUser::setData(greeting("main"));
-    }
 
     void startsEmptyAndOffline() {
-        MessagePool pool;
+        SignedInUser user;
+        MessagePool pool(user);
         QCOMPARE(pool.roomCount(), 0);
         QVERIFY(pool.tabs().isEmpty());
         QVERIFY(pool.users().isEmpty());
@@ -49,11 +53,17 @@ private Q_SLOTS:
         QVERIFY(pool.entries("nowhere").empty());
     }
 
-    void roomCreateAddsWelcomeAndTabAndNotifiesTwice() {
-        MessagePool pool;
-        QSignalSpy spy(&pool, &MessagePool::changed);
+    void roomCreateAddsWelcomeAndTab() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        QSignalSpy made(&pool, &MessagePool::roomAdded);
+        QSignalSpy added(&pool, &MessagePool::entryAdded);
+        QSignalSpy tabs(&pool, &MessagePool::tabsChanged);
         pool.createRoom("Lobby", "main");
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(made.count(), 1);
+        QCOMPARE(made.first().first().toString(), "main");
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(tabs.count(), 1);
         QVERIFY(pool.hasRoom("main"));
         QCOMPARE(pool.entries("main").size(), 1u);
         const auto &welcome = std::get<ServerNotice>(pool.entries("main").front());
@@ -66,15 +76,16 @@ private Q_SLOTS:
         QCOMPARE(pool.tabs().first().unreadCount(), 0);
     }
 
-    void updatePutsNewestFirstAndWelcomeLast() {
-        MessagePool pool;
+    void addEntryPutsNewestFirstAndWelcomeLast() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
-        QSignalSpy spy(&pool, &MessagePool::changed);
         QSignalSpy added(&pool, &MessagePool::entryAdded);
-        pool.update("main", text("one"));
-        pool.update("main", text("two"));
-        QCOMPARE(spy.count(), 2);
+        QSignalSpy tabs(&pool, &MessagePool::tabsChanged);
+        pool.addEntry("main", text("one"));
+        pool.addEntry("main", text("two"));
         QCOMPARE(added.count(), 2);
+        QCOMPARE(tabs.count(), 0);
         QCOMPARE(added.at(1).first().toString(), "main");
         QCOMPARE(msgAt(pool, "main", 0), "two");
         QCOMPARE(msgAt(pool, "main", 1), "one");
@@ -83,13 +94,13 @@ private Q_SLOTS:
 
     // A long session keeps the newest entries of each room and lets the oldest go.
     void roomsKeepTheirNewestEntries() {
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
         pool.createRoom("Other", "other");
         const int total = int(MessagePool::maxEntriesPerRoom) + 10;
         for (int i = 1; i < total; ++i)
-            pool.update("main", text(QString::number(i)));
-        QCOMPARE(MessagePool::maxEntriesPerRoom, 5000u);
+            pool.addEntry("main", text(QString::number(i)));
         QCOMPARE(pool.entries("main").size(), MessagePool::maxEntriesPerRoom);
         QCOMPARE(msgAt(pool, "main", 0), QString::number(total - 1));
         QCOMPARE(msgAt(pool, "main", MessagePool::maxEntriesPerRoom - 1), QString::number(10));
@@ -99,14 +110,15 @@ private Q_SLOTS:
     // The numbers tell a view which entries arrived and which went since it last looked, even
     // past the cap, and never name an entry of a room that was removed and made again.
     void entriesAreNumberedAsTheyArrive() {
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         QCOMPARE(pool.newestNumber("main"), 0u);
         pool.createRoom("Lobby", "main");
         pool.createRoom("Other", "other");
         const quint64 welcome = pool.newestNumber("main");
         for (size_t i = 0; i < MessagePool::maxEntriesPerRoom + 2; ++i)
-            pool.update("main", text(QString::number(i)));
-        pool.update("other", text("elsewhere"));
+            pool.addEntry("main", text(QString::number(i)));
+        pool.addEntry("other", text("elsewhere"));
         QCOMPARE(pool.newestNumber("main"), welcome + MessagePool::maxEntriesPerRoom + 2);
         // The oldest kept is the third message: the welcome and the first two went.
         const quint64 oldest = pool.newestNumber("main") - pool.entries("main").size() + 1;
@@ -120,38 +132,71 @@ private Q_SLOTS:
         QVERIFY(remadeOldest > before);
     }
 
-    void updateOfAnUnknownRoomChangesNothing() {
-        MessagePool pool;
-        QSignalSpy spy(&pool, &MessagePool::changed);
+    void addEntryToAnUnknownRoomChangesNothing() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         QSignalSpy added(&pool, &MessagePool::entryAdded);
-        pool.update("nowhere", text("lost"));
+        QSignalSpy made(&pool, &MessagePool::roomAdded);
+        pool.addEntry("nowhere", text("lost"));
         QVERIFY(!pool.hasRoom("nowhere"));
-        QCOMPARE(spy.count(), 0);
         QCOMPARE(added.count(), 0);
+        QCOMPARE(made.count(), 0);
     }
 
     void secondCreateOfARoomKeepsEntriesAndAddsASecondTab() {
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
-        pool.update("main", text("hi"));
+        pool.addEntry("main", text("hi"));
         pool.createRoom("Lobby", "main");
         QCOMPARE(pool.entries("main").size(), 3u);
         QVERIFY(std::holds_alternative<ServerNotice>(pool.entries("main").front()));
         QCOMPARE(msgAt(pool, "main", 1), "hi");
         QCOMPARE(tabIds(pool), QStringList({"main", "main"}));
-        pool.tabs()[0].raiseUnread();
-        QCOMPARE(pool.tabs()[0].unreadCount(), 1);
-        QCOMPARE(pool.tabs()[1].unreadCount(), 0);
+    }
+
+    // A message for a room out of focus counts on each of its tabs; putting the room in focus
+    // clears the first, as the tab strip shows only one of them in focus.
+    void unreadCounts() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("Pv", "pv");
+        pool.createRoom("Pv", "pv");
+        QSignalSpy unread(&pool, &MessagePool::unreadChanged);
+        pool.raiseUnread("pv");
+        pool.raiseUnread("pv");
+        pool.raiseUnread("nowhere");
+        QCOMPARE(unread.count(), 2);
+        QCOMPARE(unread.first().first().toString(), "pv");
+        QCOMPARE(pool.tabs().at(1).unreadCount(), 2);
+        QCOMPARE(pool.tabs().at(2).unreadCount(), 2);
+        QCOMPARE(pool.tabs().at(0).unreadCount(), 0);
+
+        QSignalSpy focus(&greeted.user, &SignedInUser::focusChanged);
+        pool.focusRoom("pv");
+        QCOMPARE(greeted.user.currentRoomId(), "pv");
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(unread.count(), 3);
+        QCOMPARE(pool.tabs().at(1).unreadCount(), 0);
+        QCOMPARE(pool.tabs().at(2).unreadCount(), 2);
+        // Again, or a room without a tab: nothing moves.
+        pool.focusRoom("pv");
+        pool.focusRoom("nowhere");
+        QCOMPARE(greeted.user.currentRoomId(), "pv");
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(unread.count(), 3);
     }
 
     void ensureRoom() {
-        MessagePool pool;
-        QSignalSpy spy(&pool, &MessagePool::changed);
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        QSignalSpy made(&pool, &MessagePool::roomAdded);
         QVERIFY(pool.ensureRoom("x"));
-        pool.update("x", text("kept"));
+        pool.addEntry("x", text("kept"));
         QVERIFY(!pool.ensureRoom("x"));
         QCOMPARE(pool.entries("x").size(), 1u);
-        QCOMPARE(spy.count(), 1); // only the update
+        QCOMPARE(made.count(), 1);
     }
 
     void removeRoom_data() {
@@ -167,74 +212,88 @@ private Q_SLOTS:
         QFETCH(QString, room);
         QFETCH(QStringList, tabsAfter);
         QFETCH(int, notifications);
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
         pool.createRoom("Pv", "pv");
         pool.createRoom("Other", "other");
         pool.createRoom("Pv", "pv");
-        QSignalSpy spy(&pool, &MessagePool::changed);
+        QSignalSpy removed(&pool, &MessagePool::roomRemoved);
+        QSignalSpy tabs(&pool, &MessagePool::tabsChanged);
         pool.removeRoom(room);
         QCOMPARE(tabIds(pool), tabsAfter);
-        QCOMPARE(spy.count(), notifications);
+        QCOMPARE(removed.count(), notifications);
+        QCOMPARE(tabs.count(), notifications);
         QCOMPARE(pool.hasRoom(room), room == "main");
     }
 
-    void changingRooms() {
-        MessagePool pool;
+    // Back to the default room, which is made again when it has gone.
+    void focusingTheDefaultRoom() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
-        QSignalSpy spy(&pool, &MessagePool::changed);
-        pool.changeRoom("pv", "ignored name");
-        QCOMPARE(SignedInUser::currentRoomId(), "pv");
-        QCOMPARE(SignedInUser::defaultRoomId(), "main");
+        pool.createRoom("Pv", "pv");
+        pool.focusRoom("pv");
+        QCOMPARE(greeted.user.defaultRoomId(), "main");
         pool.clear();
-        pool.changeToDefaultRoom();
-        QCOMPARE(SignedInUser::currentRoomId(), "main");
+        QSignalSpy focus(&greeted.user, &SignedInUser::focusChanged);
+        QSignalSpy made(&pool, &MessagePool::roomAdded);
+        pool.focusDefaultRoom();
+        QCOMPARE(greeted.user.currentRoomId(), "main");
         QVERIFY(pool.hasRoom("main"));
         QVERIFY(pool.entries("main").empty());
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(made.count(), 1);
     }
 
     void userList() {
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
-        QSignalSpy spy(&pool, &MessagePool::changed);
         QSignalSpy users(&pool, &MessagePool::usersChanged);
         pool.addUser(PresentUser(userRecord("u1", "a")));
         pool.addUser(PresentUser(userRecord("u2", "b")));
         pool.addUser(PresentUser(userRecord("u2", "b again")));
         pool.addUser(PresentUser(userRecord("u3", "c")));
-        QCOMPARE(spy.count(), 4);
+        QCOMPARE(users.count(), 4);
 
-        spy.clear();
+        users.clear();
         pool.removeUser("u2");
-        QCOMPARE(spy.count(), 2); // one per removal
+        QCOMPARE(users.count(), 1);
         QCOMPARE(pool.users().size(), 2);
         QCOMPARE(pool.users().at(0).uid(), "u1");
         QCOMPARE(pool.users().at(1).uid(), "u3");
 
-        spy.clear();
+        users.clear();
         pool.removeUser("nobody");
-        QCOMPARE(spy.count(), 0);
         QCOMPARE(pool.users().size(), 2);
         // Each change of the users, and only those, tells the views of the users.
-        QCOMPARE(users.count(), 6);
-        pool.update("main", TextMessage("", "a", "hi", "09:00", ""));
-        pool.addTab(RoomTab("pv", "Pv"));
+        pool.addEntry("main", TextMessage("", "a", "hi", "09:00", ""));
+        pool.createRoom("Pv", "pv");
         pool.setOnline(true);
-        QCOMPARE(users.count(), 6);
+        QCOMPARE(users.count(), 0);
         pool.clear();
-        QCOMPARE(users.count(), 7);
+        QCOMPARE(users.count(), 1);
     }
 
     void clearKeepsIgnoreListAndOnlineFlag() {
-        MessagePool pool;
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
         pool.createRoom("Lobby", "main");
+        pool.createRoom("Pv", "pv");
         pool.addUser(PresentUser(userRecord("u1")));
-        pool.ignoreList().append("u9");
+        pool.ignoreUser("u9");
         pool.setOnline(true);
-        QSignalSpy spy(&pool, &MessagePool::changed);
+        QSignalSpy removed(&pool, &MessagePool::roomRemoved);
+        QSignalSpy tabs(&pool, &MessagePool::tabsChanged);
+        QSignalSpy online(&pool, &MessagePool::onlineChanged);
         pool.clear();
-        QCOMPARE(spy.count(), 0);
+        QStringList removedRooms{removed.at(0).first().toString(),
+                                 removed.at(1).first().toString()};
+        removedRooms.sort();
+        QCOMPARE(removedRooms, QStringList({"main", "pv"}));
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(online.count(), 0);
         QCOMPARE(pool.roomCount(), 0);
         QVERIFY(pool.tabs().isEmpty());
         QVERIFY(pool.users().isEmpty());
@@ -243,26 +302,29 @@ private Q_SLOTS:
     }
 
     void ignoreList() {
-        MessagePool pool;
-        QSignalSpy spy(&pool, &MessagePool::changed);
-        pool.ignoreList().append("u1");
-        pool.ignoreList().append("u1");
-        pool.unignore("u1");
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        pool.ignoreUser("u1");
+        pool.ignoreUser("u1");
+        pool.unignoreUser("u1");
         QVERIFY(pool.isUserIgnored("u1"));
-        pool.unignore("u1");
+        pool.unignoreUser("u1");
         QVERIFY(!pool.isUserIgnored("u1"));
-        pool.unignore("u1");
-        QCOMPARE(spy.count(), 0);
+        pool.unignoreUser("u1");
+        QVERIFY(pool.ignoreList().isEmpty());
     }
 
-    void onlineFlagNotifies() {
-        MessagePool pool;
-        QSignalSpy spy(&pool, &MessagePool::changed);
+    void onlineFlagNotifiesItsChanges() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        QSignalSpy spy(&pool, &MessagePool::onlineChanged);
+        pool.setOnline(true);
         pool.setOnline(true);
         QVERIFY(pool.online());
         pool.setOnline(false);
         QVERIFY(!pool.online());
         QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).first().toBool(), true);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/SignedInUser.h"
 #include "support/Greeting.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace chatdesk;
@@ -9,41 +10,45 @@ using namespace chatdesk;
 class TestSignedInUser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { SignedInUser::reset(); }
-
     void beforeTheGreeting() {
-        QVERIFY(!SignedInUser::connected());
-        QVERIFY(!SignedInUser::isRegistered());
-        QVERIFY(!SignedInUser::isAdmin());
-        QVERIFY(!SignedInUser::isStaff());
-        QCOMPARE(SignedInUser::defaultRoomId(), "");
-        QVERIFY(SignedInUser::textNotifications);
-        QVERIFY(SignedInUser::soundNotifications);
-        QVERIFY(SignedInUser::desktopNotifications);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::nickname());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::currentRoomId());
+        SignedInUser user;
+        QVERIFY(!user.connected());
+        QVERIFY(!user.isRegistered());
+        QVERIFY(!user.isAdmin());
+        QVERIFY(!user.isStaff());
+        QCOMPARE(user.defaultRoomId(), "");
+        QCOMPARE(user.roomInFocus(), "");
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, user.nickname());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, user.currentRoomId());
     }
 
     void greetingFillsTheRecord() {
-        SignedInUser::setData(greeting("r1"));
-        QCOMPARE(SignedInUser::nickname(), "ann");
-        QCOMPARE(SignedInUser::uid(), "u-ann");
-        QCOMPARE(SignedInUser::avatar(), "http://127.0.0.1/a.png");
-        QVERIFY(SignedInUser::connected());
-        QVERIFY(SignedInUser::isRegistered());
-        QVERIFY(SignedInUser::isAdmin());
-        QVERIFY(SignedInUser::isStaff());
-        QCOMPARE(SignedInUser::currentRoomId(), "r1");
-        QCOMPARE(SignedInUser::defaultRoomId(), "r1");
+        SignedInUser user;
+        QSignalSpy changed(&user, &SignedInUser::changed);
+        QSignalSpy focus(&user, &SignedInUser::focusChanged);
+        user.setData(greeting("r1"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(focus.count(), 1);
+        QCOMPARE(focus.first().first().toString(), "r1");
+        QCOMPARE(user.nickname(), "ann");
+        QCOMPARE(user.uid(), "u-ann");
+        QCOMPARE(user.avatar(), "http://127.0.0.1/a.png");
+        QVERIFY(user.connected());
+        QVERIFY(user.isRegistered());
+        QVERIFY(user.isAdmin());
+        QVERIFY(user.isStaff());
+        QCOMPARE(user.currentRoomId(), "r1");
+        QCOMPARE(user.defaultRoomId(), "r1");
     }
 
     void theFirstRoomStaysTheDefault() {
-        SignedInUser::setData(greeting("r1"));
-        SignedInUser::setCurrentRoomId("r2");
-        SignedInUser::setData(greeting("r3", "bob"));
-        QCOMPARE(SignedInUser::currentRoomId(), "r3");
-        QCOMPARE(SignedInUser::defaultRoomId(), "r1");
-        QCOMPARE(SignedInUser::nickname(), "bob");
+        SignedInUser user;
+        user.setData(greeting("r1"));
+        user.setCurrentRoomId("r2");
+        user.setData(greeting("r3", "bob"));
+        QCOMPARE(user.currentRoomId(), "r3");
+        QCOMPARE(user.defaultRoomId(), "r1");
+        QCOMPARE(user.nickname(), "bob");
     }
 
     // A bad key stops the record there: what came before is set, what comes after is not.
@@ -90,20 +95,21 @@ private Q_SLOTS:
             part[key] = bad;
         payload[section] = part;
 
+        SignedInUser user;
         try {
-            SignedInUser::setData(payload);
+            user.setData(payload);
             QFAIL("a bad greeting was accepted");
         } catch (const PayloadError &e) {
             QCOMPARE(e.key(), key);
         }
-        QCOMPARE(SignedInUser::nickname(), "ann");
-        QVERIFY(SignedInUser::connected());
-        QCOMPARE(SignedInUser::hasGreeting(), roomIdSet);
+        QCOMPARE(user.nickname(), "ann");
+        QVERIFY(user.connected());
+        QCOMPARE(user.hasGreeting(), roomIdSet);
         if (uidSet)
-            QCOMPARE(SignedInUser::uid(), "u-ann");
+            QCOMPARE(user.uid(), "u-ann");
         else
-            QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::uid());
-        QCOMPARE(SignedInUser::isAdmin(), adminSet);
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, user.uid());
+        QCOMPARE(user.isAdmin(), adminSet);
     }
 
     void greetingThatIsNotAnObject_data() {
@@ -115,9 +121,10 @@ private Q_SLOTS:
     }
     void greetingThatIsNotAnObject() {
         QFETCH(QJsonValue, payload);
-        QVERIFY_THROWS_EXCEPTION(PayloadError, SignedInUser::setData(payload));
-        QVERIFY(!SignedInUser::hasGreeting());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, SignedInUser::nickname());
+        SignedInUser user;
+        QVERIFY_THROWS_EXCEPTION(PayloadError, user.setData(payload));
+        QVERIFY(!user.hasGreeting());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, user.nickname());
     }
 };
 

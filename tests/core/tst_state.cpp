@@ -1,5 +1,4 @@
 #include "core/ChatStatus.h"
-#include "core/RoomTabsTick.h"
 #include "core/TypingState.h"
 
 #include <QSignalSpy>
@@ -69,19 +68,6 @@ private Q_SLOTS:
         status.toggleKeepAwake();
         QVERIFY(!status.keepAwake());
         QVERIFY(status.privateRoomsLocked());
-        QCOMPARE(spy.count(), 3);
-    }
-
-    void focusTick() {
-        RoomTabsTick tabs;
-        QSignalSpy spy(&tabs, &RoomTabsTick::changed);
-        QVERIFY(!tabs.focusPhase());
-        tabs.moveFocus();
-        QVERIFY(tabs.focusPhase());
-        tabs.moveFocus();
-        QVERIFY(!tabs.focusPhase());
-        tabs.notify();
-        QVERIFY(!tabs.focusPhase());
         QCOMPARE(spy.count(), 3);
     }
 

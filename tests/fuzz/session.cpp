@@ -4,7 +4,6 @@
 // other.
 
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "net/SocketIoClient.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
@@ -59,10 +58,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    SignedInUser::reset();
     {
         FuzzContext context;
-        ChatSession &session = context.state.socket;
+        ChatSession &session = context.state.session;
         InitOptions options;
         options.random = [] { return 0.5; };
         SocketIoClient &client = session.init(options);

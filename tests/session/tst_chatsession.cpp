@@ -1,5 +1,4 @@
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "support/SessionHarness.h"
 
 #include <QJsonArray>
@@ -46,18 +45,18 @@ class TestChatSession : public QObject {
     std::unique_ptr<TestContext> _ctx;
 
     MessagePool &pool() { return _ctx->state.pool; }
+    SignedInUser &user() { return _ctx->state.user; }
 
     // Signs in as `nickname` and waits for the greeting.
     bool open(const QString &nickname = QStringLiteral("ann"), InitOptions options = {}) {
-        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         options.url = _server.url().toString();
         options.authToken = _server.issueToken(nickname);
         _server.control({{"cmd", "clear-received"}});
         if (!options.random)
             options.random = shortBackoff;
-        _ctx->state.socket.init(options);
-        _ctx->state.socket.events(*_ctx);
+        _ctx->state.session.init(options);
+        _ctx->state.session.events(*_ctx);
         return QTest::qWaitFor([&] { return pool().online(); }, 5000);
     }
 
@@ -73,7 +72,7 @@ class TestChatSession : public QObject {
     bool roundTrip(const QString &text) {
         const size_t before = pool().entries("main").size();
         _ctx->state.input.setValue({text, 0, 0});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         return QTest::qWaitFor([&] { return pool().entries("main").size() > before; }, 10000) &&
                std::get<TextMessage>(newest(pool(), "main")).text() == text;
     }
@@ -86,22 +85,21 @@ private Q_SLOTS:
 
     void cleanup() {
         if (_ctx)
-            _ctx->state.socket.disconnect();
+            _ctx->state.session.disconnect();
         QVERIFY(_server.waitConnected("ann", false));
         _ctx.reset();
     }
 
     void greetingOpensTheDefaultRoom() {
         QVERIFY(open());
-        QCOMPARE(SignedInUser::nickname(), "ann");
-        QCOMPARE(SignedInUser::currentRoomId(), "main");
-        QCOMPARE(SignedInUser::defaultRoomId(), "main");
+        QCOMPARE(user().nickname(), "ann");
+        QCOMPARE(user().currentRoomId(), "main");
+        QCOMPARE(user().defaultRoomId(), "main");
         QCOMPARE(pool().tabs().size(), 1);
         QCOMPARE(pool().tabs().first().roomName(), "Lobby");
         const auto &welcome = std::get<ServerNotice>(newest(pool(), "main"));
         QCOMPARE(welcome.flag(), "connected");
         QCOMPARE(welcome.roomName(), std::optional<QString>("Lobby"));
-        QVERIFY(_ctx->state.roomTabsTick.focusPhase());
         QTRY_VERIFY(!pool().users().isEmpty());
         QCOMPARE(pool().users().first().nickname(), "ann");
     }
@@ -112,17 +110,16 @@ private Q_SLOTS:
         QVERIFY2(QJsonDocument(state).toJson().contains("\"ann\""),
                  "the server admitted ann by her token");
         // A wrong channel is refused by the server with its own code.
-        SignedInUser::reset();
         TestContext other;
         InitOptions options;
         options.url = _server.url().toString();
         options.random = shortBackoff;
-        other.state.socket.init(options); // no token: refused
-        other.state.socket.events(other);
+        other.state.session.init(options); // no token: refused
+        other.state.session.events(other);
         QTRY_COMPARE_WITH_TIMEOUT(other.state.status.notice(),
                                   "Fatal : Unknown Authentication error, inform webmaster!", 10000);
         QVERIFY(!other.state.pool.online());
-        other.state.socket.disconnect();
+        other.state.session.disconnect();
     }
 
     void messagesBecomeEntriesOfTheirKind_data() {
@@ -177,14 +174,14 @@ private Q_SLOTS:
 
     void roomsCountersAndIgnoredUsers() {
         QVERIFY(open());
-        QSignalSpy tabTicks(&_ctx->state.roomTabsTick, &RoomTabsTick::changed);
+        QSignalSpy unread(&pool(), &MessagePool::unreadChanged);
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
         QTRY_COMPARE(pool().tabs().size(), 2);
-        QCOMPARE(SignedInUser::currentRoomId(), "main");
+        QCOMPARE(user().currentRoomId(), "main");
 
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "one")));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "two")));
-        pool().ignoreList().append("u-eve");
+        pool().ignoreUser("u-eve");
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("pv1", "ignored", sentBy("u-eve"))));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("", "no room")));
         QVERIFY(emitToAnn("clientsMsgs", chatMessage("unknown", "unknown room")));
@@ -199,7 +196,7 @@ private Q_SLOTS:
         const auto &one = std::get<TextMessage>(pool().entries("pv1").at(1));
         QCOMPARE(two.text(), "two");
         QCOMPARE(one.nickname().constData(), two.nickname().constData());
-        QCOMPARE(tabTicks.count(), 3);
+        QCOMPARE(unread.count(), 3);
         QVERIFY(!pool().hasRoom("unknown"));
     }
 
@@ -207,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
         QTRY_VERIFY(pool().hasRoom("pv1"));
-        pool().changeRoom("pv1", "bob");
+        user().setCurrentRoomId("pv1");
         const qsizetype users = pool().users().size();
 
         QJsonObject joined = userRecord("u-bob", "bob");
@@ -219,13 +216,13 @@ private Q_SLOTS:
         QCOMPARE(join.nickname(), "bob");
         QCOMPARE(pool().entries("pv1").size(), 1u);
 
-        SignedInUser::textNotifications = false;
+        _ctx->state.notifications.text = false;
         QVERIFY(emitToAnn(
             "user_left",
             QJsonObject{{"uid", "u-bob"}, {"nickname", "bob"}, {"flag", "left"}, {"avatar", ""}}));
         QTRY_COMPARE(pool().users().size(), users);
         QCOMPARE(pool().entries("main").size(), 2u); // no leave notice with notices off
-        SignedInUser::textNotifications = true;
+        _ctx->state.notifications.text = true;
     }
 
     void typingOnlyForTheRoomInFocus() {
@@ -250,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(roundTrip("hello"));
         _ctx->state.input.setValue({"  hi  ", 6, 6});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         QCOMPARE(_ctx->state.input.text(), "");
         const QJsonArray sent = _server.waitReceived("ann", "message", 2);
         QCOMPARE(sent.size(), 2);
@@ -258,14 +255,14 @@ private Q_SLOTS:
 
         _server.control({{"cmd", "clear-received"}});
         _ctx->state.input.setValue({"   ", 3, 3});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         QCOMPARE(_ctx->state.input.text(), "");
         // Room in focus, not the default room.
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv9"}}));
         QTRY_VERIFY(pool().hasRoom("pv9"));
-        pool().changeRoom("pv9", "bob");
+        user().setCurrentRoomId("pv9");
         _ctx->state.input.setValue({"to pv", 5, 5});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         const QJsonArray later = _server.waitReceived("ann", "message", 1);
         QCOMPARE(later.size(), 1);
         QCOMPARE(later.at(0).toObject().value("chanid"), "pv9");
@@ -279,14 +276,14 @@ private Q_SLOTS:
             "private":{"isAdmin":false,"isamod":false,"isaspy":false,"isstaff":false}})")
                 .object();
         QVERIFY(emitToAnn("private", greeting));
-        QTRY_VERIFY(!SignedInUser::connected());
+        QTRY_VERIFY(!user().connected());
         _server.control({{"cmd", "clear-received"}});
         _ctx->state.input.setValue({"hello", 5, 5});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         QCOMPARE(_ctx->state.input.text(), "hello");
         QCOMPARE(_ctx->notices, QStringList{"Sending messages is not allowed right now."});
         // Typing still goes out, and arrives after any message would have.
-        _ctx->state.socket.getSocket().emitEvent("typing", QJsonObject{{"chanid", "main"}});
+        _ctx->state.session.getSocket().emitEvent("typing", QJsonObject{{"chanid", "main"}});
         QCOMPARE(_server.waitReceived("ann", "typing").size(), 1);
         QCOMPARE(_server.control({{"cmd", "received"}, {"event", "message"}})
                      .value("events")
@@ -298,9 +295,9 @@ private Q_SLOTS:
     // A send the connection refuses (it has ended, or too many wait offline) keeps the text.
     void refusedSendKeepsTheText() {
         QVERIFY(open());
-        _ctx->state.socket.getSocket().disconnect();
+        _ctx->state.session.getSocket().disconnect();
         _ctx->state.input.setValue({"kept", 4, 4});
-        _ctx->state.socket.sendMessage();
+        _ctx->state.session.sendMessage();
         QCOMPARE(_ctx->state.input.text(), "kept");
         QCOMPARE(_ctx->notices, QStringList{"Not connected: the message could not be sent."});
     }
@@ -359,7 +356,6 @@ private Q_SLOTS:
     void attemptTimeoutThenOnline() {
         QVERIFY(_server.control({{"cmd", "hang-next"}}).value("ok").toBool());
         InitOptions options;
-        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         QStringList notices;
         // The recording ends with this test: the disconnect in cleanup() changes the notice too.
@@ -370,8 +366,8 @@ private Q_SLOTS:
         options.authToken = _server.issueToken("ann");
         options.random = shortBackoff;
         options.connectTimeoutMs = 500;
-        _ctx->state.socket.init(options);
-        _ctx->state.socket.events(*_ctx);
+        _ctx->state.session.init(options);
+        _ctx->state.session.events(*_ctx);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
         QCOMPARE(notices, QStringList({"Can't connect, connection error.",
                                        "Giving up!, won't try to reconnect."}));
@@ -386,15 +382,14 @@ private Q_SLOTS:
         DevServer server({"--token", "ann=" + token});
         QVERIFY(server.start());
         InitOptions options;
-        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         options.url = server.url().toString();
         options.authToken = token;
         options.random = shortBackoff;
-        _ctx->state.socket.init(options);
-        _ctx->state.socket.events(*_ctx);
+        _ctx->state.session.init(options);
+        _ctx->state.session.events(*_ctx);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
-        pool().ignoreList().append("u-eve");
+        pool().ignoreUser("u-eve");
 
         const quint16 port = server.port();
         server.stop();
@@ -417,21 +412,20 @@ private Q_SLOTS:
     void deadServerIsDetectedAndLeft() {
         DevServer fast({"--ping-interval", "300", "--ping-timeout", "300"});
         QVERIFY(fast.start());
-        SignedInUser::reset();
         _ctx = std::make_unique<TestContext>();
         InitOptions options;
         options.url = fast.url().toString();
         options.authToken = fast.issueToken("ann");
         options.random = shortBackoff;
-        _ctx->state.socket.init(options);
-        _ctx->state.socket.events(*_ctx);
+        _ctx->state.session.init(options);
+        _ctx->state.session.events(*_ctx);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
 
         QVERIFY(fast.control({{"cmd", "mute-pings"}, {"to", "ann"}}).value("ok").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 10000);
         QCOMPARE(pool().tabs().size(), 1);
-        _ctx->state.socket.disconnect();
+        _ctx->state.session.disconnect();
     }
 
     void oversizedFrameDropsTheConnectionWhichComesBack() {
@@ -448,17 +442,17 @@ private Q_SLOTS:
 
     void disconnectClearsAllButTheIgnoreList() {
         QVERIFY(open());
-        pool().ignoreList().append("u-eve");
+        pool().ignoreUser("u-eve");
         QVERIFY(emitToAnn("onPrivateRoom", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}));
         QTRY_VERIFY(pool().hasRoom("pv1"));
-        _ctx->state.socket.disconnect();
+        _ctx->state.session.disconnect();
         QVERIFY(!pool().online());
         QCOMPARE(pool().roomCount(), 0);
         QVERIFY(pool().tabs().isEmpty());
         QVERIFY(pool().users().isEmpty());
         QVERIFY(pool().isUserIgnored("u-eve"));
         QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
-        QVERIFY(!_ctx->state.socket.hasSocket());
+        QVERIFY(!_ctx->state.session.hasSocket());
         QVERIFY(_server.waitConnected("ann", false));
     }
 
@@ -556,7 +550,7 @@ private Q_SLOTS:
         QCOMPARE(_ctx->state.status.notice(), notice);
         QVERIFY(!_ctx->state.typingState.isTyping());
         QVERIFY(_ctx->openedUserActions.isEmpty());
-        QCOMPARE(SignedInUser::nickname(), "ann");
+        QCOMPARE(user().nickname(), "ann");
     }
 
     void malformedFramesAreDropped() {

@@ -1,5 +1,4 @@
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "support/SessionHarness.h"
 
 #include <QTest>
@@ -25,15 +24,14 @@ private Q_SLOTS:
     // once, so that one send goes out once and comes back once, and nothing piles up in the pool.
     void clientComesBackEveryTime() {
         constexpr int restarts = 50;
-        SignedInUser::reset();
         TestContext context;
         MessagePool &pool = context.state.pool;
         InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _token;
         options.random = shortBackoff;
-        context.state.socket.init(options);
-        context.state.socket.events(context);
+        context.state.session.init(options);
+        context.state.session.events(context);
         QTRY_VERIFY_WITH_TIMEOUT(pool.online(), 10000);
         QTRY_VERIFY(!pool.users().isEmpty());
         const qsizetype users = pool.users().size();
@@ -50,7 +48,7 @@ private Q_SLOTS:
             QTRY_COMPARE(pool.users().size(), users);
             const QString text = QStringLiteral("round %1").arg(round);
             context.state.input.setValue({text, 0, 0});
-            context.state.socket.sendMessage();
+            context.state.session.sendMessage();
             QTRY_COMPARE_WITH_TIMEOUT(pool.entries(QStringLiteral("main")).size(), size_t(2),
                                       10000);
             QCOMPARE(std::get<TextMessage>(pool.entries(QStringLiteral("main")).front()).text(),
@@ -64,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(_server.waitReceived(QStringLiteral("ann"), QStringLiteral("message"), 2).size() <
                 2);
         QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(2));
-        context.state.socket.disconnect();
+        context.state.session.disconnect();
     }
 };
 

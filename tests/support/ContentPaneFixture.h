@@ -4,7 +4,6 @@
 // works on, and where a text entry's characters lie on the view. Header only: the tests that use
 // it link the interface.
 
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/EntryMessageLine.h"
@@ -51,12 +50,11 @@ struct ContentPaneFixture {
     chatdesk::SnackbarHost snackbars{&window};
 
     ContentPaneFixture() {
-        chatdesk::SignedInUser::reset();
-        chatdesk::SignedInUser::setData(memberInLobby());
+        shared.user.setData(memberInLobby());
         shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     }
     void add(const chatdesk::ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
-        shared.pool.update(room, entry);
+        shared.pool.addEntry(room, entry);
     }
     const chatdesk::ChatEntry &entry(int index) const {
         return shared.pool.entries(QStringLiteral("lobby"))[size_t(index)];

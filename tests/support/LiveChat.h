@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
@@ -15,9 +14,9 @@ class LiveChat : public chatdesk::SessionContext {
 public:
     LiveChat(DevServer &server, const QString &nickname) : _server(server), _nickname(nickname) {}
     ~LiveChat() override {
-        if (!_shared.socket.hasSocket())
+        if (!_shared.session.hasSocket())
             return;
-        _shared.socket.disconnect();
+        _shared.session.disconnect();
         _server.waitConnected(_nickname, false);
     }
 
@@ -25,13 +24,12 @@ public:
     bool signIn() {
         if (!chatdesk::AppConfig::isApplied())
             chatdesk::AppConfig(_server.url().toString(), _server.url().toString());
-        chatdesk::SignedInUser::reset();
         _server.control({{"cmd", "clear-received"}});
         chatdesk::InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _server.issueToken(_nickname);
-        _shared.socket.init(options);
-        _shared.socket.events(*this);
+        _shared.session.init(options);
+        _shared.session.events(*this);
         return QTest::qWaitFor([this] { return _shared.pool.online(); }, 10000);
     }
 

@@ -4,12 +4,12 @@
 
 #include <QJsonObject>
 
-// Fills the user record as the server's greeting would, without a server: `roomId` becomes the
+// Fills `user` as the server's greeting would, without a server: `roomId` becomes the
 // default room and the room in focus.
-inline void signInLocally(const QString &roomId = QStringLiteral("main"),
+inline void signInLocally(chatdesk::SignedInUser &user,
+                          const QString &roomId = QStringLiteral("main"),
                           const QString &nickname = QStringLiteral("ann"), bool connected = true) {
-    chatdesk::SignedInUser::reset();
-    chatdesk::SignedInUser::setData(QJsonObject{
+    user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", nickname},
                                {"connected", connected},
                                {"uid", "u-" + nickname},

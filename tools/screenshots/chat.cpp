@@ -4,7 +4,6 @@
 // the folder named on the command line: the screen with the program's palette, and without it,
 // which shows what a desktop palette does to the fixed colours.
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "support/DesktopPalettes.h"
 #include "support/DevServer.h"
@@ -30,7 +29,6 @@ namespace {
 
 // Signs in, waits for some chatter and writes the window to `file`.
 bool shoot(DevServer &server, const QString &nickname, const QString &file) {
-    SignedInUser::reset();
     SharedState shared;
     QTemporaryDir disk;
     ImageCache images(disk.path());
@@ -52,7 +50,7 @@ bool shoot(DevServer &server, const QString &nickname, const QString &file) {
     // The residents speak every few seconds; a few of their lines and avatars fill the pane.
     QTest::qWait(12000);
     const bool saved = window.grab().save(file);
-    shared.socket.disconnect();
+    shared.session.disconnect();
     return saved;
 }
 

@@ -2,7 +2,6 @@
 // them, to the PNG named on the command line. Avatars come from a tiny local server: one loads,
 // one is refused (the default picture shows), one never answers (the progress ring shows). With
 // --keyboard, the pane has the keyboard and an entry selected, as after a few presses of Up.
-#include "core/SignedInUser.h"
 #include "platform/DesktopUrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/ImageServer.h"
@@ -52,7 +51,8 @@ int main(int argc, char **argv) {
     const QString missing = server.url(QStringLiteral("/missing.png")).toString();
     const QString slow = server.url(QStringLiteral("/slow.png")).toString();
 
-    SignedInUser::setData(QJsonObject{
+    SharedState shared;
+    shared.user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
@@ -63,36 +63,35 @@ int main(int argc, char **argv) {
         {"private",
          QJsonObject{{"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
     });
-    SharedState shared;
     MessagePool &pool = shared.pool;
     pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     const QString room = QStringLiteral("lobby");
-    pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), ok));
-    pool.update(room, TextMessage(ok, QStringLiteral("bob"), QStringLiteral("hello everyone"),
-                                  QStringLiteral("10:01"), QString()));
-    pool.update(room, TextMessage(missing, QStringLiteral("cy"),
-                                  QStringLiteral("red text that is long enough to wrap over more "
-                                                 "than one line of the pane"),
-                                  QStringLiteral("10:02"), QStringLiteral("red")));
-    pool.update(room, TextMessage(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
-                                  QStringLiteral("10:03"), QStringLiteral("purple")));
+    pool.addEntry(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), ok));
+    pool.addEntry(room, TextMessage(ok, QStringLiteral("bob"), QStringLiteral("hello everyone"),
+                                    QStringLiteral("10:01"), QString()));
+    pool.addEntry(room, TextMessage(missing, QStringLiteral("cy"),
+                                    QStringLiteral("red text that is long enough to wrap over more "
+                                                   "than one line of the pane"),
+                                    QStringLiteral("10:02"), QStringLiteral("red")));
+    pool.addEntry(room, TextMessage(ok, QStringLiteral("di"), QStringLiteral("<b>not bold</b>"),
+                                    QStringLiteral("10:03"), QStringLiteral("purple")));
     // Names the signed-in user: drawn highlighted.
-    pool.update(room, TextMessage(ok, QStringLiteral("bob"),
-                                  QStringLiteral("Ann, could you have a look at this?"),
-                                  QStringLiteral("10:03"), QString()));
-    pool.update(room,
-                TextMessage(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
-                            QStringLiteral("10:04"), QStringLiteral("red"), true));
-    pool.update(room, PictureEntry(Sender(ok, QStringLiteral("bob")),
-                                   QStringLiteral("http://x/p.png"), QStringLiteral("10:05")));
-    pool.update(room, AudioClipEntry(Sender(missing, QStringLiteral("cy")),
-                                     QStringLiteral("http://x/a.mp3"), QStringLiteral("10:06")));
-    pool.update(room, VideoClipEntry(Sender(ok, QStringLiteral("di")),
-                                     QStringLiteral("http://x/v.mp4"), QStringLiteral("10:07")));
-    pool.update(room, YouTubeEntry(Sender(ok, QStringLiteral("ed")), QStringLiteral("dQw4w9WgXcQ"),
-                                   QStringLiteral("10:08")));
-    pool.update(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("left"), missing));
-    pool.update(room, ServerNotice(QStringLiteral("x"), QStringLiteral("conError"), QString()));
+    pool.addEntry(room, TextMessage(ok, QStringLiteral("bob"),
+                                    QStringLiteral("Ann, could you have a look at this?"),
+                                    QStringLiteral("10:03"), QString()));
+    pool.addEntry(room,
+                  TextMessage(slow, QStringLiteral("ed"), QStringLiteral("https://example.com/"),
+                              QStringLiteral("10:04"), QStringLiteral("red"), true));
+    pool.addEntry(room, PictureEntry(Sender(ok, QStringLiteral("bob")),
+                                     QStringLiteral("http://x/p.png"), QStringLiteral("10:05")));
+    pool.addEntry(room, AudioClipEntry(Sender(missing, QStringLiteral("cy")),
+                                       QStringLiteral("http://x/a.mp3"), QStringLiteral("10:06")));
+    pool.addEntry(room, VideoClipEntry(Sender(ok, QStringLiteral("di")),
+                                       QStringLiteral("http://x/v.mp4"), QStringLiteral("10:07")));
+    pool.addEntry(room, YouTubeEntry(Sender(ok, QStringLiteral("ed")),
+                                     QStringLiteral("dQw4w9WgXcQ"), QStringLiteral("10:08")));
+    pool.addEntry(room, ServerNotice(QStringLiteral("bob"), QStringLiteral("left"), missing));
+    pool.addEntry(room, ServerNotice(QStringLiteral("x"), QStringLiteral("conError"), QString()));
 
     QTemporaryDir disk;
     ImageCache images(disk.path());

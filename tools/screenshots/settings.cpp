@@ -1,7 +1,6 @@
 // Writes the settings page (for a guest and for a member), the actions on a user as an
 // administrator who is also staff sees them, and the chosen user's profile card to PNGs in the
 // folder named on the command line. The pictures come from a tiny local server.
-#include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/ImageServer.h"
@@ -51,9 +50,8 @@ QByteArray samplePortrait() {
     return ImageServer::png(image);
 }
 
-void signIn(bool isRegistered, bool admin, bool staff) {
-    SignedInUser::reset();
-    SignedInUser::setData(QJsonObject{
+void signIn(SignedInUser &user, bool isRegistered, bool admin, bool staff) {
+    user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
@@ -106,18 +104,18 @@ int main(int argc, char **argv) {
     window.show();
 
     bool ok = true;
-    signIn(false, false, false);
+    signIn(shared.user, false, false, false);
     SettingsPage::push(*navigator, shared, launcher);
     ok &= save(window, folder.filePath(QStringLiteral("settings-guest.png")));
     navigator->pop();
 
-    signIn(true, false, false);
-    SignedInUser::soundNotifications = false;
+    signIn(shared.user, true, false, false);
+    shared.notifications.sound = false;
     SettingsPage::push(*navigator, shared, launcher);
     ok &= save(window, folder.filePath(QStringLiteral("settings-member.png")));
     navigator->pop();
 
-    signIn(true, true, true);
+    signIn(shared.user, true, true, true);
     const QJsonObject bob{{"uid", "u-bob"},         {"nickname", "bob"},
                           {"fullavatar", portrait}, {"isreg", true},
                           {"is_vip", true},         {"quote", "Out walking the dog, back soon."},

@@ -173,7 +173,7 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
         connect(toggle, &QToolButton::clicked, this, &ChatScreen::showToggles);
     }
 
-    connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::onlineChanged, &_rebuildPass, &RebuildPass::request);
     connect(&shared.status, &ChatStatus::changed, &_rebuildPass, &RebuildPass::request);
     addShortcuts();
     rebuild();
@@ -240,8 +240,8 @@ void ChatScreen::openSession() {
         options.url = _siteUrl;
         options.authToken = _token;
     }
-    _shared.socket.init(options);
-    _shared.socket.events(*this);
+    _shared.session.init(options);
+    _shared.session.events(*this);
 }
 
 void ChatScreen::rebuild() {
@@ -295,7 +295,7 @@ void ChatScreen::pressLock() {
                     if (!yes)
                         return;
                     _shared.status.togglePrivateRoomsLock();
-                    _shared.socket.lockPrivateRooms(shown);
+                    _shared.session.lockPrivateRooms(shown);
                 });
 }
 
@@ -321,7 +321,7 @@ void ChatScreen::pressDisconnect() {
 }
 
 void ChatScreen::endSession(bool restart) {
-    _shared.socket.disconnect();
+    _shared.session.disconnect();
     if (restart)
         _services.restarter.restart();
 }

@@ -76,17 +76,22 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     connect(_field, &QLineEdit::selectionChanged, this, &InputBar::keepValue);
     connect(_field, &QLineEdit::returnPressed, this, &InputBar::send);
     connect(_send, &QToolButton::clicked, this, &InputBar::send);
-    connect(&shared.pool, &MessagePool::changed, this, &InputBar::startDrawing);
+    // The bar draws anew, and may announce typing again, whenever the chat around it changes.
+    connect(&shared.pool, &MessagePool::entryAdded, this, &InputBar::startDrawing);
+    connect(&shared.pool, &MessagePool::tabsChanged, this, &InputBar::startDrawing);
+    connect(&shared.pool, &MessagePool::usersChanged, this, &InputBar::startDrawing);
+    connect(&shared.pool, &MessagePool::onlineChanged, this, &InputBar::startDrawing);
+    connect(&shared.user, &SignedInUser::focusChanged, this, &InputBar::startDrawing);
     connect(&shared.status, &ChatStatus::changed, this, &InputBar::startDrawing);
 }
 
 void InputBar::send() {
-    if (!_shared.socket.hasSocket())
+    if (!_shared.session.hasSocket())
         return;
     const QString text = _shared.input.text().trimmed();
     if (!text.isEmpty())
         _lastSent = text;
-    _shared.socket.sendMessage();
+    _shared.session.sendMessage();
 }
 
 bool InputBar::eventFilter(QObject *watched, QEvent *event) {
@@ -136,17 +141,17 @@ void InputBar::onUserEdit(const QString &text) {
     keepValue();
     if (text.trimmed().isEmpty() || _typingAnnounced)
         return;
-    _shared.socket.announceTyping(true);
+    _shared.session.announceTyping(true);
     _typingAnnounced = true;
     // The stop is announced even when the bar has gone by then, so the timer hangs on the shared
     // state, which outlives every bar.
     QPointer<InputBar> self(this);
     const quint64 drawing = _drawing;
-    ChatSession &socket = _shared.socket;
-    QTimer::singleShot(_typingInterval, &_shared.pool, [self, drawing, &socket] {
+    ChatSession &session = _shared.session;
+    QTimer::singleShot(_typingInterval, &_shared.pool, [self, drawing, &session] {
         if (self && self->_drawing == drawing)
             self->_typingAnnounced = false;
-        socket.announceTyping(false);
+        session.announceTyping(false);
     });
 }
 

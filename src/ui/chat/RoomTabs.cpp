@@ -1,6 +1,5 @@
 #include "ui/chat/RoomTabs.h"
 
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
@@ -36,14 +35,10 @@ const QColor badgeColor = QColor::fromRgba(Palette::unreadBadge);
 
 constexpr int focusMarkWidth = 2;
 const QString closeAction = QStringLiteral("Close");
-
-QString roomInFocus() {
-    return SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
-}
 } // namespace
 
 RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
-    : QAbstractScrollArea(parent), _pool(shared.pool), _roomTabsTick(shared.roomTabsTick) {
+    : QAbstractScrollArea(parent), _pool(shared.pool), _user(shared.user) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -71,8 +66,10 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
 
     PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Rooms"));
-    connect(&_pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
-    connect(&_roomTabsTick, &RoomTabsTick::changed, viewport(), qOverload<>(&QWidget::update));
+    connect(&_pool, &MessagePool::tabsChanged, &_rebuildPass, &RebuildPass::request);
+    connect(&_user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
+    // A count changes no tab's place: the badges repaint alone.
+    connect(&_pool, &MessagePool::unreadChanged, viewport(), qOverload<>(&QWidget::update));
     updateScrollRange();
 }
 
@@ -98,7 +95,7 @@ QStringList RoomTabs::layoutKey() const {
     QStringList key;
     for (const RoomTab &tab : _pool.tabs())
         key << tab.id() << tab.roomName();
-    key << roomInFocus();
+    key << _user.roomInFocus();
     return key;
 }
 
@@ -115,7 +112,7 @@ QRect RoomTabs::badgeRect(int index) const {
 }
 
 QRect RoomTabs::badgeOn(const RoomTab &tab, const QRect &face) const {
-    if (tab.id() == SignedInUser::defaultRoomId())
+    if (tab.id() == _user.defaultRoomId())
         return {};
     const QFontMetrics metrics(_badgeFont);
     const int width =
@@ -161,7 +158,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
     painter.fillRect(0, bottom - 1, viewport()->width(), 1,
                      QColor::fromRgba(Palette::tabStripEdge));
 
-    const QString focus = roomInFocus();
+    const QString focus = _user.roomInFocus();
     const QList<RoomTab> &tabs = _pool.tabs();
     const QList<QRect> all = faces();
     for (int i = 0; i < tabs.size(); ++i) {
@@ -225,7 +222,7 @@ void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
     const QString roomId = _pressedRoomId;
     cancelPress();
     if (tabAt(event->position().toPoint()) == index)
-        focusRoom(_pool, _roomTabsTick, roomId);
+        _pool.focusRoom(roomId);
 }
 
 void RoomTabs::wheelEvent(QWheelEvent *event) {
@@ -250,44 +247,20 @@ void RoomTabs::cancelPress() {
 }
 
 // The tab record pressed, looked up again because rooms may have come or gone meanwhile.
-RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
-    QList<RoomTab> &tabs = _pool.tabs();
+const RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
+    const QList<RoomTab> &tabs = _pool.tabs();
     if (index >= 0 && index < tabs.size() && tabs[index].id() == roomId)
         return &tabs[index];
-    for (RoomTab &tab : tabs) {
+    for (const RoomTab &tab : tabs) {
         if (tab.id() == roomId)
             return &tab;
     }
     return nullptr;
 }
 
-void RoomTabs::focusRoom(MessagePool &pool, RoomTabsTick &roomTabsTick, const QString &roomId) {
-    if (roomId == roomInFocus())
-        return;
-    const auto tabOf = [&]() -> RoomTab * {
-        for (RoomTab &tab : pool.tabs()) {
-            if (tab.id() == roomId)
-                return &tab;
-        }
-        return nullptr;
-    };
-    const RoomTab *tab = tabOf();
-    if (!tab)
-        return;
-    pool.changeRoom(roomId, tab->roomName());
-    // Looked up again: the pool's listeners ran in between.
-    if (RoomTab *seen = tabOf())
-        seen->resetUnread();
-    roomTabsTick.moveFocus();
-}
-
-void RoomTabs::focusRoom(SharedState &shared, const QString &roomId) {
-    focusRoom(shared.pool, shared.roomTabsTick, roomId);
-}
-
 void RoomTabs::focusAlong(int steps) {
     const QList<RoomTab> &tabs = _pool.tabs();
-    const QString focus = roomInFocus();
+    const QString focus = _user.roomInFocus();
     const auto at = std::find_if(tabs.cbegin(), tabs.cend(),
                                  [&](const RoomTab &tab) { return tab.id() == focus; });
     if (tabs.isEmpty() || at == tabs.cend())
@@ -300,14 +273,13 @@ void RoomTabs::focusAlong(int steps) {
 void RoomTabs::focusTab(int index) {
     if (index < 0 || index >= _pool.tabs().size())
         return;
-    focusRoom(_pool, _roomTabsTick, _pool.tabs().at(index).id());
+    _pool.focusRoom(_pool.tabs().at(index).id());
     ensureVisible(index);
 }
 
 void RoomTabs::closeTab(const QString &roomId) {
-    _pool.changeToDefaultRoom();
+    _pool.focusDefaultRoom();
     _pool.removeRoom(roomId);
-    _roomTabsTick.moveFocus();
 }
 
 } // namespace chatdesk
@@ -349,7 +321,7 @@ void RoomTabs::keyPressEvent(QKeyEvent *event) {
 
 void RoomTabs::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
-    _cursorRoomId = roomInFocus();
+    _cursorRoomId = _user.roomInFocus();
     viewport()->update();
     PaintedListAccessible::currentChanged(this);
 }
@@ -382,23 +354,23 @@ QString RoomTabs::itemName(int row) {
 
 QString RoomTabs::itemDescription(int row) {
     const RoomTab &tab = _pool.tabs().at(row);
-    if (tab.id() == SignedInUser::defaultRoomId())
+    if (tab.id() == _user.defaultRoomId())
         return {};
     return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
 }
 
 int RoomTabs::currentRow() {
     const int cursor = rowOfKey(_cursorRoomId);
-    return cursor >= 0 ? cursor : rowOfKey(roomInFocus());
+    return cursor >= 0 ? cursor : rowOfKey(_user.roomInFocus());
 }
 
 bool RoomTabs::isItemSelected(int row) {
-    return _pool.tabs().at(row).id() == roomInFocus();
+    return _pool.tabs().at(row).id() == _user.roomInFocus();
 }
 
 QStringList RoomTabs::itemActions(int row) {
     QStringList actions{QAccessibleActionInterface::pressAction()};
-    if (_pool.tabs().at(row).id() != SignedInUser::defaultRoomId())
+    if (_pool.tabs().at(row).id() != _user.defaultRoomId())
         actions.append(closeAction);
     return actions;
 }

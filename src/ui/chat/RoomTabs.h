@@ -12,7 +12,7 @@ namespace chatdesk {
 
 class MessagePool;
 class RoomTab;
-class RoomTabsTick;
+class SignedInUser;
 struct SharedState;
 
 // The row of room tabs under the app bar: one tab per tab record of the pool, in the pool's
@@ -34,9 +34,6 @@ public:
 
     QSize sizeHint() const override;
 
-    // Puts a room in focus as a tap on its tab does; a room without a tab stays out of focus.
-    static void focusRoom(MessagePool &pool, RoomTabsTick &roomTabsTick, const QString &roomId);
-    static void focusRoom(SharedState &shared, const QString &roomId);
     // The room of the tab `steps` along the row from the one in focus, round past either end.
     void focusAlong(int steps);
     // The room of the tab `index` along the row (from 0); nothing past the last tab.
@@ -74,12 +71,12 @@ private:
     void updateScrollRange();
     void ensureVisible(int index);
     void cancelPress();
-    RoomTab *findTab(int index, const QString &roomId) const;
+    const RoomTab *findTab(int index, const QString &roomId) const;
     void closeTab(const QString &roomId);
     void moveCursor(int index);
 
     MessagePool &_pool;
-    RoomTabsTick &_roomTabsTick;
+    SignedInUser &_user;
     QFont _labelFont;
     QFont _badgeFont;
     QTimer _holdTimer;
@@ -90,7 +87,7 @@ private:
     // The tab the keyboard is on; the room in focus until the keyboard moves.
     QString _cursorRoomId;
     // The strip as its last build laid it out: each tab's room and name, then the room in
-    // focus. Unread counts are not in it: they come with the tick, and repaint alone.
+    // focus. Unread counts are not in it: they repaint alone.
     QStringList layoutKey() const;
     QStringList _builtFor;
     RebuildPass _rebuildPass{[this] {

@@ -9,6 +9,7 @@
 namespace chatdesk {
 
 class ImageCache;
+class SignedInUser;
 class UserList;
 struct SharedState;
 
@@ -30,21 +31,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // The user record as the header last showed it.
-    struct ShownUser {
-        bool greeted = false;
-        QString nickname;
-        QString avatar;
-        bool operator==(const ShownUser &) const = default;
-    };
-
-    static ShownUser signedInUser();
     QFont nicknameFont() const;
     // The picture, the nickname and the rule under them: all of the pane above the list.
     QRect headerRect() const;
 
+    const SignedInUser &_user;
     AvatarPainter _avatar;
-    ShownUser _shownUser;
     QTimer _spinner;
     QElapsedTimer _clock;
     UserList *_list;

@@ -3,7 +3,6 @@
 #include "core/BareLinks.h"
 #include "core/CopyToInput.h"
 #include "core/Diagnostics.h"
-#include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/content/EntryNotice.h"
@@ -119,7 +118,7 @@ QString spokenEntry(const ChatEntry &entry) {
 ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                          SnackbarHost &snackbars, QWidget *parent)
     : QAbstractScrollArea(parent), _shared(shared), _launcher(launcher), _snackbars(snackbars),
-      _avatars(images), _painter(_avatars), _heights(_painter) {
+      _avatars(images), _painter(_avatars, shared.user), _heights(_painter) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Every new entry moves the bar's range; the bar repaints only when its handle moves.
@@ -133,10 +132,14 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
 
     PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Messages"));
-    connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
+    // Only the room on view concerns the pane: its coming into view, its entries, its going.
+    connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::roomAdded, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::roomRemoved, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
         if (roomId != this->roomId())
             return;
+        _rebuildPass.request();
         if (_announcementGap.isActive())
             _announcementDue = true;
         else
@@ -296,7 +299,7 @@ bool ContentPane::moveForNewEntries(const std::optional<ShownRoom> &before) {
 }
 
 QString ContentPane::roomId() const {
-    return SignedInUser::hasGreeting() ? SignedInUser::currentRoomId() : QString();
+    return _shared.user.roomInFocus();
 }
 
 // Brings the height cache in line with the room in focus, which keeps what was measured for the

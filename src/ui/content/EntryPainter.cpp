@@ -51,8 +51,8 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn 
 
 } // namespace
 
-EntryPainter::EntryPainter(AvatarPainter &avatars)
-    : _avatars(avatars), _mentions(EntryTextCache::maxLayouts) {}
+EntryPainter::EntryPainter(AvatarPainter &avatars, const SignedInUser &user)
+    : _avatars(avatars), _user(user), _mentions(EntryTextCache::maxLayouts) {}
 
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
@@ -76,9 +76,9 @@ bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect 
 
 bool EntryPainter::isMention(const ChatEntry &entry) const {
     const auto *message = std::get_if<TextMessage>(&entry);
-    if (!message || message->isHyperlink() || !SignedInUser::hasGreeting())
+    if (!message || message->isHyperlink() || !_user.hasGreeting())
         return false;
-    const QString nickname = SignedInUser::nickname();
+    const QString nickname = _user.nickname();
     if (message->nickname() == nickname)
         return false;
     const QString &text = message->text();

@@ -15,12 +15,14 @@ class QPainter;
 namespace chatdesk {
 
 class AvatarPainter;
+class SignedInUser;
 
 // Draws any chat entry as one row of a given width, and tells which part of it a point is on.
 // Entries hold no drawing state: the painter keeps the text layouts of the rows last drawn.
 class EntryPainter {
 public:
-    explicit EntryPainter(AvatarPainter &avatars);
+    // The user is who a mention names.
+    EntryPainter(AvatarPainter &avatars, const SignedInUser &user);
 
     int height(const ChatEntry &entry, int width) const;
     // Whether the entry's drawing covers its whole row; a notice's box leaves the page around it.
@@ -54,6 +56,7 @@ private:
     };
 
     AvatarPainter &_avatars;
+    const SignedInUser &_user;
     mutable EntryTextCache _layouts;
     mutable QCache<MentionKey, Mention> _mentions;
 };

@@ -1,9 +1,7 @@
 #include "ui/desktop/AttentionController.h"
 
 #include "core/Mentions.h"
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
-#include "ui/chat/RoomTabs.h"
 #include "ui/services/ImageCache.h"
 
 #include <QEvent>
@@ -57,8 +55,9 @@ QString bodyOf(const ChatEntry &entry) {
 AttentionController::AttentionController(QWidget &window, SharedState &shared, ImageCache &images,
                                          Notifier &notifier, QObject *parent)
     : QObject(parent), _window(window), _shared(shared), _images(images), _notifier(notifier) {
-    connect(&shared.pool, &MessagePool::changed, &_titlePass, &RebuildPass::request);
-    connect(&shared.roomTabsTick, &RoomTabsTick::changed, &_titlePass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::tabsChanged, &_titlePass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::unreadChanged, &_titlePass, &RebuildPass::request);
+    connect(&shared.user, &SignedInUser::focusChanged, &_titlePass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, &AttentionController::onEntryAdded);
     connect(&notifier, &Notifier::clicked, this, &AttentionController::raiseOn);
     window.installEventFilter(this);
@@ -67,10 +66,10 @@ AttentionController::AttentionController(QWidget &window, SharedState &shared, I
 
 QString AttentionController::titleFor(const SharedState &shared) {
     const QString name = QStringLiteral("chatdesk");
-    if (!SignedInUser::hasGreeting())
+    if (!shared.user.hasGreeting())
         return name;
-    const QString focus = SignedInUser::currentRoomId();
-    const QString defaultRoom = SignedInUser::defaultRoomId();
+    const QString focus = shared.user.currentRoomId();
+    const QString defaultRoom = shared.user.defaultRoomId();
     QString room;
     int unread = 0;
     for (const RoomTab &tab : shared.pool.tabs()) {
@@ -94,30 +93,29 @@ void AttentionController::updateTitle() {
 
 void AttentionController::onEntryAdded(const QString &roomId) {
     const RoomEntries &entries = _shared.pool.entries(roomId);
-    if (entries.empty() || !SignedInUser::hasGreeting() || _window.isActiveWindow())
+    if (entries.empty() || !_shared.user.hasGreeting() || _window.isActiveWindow())
         return;
     const ChatEntry &entry = entries.front();
     if (std::holds_alternative<ServerNotice>(entry))
         return;
     const QString sender = std::visit([](const auto &kind) { return kind.nickname(); }, entry);
     const QString avatar = std::visit([](const auto &kind) { return kind.avatar(); }, entry);
-    const QString nickname = SignedInUser::nickname();
+    const QString nickname = _shared.user.nickname();
     if (sender == nickname)
         return;
 
     emit alertWanted();
-    if (SignedInUser::soundNotifications &&
+    if (_shared.notifications.sound &&
         (!_lastSound.isValid() || _lastSound.hasExpired(_soundInterval))) {
         _lastSound.start();
         emit soundWanted();
     }
-    if (!SignedInUser::desktopNotifications)
+    if (!_shared.notifications.desktop)
         return;
     const auto *text = std::get_if<TextMessage>(&entry);
     const bool named = text && !text->isHyperlink() && mentions(text->text(), nickname);
-    const bool inPrivate = roomId != SignedInUser::defaultRoomId();
-    Notifier::Notice notice{sender, bodyOf(entry), pictureOf(avatar),
-                            SignedInUser::soundNotifications};
+    const bool inPrivate = roomId != _shared.user.defaultRoomId();
+    Notifier::Notice notice{sender, bodyOf(entry), pictureOf(avatar), _shared.notifications.sound};
     if (const QString room = inPrivate ? roomNameOf(roomId) : QString(); !room.isEmpty())
         notice.summary = QStringLiteral("%1 in %2").arg(sender, room);
     notify(roomId, notice, named || inPrivate);
@@ -146,7 +144,7 @@ void AttentionController::notify(const QString &roomId, const Notifier::Notice &
 void AttentionController::endPause(const QString &roomId) {
     QuietRoom &room = _quietRooms[roomId];
     // Switched off during the pause: what was held back stays unshown.
-    if (!room.held || !SignedInUser::desktopNotifications)
+    if (!room.held || !_shared.notifications.desktop)
         return;
     const Notifier::Notice notice = *room.held;
     room.held.reset();
@@ -171,7 +169,7 @@ QImage AttentionController::pictureOf(const QString &avatarUrl) const {
 }
 
 void AttentionController::raiseOn(const QString &roomId) {
-    RoomTabs::focusRoom(_shared, roomId);
+    _shared.pool.focusRoom(roomId);
     _window.setWindowState(_window.windowState() & ~Qt::WindowMinimized);
     _window.show();
     _window.raise();

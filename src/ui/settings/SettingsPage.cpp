@@ -1,7 +1,6 @@
 #include "ui/settings/SettingsPage.h"
 
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "core/Version.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
@@ -82,7 +81,7 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 } // namespace
 
 SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
-    : QWidget(parent), _launcher(launcher) {
+    : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -102,7 +101,7 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->addWidget(divider(dividerHeight, Palette::divider));
     _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
     column->addWidget(divider(dividerHeight, Palette::divider));
-    if (SignedInUser::isRegistered()) {
+    if (_user.isRegistered()) {
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
@@ -117,7 +116,7 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     colors->setSpacing(0);
     colors->addStretch();
     for (const auto &entry : AppConfig::textColors())
-        colors->addWidget(new TextColorChoice(entry.first, shared.socket));
+        colors->addWidget(new TextColorChoice(entry.first, shared.session));
     colors->addStretch();
     column->addLayout(colors);
     column->addSpacing(pickerGap);
@@ -140,15 +139,15 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     page->addWidget(getAppVersion());
 
     connect(_audio.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        SignedInUser::soundNotifications = on;
+        _switches.sound = on;
         rebuild();
     });
     connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        SignedInUser::textNotifications = on;
+        _switches.text = on;
         rebuild();
     });
     connect(_desktopNotices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        SignedInUser::desktopNotifications = on;
+        _switches.desktop = on;
         rebuild();
     });
     rebuild();
@@ -218,9 +217,9 @@ void SettingsPage::rebuild() {
         row.tile->setAccessibleName(title);
         row.icon->setPixmap(icon);
     };
-    const bool sound = SignedInUser::soundNotifications;
-    const bool notices = SignedInUser::textNotifications;
-    const bool desktopNotices = SignedInUser::desktopNotifications;
+    const bool sound = _switches.sound;
+    const bool notices = _switches.text;
+    const bool desktopNotices = _switches.desktop;
     const auto colorFor = [](bool on) {
         return QColor::fromRgba(on ? activeIconColor : inactiveIconColor);
     };
@@ -253,7 +252,7 @@ void SettingsPage::openProfilePicturePage() {
     // The page lies on the site, so whether the site can be opened at all is what decides, and
     // what the notice names.
     const QString site = AppConfig::siteUrl();
-    const std::optional<QUrl> page = profilePictureUrl(SignedInUser::nickname());
+    const std::optional<QUrl> page = profilePictureUrl(_user.nickname());
     if (!page || !_launcher.canLaunch(QUrl(site))) {
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + site,
                        QColor::fromRgba(Palette::successNotice));

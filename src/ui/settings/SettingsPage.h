@@ -14,14 +14,16 @@ class QVBoxLayout;
 namespace chatdesk {
 
 class Navigator;
+class SignedInUser;
 class ToggleSwitch;
 class UrlLauncher;
+struct NotificationSwitches;
 struct SharedState;
 
 // Where the signed-in user turns the sound, the join/leave notices and the desktop notifications
-// on and off, reaches the site's
-// page for their picture (members only) and picks the color others see their text in. The page
-// keeps nothing: the switches are the user record's own flags, read again after every change.
+// on and off, reaches the site's page for their picture (members only) and picks the color others
+// see their text in. The page keeps nothing: the switches are the shared state's, read again
+// after every change.
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ private:
     void rebuild();
     void openProfilePicturePage();
 
+    const SignedInUser &_user;
+    NotificationSwitches &_switches;
     UrlLauncher &_launcher;
     SwitchRow _audio;
     SwitchRow _notices;

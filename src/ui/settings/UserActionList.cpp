@@ -1,6 +1,5 @@
 #include "ui/settings/UserActionList.h"
 
-#include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "ui/settings/SettingsIcons.h"
 #include "ui/widgets/Divider.h"
@@ -94,7 +93,7 @@ UserActionList::UserActionList(const QJsonObject &user, SharedState &shared, QWi
 
 void UserActionList::addOptions() {
     const QString nickname = _user.value(QStringLiteral("nickname")).toString();
-    if (SignedInUser::isAdmin()) {
+    if (_shared.user.isAdmin()) {
         // Only an address the server sent is shown; a row of "null" would tell nobody anything.
         if (const auto address = addressText(_user.value(QStringLiteral("ip")))) {
             QLabel *row = label(*address);
@@ -109,7 +108,7 @@ void UserActionList::addOptions() {
         addRow(QStringLiteral("Ban ") + nickname,
                [this] { request(ChatSession::UserAction::Ban); });
     }
-    if (SignedInUser::isStaff())
+    if (_shared.user.isStaff())
         addRow(QStringLiteral("Kick ") + nickname,
                [this] { request(ChatSession::UserAction::Kick); });
     addRow(QStringLiteral("Private ") + nickname,
@@ -147,7 +146,7 @@ void UserActionList::addRow(const QString &text, std::function<void()> onTap) {
 }
 
 void UserActionList::request(ChatSession::UserAction action) {
-    _shared.socket.requestUserAction(action, _user.value(QStringLiteral("uid")).toString());
+    _shared.session.requestUserAction(action, _user.value(QStringLiteral("uid")).toString());
     Q_EMIT finished();
 }
 
@@ -155,9 +154,9 @@ void UserActionList::toggleIgnore() {
     const QString uid = _user.value(QStringLiteral("uid")).toString();
     // Neither way tells the pool's watchers: what is on screen stays, later messages are dropped.
     if (_ignored)
-        _shared.pool.unignore(uid);
+        _shared.pool.unignoreUser(uid);
     else
-        _shared.pool.ignoreList().append(uid);
+        _shared.pool.ignoreUser(uid);
     Q_EMIT finished();
 }
 

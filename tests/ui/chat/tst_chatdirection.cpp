@@ -37,8 +37,8 @@ private:
 };
 
 void TestChatDirection::init() {
-    signInLocally(QStringLiteral("main"));
     _shared = std::make_unique<SharedState>();
+    signInLocally(_shared->user, QStringLiteral("main"));
 }
 
 void TestChatDirection::cleanup() {

@@ -38,7 +38,7 @@ class TestChatKeys : public QObject {
     ChatScreen *_chat = nullptr;
 
     QLineEdit *input() const { return _window->findChild<InputBar *>()->field(); }
-    QString focusedRoom() const { return SignedInUser::currentRoomId(); }
+    QString focusedRoom() const { return _shared->user.currentRoomId(); }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : _window.get(), key, modifiers);
@@ -49,8 +49,8 @@ private Q_SLOTS:
         AppConfig(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:1"));
     }
     void init() {
-        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
         _shared = std::make_unique<SharedState>();
+        signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 700);
         _images = std::make_unique<ImageCache>(QDir::tempPath() + "/chatdesk-test-images");
@@ -70,10 +70,9 @@ private Q_SLOTS:
         QTRY_VERIFY(input()->hasFocus());
     }
     void cleanup() {
-        _shared->socket.disconnect();
+        _shared->session.disconnect();
         _window.reset();
         _shared.reset();
-        SignedInUser::reset();
     }
 
     void roomKeys_data() {
@@ -109,10 +108,10 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        _shared->pool.changeRoom(from, QString());
-        for (RoomTab &tab : _shared->pool.tabs()) {
+        _shared->pool.focusRoom(from);
+        for (const RoomTab &tab : _shared->pool.tabs()) {
             if (tab.id() != from)
-                tab.raiseUnread();
+                _shared->pool.raiseUnread(tab.id());
         }
         press(Qt::Key(key), modifiers);
         QCOMPARE(focusedRoom(), to);

@@ -1,5 +1,4 @@
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
 #include "session/SharedState.h"
@@ -43,7 +42,6 @@ class TestChatScreen : public QObject {
     ChatScreen *_chat = nullptr;
 
     void openChat(const QString &token) {
-        SignedInUser::reset();
         _wakeLock = {};
         _restarter = {};
         _shared = std::make_unique<SharedState>();
@@ -105,7 +103,7 @@ private Q_SLOTS:
 
     void cleanup() {
         if (_shared)
-            _shared->socket.disconnect();
+            _shared->session.disconnect();
         _window.reset();
         _shared.reset();
     }
@@ -209,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(answer(true), "Do you want to disconnect?");
         QTRY_COMPARE(_navigator->depth(), 1);
         QCOMPARE(_restarter.restarts, 1);
-        QVERIFY(!_shared->socket.hasSocket());
+        QVERIFY(!_shared->session.hasSocket());
         QVERIFY(_server.waitConnected("ann", false));
     }
 

@@ -132,28 +132,29 @@ void TestInputBar::sending() {
 }
 
 void TestInputBar::nothingSentWhileNotConnected() {
-    const auto greetingWith = [](bool connected) {
+    SignedInUser &user = shared().user;
+    const auto greetingWith = [&user](bool connected) {
         return QJsonObject{
-            {"public", QJsonObject{{"nickname", SignedInUser::nickname()},
+            {"public", QJsonObject{{"nickname", user.nickname()},
                                    {"connected", connected},
-                                   {"uid", SignedInUser::uid()},
+                                   {"uid", user.uid()},
                                    {"isreg", false},
-                                   {"avatar", SignedInUser::avatar()},
-                                   {"chanid", SignedInUser::currentRoomId()},
+                                   {"avatar", user.avatar()},
+                                   {"chanid", user.currentRoomId()},
                                    {"channel", "Lobby"}}},
             {"private",
              QJsonObject{
                  {"isAdmin", false}, {"isamod", false}, {"isaspy", false}, {"isstaff", false}}},
         };
     };
-    SignedInUser::setData(greetingWith(false));
+    user.setData(greetingWith(false));
     QTest::keyClicks(field(), QStringLiteral("hello"));
     QTest::keyClick(field(), Qt::Key_Return);
     // The text waits in the field for a later try, and the user is told.
     QCOMPARE(field()->text(), "hello");
     QCOMPARE(_chat->notices, QStringList{"Sending messages is not allowed right now."});
 
-    SignedInUser::setData(greetingWith(true));
+    user.setData(greetingWith(true));
     field()->clear();
     QCOMPARE(sendBarrierAndCollect(1),
              (QJsonArray{QJsonObject{{"msg", "barrier"}, {"chanid", "main"}}}));
@@ -161,7 +162,7 @@ void TestInputBar::nothingSentWhileNotConnected() {
 
 void TestInputBar::messageGoesToRoomInFocus() {
     shared().pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
-    shared().pool.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+    shared().pool.focusRoom(QStringLiteral("r9"));
     QTest::keyClicks(field(), QStringLiteral("over here"));
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(_chat->waitReceived(QStringLiteral("message")),

@@ -72,7 +72,7 @@ void TestPanesLive::unreadMessagesOfAnotherRoom() {
     QVERIFY(tabs.grab().toImage().copy(badge) != zero);
 
     QTest::mouseClick(tabs.viewport(), Qt::LeftButton, {}, tabs.tabRect(1).center());
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("r2"));
+    QCOMPARE(shared().user.currentRoomId(), QStringLiteral("r2"));
     QCOMPARE(tabs.grab().toImage().copy(badge), zero);
 }
 

@@ -38,7 +38,7 @@ private:
     QColor faceColor(int index) const {
         return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
     }
-    RoomTab &tab(int index) { return _shared->pool.tabs()[index]; }
+    const RoomTab &tab(int index) { return _shared->pool.tabs()[index]; }
     // The inside of a badge, clear of its rounded corners, so that only the count tells apart.
     QImage badgeInside(int index) const {
         return shot().copy(_tabs->badgeRect(index).adjusted(3, 3, -3, -3));
@@ -52,8 +52,8 @@ static const QColor focused(0xFF315D80);
 static const QColor badgeRed(Palette::unreadBadge);
 
 void TestRoomTabs::init() {
-    signInLocally(QStringLiteral("main"));
     _shared = std::make_unique<SharedState>();
+    signInLocally(_shared->user, QStringLiteral("main"));
     _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
     _tabs = std::make_unique<RoomTabs>(*_shared);
     _tabs->resize(360, 50);
@@ -76,10 +76,9 @@ void TestRoomTabs::highlightFollowsRoomInFocus() {
     QCOMPARE(faceColor(0), focused);
     QVERIFY(faceColor(1) != focused);
 
-    // Focus moved by someone else: the tick alone must bring the highlight along.
+    // Focus moved by someone else: the user's move alone must bring the highlight along.
     PaintCounter paints(_tabs->viewport());
-    SignedInUser::setCurrentRoomId(QStringLiteral("r2"));
-    _shared->roomTabsTick.moveFocus();
+    _shared->user.setCurrentRoomId(QStringLiteral("r2"));
     QTRY_VERIFY(paints.count() > 0);
     QCOMPARE(faceColor(1), focused);
     QVERIFY(faceColor(0) != focused);
@@ -92,14 +91,13 @@ void TestRoomTabs::messagesRepaintOnlyTheirBadge() {
     PaintCounter paints(_tabs->viewport());
     // A flood in the room in focus: the strip shows nothing of it.
     for (int i = 0; i < 3; ++i)
-        _shared->pool.update(QStringLiteral("main"), TextMessage({}, "ann", "hi", "09:00", {}));
+        _shared->pool.addEntry(QStringLiteral("main"), TextMessage({}, "ann", "hi", "09:00", {}));
     runPassesToTheScreen();
     QCOMPARE(paints.count(), 0);
     // One out of focus counts on its tab, as the session counts it.
     const QImage zero = badgeInside(1);
-    _shared->pool.update(QStringLiteral("r2"), TextMessage({}, "ann", "hi", "09:00", {}));
-    tab(1).raiseUnread();
-    _shared->roomTabsTick.notify();
+    _shared->pool.addEntry(QStringLiteral("r2"), TextMessage({}, "ann", "hi", "09:00", {}));
+    _shared->pool.raiseUnread(QStringLiteral("r2"));
     runPassesToTheScreen();
     QVERIFY(paints.count() > 0);
     QVERIFY(badgeInside(1) != zero);
@@ -124,17 +122,16 @@ void TestRoomTabs::tapFocusesRoomAndResetsCounter() {
     addRooms();
     const QImage zero = badgeInside(1);
     for (int i = 0; i < 3; ++i)
-        tab(1).raiseUnread();
-    _shared->roomTabsTick.notify();
+        _shared->pool.raiseUnread(QStringLiteral("r2"));
     const QImage three = badgeInside(1);
     QVERIFY(three != zero);
     QCOMPARE(badgeInside(2), zero);
 
-    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
+    QSignalSpy focusMoves(&_shared->user, &SignedInUser::focusChanged);
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("r2"));
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("r2"));
     QCOMPARE(tab(1).unreadCount(), 0);
-    QCOMPARE(focusTicks.size(), 1);
+    QCOMPARE(focusMoves.size(), 1);
     QCOMPARE(faceColor(1), focused);
     QVERIFY(faceColor(0) != focused);
     QCOMPARE(badgeInside(1), zero);
@@ -142,15 +139,15 @@ void TestRoomTabs::tapFocusesRoomAndResetsCounter() {
 
 void TestRoomTabs::tapOnRoomInFocusChangesNothing() {
     addRooms();
-    _shared->pool.changeRoom(QStringLiteral("r2"), QStringLiteral("Second"));
-    tab(1).raiseUnread();
-    tab(1).raiseUnread();
-    QSignalSpy poolChanges(&_shared->pool, &MessagePool::changed);
-    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
+    _shared->pool.focusRoom(QStringLiteral("r2"));
+    _shared->pool.raiseUnread(QStringLiteral("r2"));
+    _shared->pool.raiseUnread(QStringLiteral("r2"));
+    QSignalSpy unread(&_shared->pool, &MessagePool::unreadChanged);
+    QSignalSpy focusMoves(&_shared->user, &SignedInUser::focusChanged);
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(1).center());
     QCOMPARE(tab(1).unreadCount(), 2);
-    QCOMPARE(poolChanges.size(), 0);
-    QCOMPARE(focusTicks.size(), 0);
+    QCOMPARE(unread.size(), 0);
+    QCOMPARE(focusMoves.size(), 0);
 }
 
 void TestRoomTabs::longPressClosesTab_data() {
@@ -168,24 +165,24 @@ void TestRoomTabs::longPressClosesTab() {
     QFETCH(int, pressed);
     QFETCH(QStringList, tabsAfter);
     addRooms();
-    _shared->pool.changeRoom(focusBefore, QString());
+    _shared->pool.focusRoom(focusBefore);
     const QPoint where = _tabs->tabRect(pressed).center();
 
-    QSignalSpy focusTicks(&_shared->roomTabsTick, &RoomTabsTick::changed);
+    QSignalSpy focusMoves(&_shared->user, &SignedInUser::focusChanged);
     QTest::mousePress(_tabs->viewport(), Qt::LeftButton, {}, where);
-    QVERIFY(focusTicks.isEmpty());
-    QVERIFY(focusTicks.wait());
+    QVERIFY(focusMoves.isEmpty());
+    QVERIFY(focusMoves.wait());
     QStringList ids;
     for (const RoomTab &t : _shared->pool.tabs())
         ids << t.id();
     QCOMPARE(ids, tabsAfter);
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
     QCOMPARE(_shared->pool.hasRoom(QStringLiteral("r2")), tabsAfter.contains("r2"));
 
     // Letting go after the close is no tap, not even on the tab that slid into its place.
     QTest::mouseRelease(_tabs->viewport(), Qt::LeftButton, {}, where);
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
-    QCOMPARE(focusTicks.size(), 1);
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
+    QCOMPARE(focusMoves.size(), 1);
     QCOMPARE(faceColor(0), focused);
 }
 
@@ -207,7 +204,7 @@ void TestRoomTabs::scrollsSideways() {
     bar->setValue(bar->maximum());
     QVERIFY(_tabs->viewport()->rect().contains(_tabs->tabRect(last)));
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, _tabs->tabRect(last).center());
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("x19"));
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("x19"));
 }
 
 void TestRoomTabs::poolClearedWithoutNotice() {
@@ -219,7 +216,7 @@ void TestRoomTabs::poolClearedWithoutNotice() {
     QCOMPARE(_tabs->tabAt(where), -1);
     QCOMPARE(shot().pixelColor(where), QColor(Palette::header));
     QTest::mouseClick(_tabs->viewport(), Qt::LeftButton, {}, where);
-    QCOMPARE(SignedInUser::currentRoomId(), QStringLiteral("main"));
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
 }
 
 QTEST_MAIN(TestRoomTabs)

@@ -157,7 +157,9 @@ void TestTypingLine::redrawStartsAnew() {
     QTest::keyClick(field(), Qt::Key_A);
     _chat->waitReceived("typing");
     if (byPool)
-        shared().pool.setOnline(true);
+        shared().pool.addEntry(shared().user.currentRoomId(),
+                               TextMessage({}, QStringLiteral("bob"), QStringLiteral("hi"),
+                                           QStringLiteral("09:00"), {}));
     else
         shared().status.toggleKeepAwake();
 
@@ -177,7 +179,7 @@ void TestTypingLine::stopNamesRoomInFocusWhenDue() {
     _footer->setTypingInterval(500);
     QTest::keyClick(field(), Qt::Key_A);
     shared().pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
-    shared().pool.changeRoom(QStringLiteral("r9"), QStringLiteral("Side room"));
+    shared().pool.focusRoom(QStringLiteral("r9"));
     QCOMPARE(_chat->waitReceived("typing"), QJsonArray{typing("main")});
     QCOMPARE(_chat->waitReceived("stoptyping"), QJsonArray{stop("r9")});
 }

@@ -6,6 +6,7 @@
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
 
+#include <QAccessibleActionInterface>
 #include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void tapAsksForProfile_data();
     void tapAsksForProfile();
     void avatars();
+    void aScreenReaderReadsTheRows();
 
 private:
     void addUser(const QString &nickname, bool vip = false, const QString &quote = "hello",
@@ -54,7 +56,7 @@ private:
     int ownRow() const {
         const QList<PresentUser> &users = _shared->pool.users();
         for (int i = 0; i < users.size(); ++i) {
-            if (users.at(i).uid() == SignedInUser::uid())
+            if (users.at(i).uid() == _shared->user.uid())
                 return i;
         }
         return -1;
@@ -95,8 +97,8 @@ void TestUserList::cleanup() {
 void TestUserList::emptyListShowsHeaderAndRule() {
     // The site lists the signed-in user as well.
     QCOMPARE(ownRow(), 0);
-    _shared->pool.removeUser(SignedInUser::uid());
-    QTRY_VERIFY(_images->request(SignedInUser::avatar()) == ImageCache::State::Ready);
+    _shared->pool.removeUser(_shared->user.uid());
+    QTRY_VERIFY(_images->request(_shared->user.avatar()) == ImageCache::State::Ready);
     const QImage pane = _pane->grab().toImage();
     const QRect avatar = _pane->avatarRect();
     QCOMPARE(avatar, QRect(127, 30, 45, 45));
@@ -119,7 +121,7 @@ void TestUserList::emptyListShowsHeaderAndRule() {
 }
 
 void TestUserList::rowsFollowThePool() {
-    _shared->pool.removeUser(SignedInUser::uid());
+    _shared->pool.removeUser(_shared->user.uid());
     PaintCounter paints(list()->viewport());
     addUser(QStringLiteral("bob"), true);
     addUser(QStringLiteral("cid"), false, QString());
@@ -140,13 +142,13 @@ void TestUserList::rowsFollowThePool() {
 }
 
 void TestUserList::messagesRepaintNeitherListNorHeader() {
-    QTRY_VERIFY(_images->request(SignedInUser::avatar()) != ImageCache::State::Loading);
+    QTRY_VERIFY(_images->request(_shared->user.avatar()) != ImageCache::State::Loading);
     runPassesToTheScreen();
     PaintCounter listPaints(list()->viewport());
     PaintCounter panePaints(_pane.get());
-    const QString room = SignedInUser::currentRoomId();
+    const QString room = _shared->user.currentRoomId();
     for (int i = 0; i < 3; ++i)
-        _shared->pool.update(room, TextMessage({}, "ann", "hi", "09:00", {}));
+        _shared->pool.addEntry(room, TextMessage({}, "ann", "hi", "09:00", {}));
     runPassesToTheScreen();
     QCOMPARE(listPaints.count(), 0);
     QCOMPARE(panePaints.count(), 0);
@@ -158,7 +160,6 @@ void TestUserList::messagesRepaintNeitherListNorHeader() {
 
 void TestUserList::headerWaitsForTheGreeting() {
     // A pane made before the greeting, as the chat screen makes it while it connects.
-    SignedInUser::reset();
     SharedState shared;
     UserListPane pane(shared, *_images);
     pane.resize(300, 500);
@@ -167,9 +168,8 @@ void TestUserList::headerWaitsForTheGreeting() {
     const QImage before = pane.grab(pane.nicknameRect()).toImage();
     shared.pool.setOnline(true);
     runPassesToTheScreen();
-    signInLocally(QStringLiteral("main"), QStringLiteral("zed"));
     PaintCounter paints(&pane);
-    shared.pool.setOnline(true);
+    signInLocally(shared.user, QStringLiteral("main"), QStringLiteral("zed"));
     runPassesToTheScreen();
     QVERIFY(paints.count() > 0);
     QVERIFY(pane.grab(pane.nicknameRect()).toImage() != before);
@@ -201,7 +201,7 @@ void TestUserList::tapAsksForProfile_data() {
 void TestUserList::tapAsksForProfile() {
     QFETCH(QString, focus);
     _shared->pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
-    _shared->pool.changeRoom(focus, QString());
+    _shared->user.setCurrentRoomId(focus);
     addUser(QStringLiteral("bob"));
     const int own = ownRow();
     QVERIFY(own >= 0);
@@ -223,7 +223,7 @@ void TestUserList::avatars() {
     const int own = ownRow();
     QCOMPARE(own, 0);
 
-    QTRY_VERIFY(_images->request(SignedInUser::avatar()) == ImageCache::State::Ready);
+    QTRY_VERIFY(_images->request(_shared->user.avatar()) == ImageCache::State::Ready);
     QTRY_VERIFY(_images->request(broken) == ImageCache::State::Failed);
     QCOMPARE(_images->request(pending), ImageCache::State::Loading);
     // A ring while loading, so the middle of the place shows the row.
@@ -234,6 +234,35 @@ void TestUserList::avatars() {
     QVERIFY(avatarCentre(0) != avatarCentre(2));
     // The header shows the same picture of the signed-in user.
     QCOMPARE(_pane->grab().toImage().pixelColor(_pane->avatarRect().center()), avatarCentre(0));
+}
+
+// The rows are read, focused and opened as those of the window's other lists: the focus on the
+// list and on the row the keyboard is on, and a press on another user's row asks for the profile.
+void TestUserList::aScreenReaderReadsTheRows() {
+    addUser(QStringLiteral("bob"), true, QStringLiteral("hi all"));
+    QTRY_COMPARE(list()->model()->rowCount(), int(_shared->pool.users().size()));
+    QAccessibleInterface *users = QAccessible::queryAccessibleInterface(list());
+    QVERIFY(users);
+    QCOMPARE(users->role(), QAccessible::List);
+    QCOMPARE(users->text(QAccessible::Name), QStringLiteral("Users"));
+    const int bob = users->childCount() - 1;
+    QCOMPARE(users->child(bob)->text(QAccessible::Name), QStringLiteral("bob"));
+    QCOMPARE(users->child(bob)->text(QAccessible::Description),
+             QStringLiteral("VIP, online: hi all"));
+    QVERIFY(users->child(ownRow())->actionInterface()->actionNames().isEmpty());
+
+    _pane->window()->activateWindow();
+    QVERIFY(users->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::setFocusAction()));
+    users->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QTRY_VERIFY(users->state().focused);
+    QTRY_VERIFY(users->child(0)->state().focused);
+    QTest::keyClick(list(), Qt::Key_End);
+    QVERIFY(users->child(bob)->state().focused);
+    QVERIFY(!users->child(0)->state().focused);
+    users->child(bob)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(_chat->waitReceived("userprofile"),
+             (QJsonArray{QJsonObject{{"uid", "u-bob"}, {"chanid", "main"}}}));
 }
 
 QTEST_MAIN(TestUserList)

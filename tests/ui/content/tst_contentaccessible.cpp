@@ -96,7 +96,7 @@ private Q_SLOTS:
         // An entry of a room out of focus is not told.
         pane.shared.pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
         told.clear();
-        pane.shared.pool.update(QStringLiteral("other"), text("zed", "elsewhere"));
+        pane.shared.pool.addEntry(QStringLiteral("other"), text("zed", "elsewhere"));
         QVERIFY(told.isEmpty());
     }
 

@@ -1,3 +1,4 @@
+#include "core/SignedInUser.h"
 #include "ui/content/EntryHeights.h"
 #include "ui/content/EntryMessageLine.h"
 #include "ui/content/EntryNotice.h"
@@ -80,7 +81,8 @@ private:
     QTemporaryDir _disk;
     ImageCache _images{_disk.path()};
     AvatarPainter _avatars{_images};
-    EntryPainter _painter{_avatars};
+    SignedInUser _user;
+    EntryPainter _painter{_avatars, _user};
 };
 
 QImage TestContentEntries::render(const ChatEntry &entry, int width) {

@@ -156,12 +156,12 @@ void TestContentFind::followsRoomSwitches() {
         pane.add(text(QStringLiteral("filler")), QStringLiteral("other"));
     pane.openAndType(QStringLiteral("cat"));
     QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 1"));
-    pool.changeRoom(QStringLiteral("other"), QStringLiteral("Other"));
+    pool.focusRoom(QStringLiteral("other"));
     QTRY_COMPARE(pane.bar()->count(), QStringLiteral("1 of 60"));
     QVERIFY(pane.onView(30));
     QTest::keyClick(pane.field(), Qt::Key_Return);
     QCOMPARE(pane.bar()->count(), QStringLiteral("2 of 60"));
-    pool.changeRoom(QStringLiteral("lobby"), QStringLiteral("Lobby"));
+    pool.focusRoom(QStringLiteral("lobby"));
     QTRY_COMPARE(pane.bar()->count(), QStringLiteral("1 of 1"));
 }
 

@@ -1,4 +1,3 @@
-#include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/ContentPaneFixture.h"
@@ -51,8 +50,7 @@ struct Pane {
     ContentPane *content = nullptr;
 
     explicit Pane(QSize size = QSize(420, 500)) {
-        SignedInUser::reset();
-        SignedInUser::setData(memberInLobby());
+        shared.user.setData(memberInLobby());
         shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
         content = new ContentPane(shared, images, launcher, snackbars, &window);
         window.resize(size);
@@ -62,7 +60,7 @@ struct Pane {
 
     QWidget *view() const { return content->viewport(); }
     void add(const ChatEntry &entry, const QString &room = QStringLiteral("lobby")) {
-        shared.pool.update(room, entry);
+        shared.pool.addEntry(room, entry);
     }
     void fill(int count, const QString &room = QStringLiteral("lobby")) {
         for (int i = 0; i < count; ++i)
@@ -282,7 +280,7 @@ void TestContentPane::switchingRoomsKeepsDistanceWithinNewRoom() {
     const int lobbyRow =
         pane.content->entryRect(pane.content->entryRect(5).isNull() ? 6 : 5).height();
 
-    pool.changeRoom(QStringLiteral("long"), QStringLiteral("Long"));
+    pool.focusRoom(QStringLiteral("long"));
     QCOMPARE(pane.content->scrollOffset(), 300);
     int onView = 0;
     while (pane.content->entryRect(onView).isNull())
@@ -294,7 +292,7 @@ void TestContentPane::switchingRoomsKeepsDistanceWithinNewRoom() {
              pane.view()->height() - 1);
 
     // A room shorter than the view can scroll nowhere: its newest entry sits at the bottom.
-    pool.changeRoom(QStringLiteral("short"), QStringLiteral("Short"));
+    pool.focusRoom(QStringLiteral("short"));
     QCOMPARE(pane.content->scrollOffset(), 0);
     QCOMPARE(pane.content->entryRect(0).bottom(), pane.view()->height() - 1);
     QCOMPARE(pane.content->entryRect(0).height(), EntryNotice::height);
@@ -305,7 +303,7 @@ void TestContentPane::emptiedAndRemadeRoomIsDrawnAfresh() {
     Pane pane;
     pane.fill(10);
     QVERIFY(!pane.content->entryRect(3).isNull());
-    // Emptying the pool tells nobody; making the room again does.
+    // Emptying the pool and making the room again shows the room as it is now.
     pane.shared.pool.clear();
     pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     pane.add(text(QStringLiteral("bob"), QStringLiteral("first again")));
@@ -318,8 +316,7 @@ void TestContentPane::noRoomInFocusShowsBackgroundOnly() {
     Pane pane;
     pane.fill(3);
     pane.shared.pool.removeRoom(QStringLiteral("gone"));
-    SignedInUser::setCurrentRoomId(QStringLiteral("gone"));
-    pane.shared.pool.changeRoom(QStringLiteral("gone"), QString());
+    pane.shared.user.setCurrentRoomId(QStringLiteral("gone"));
     QVERIFY(pane.content->entryRect(0).isNull());
     const QImage shown = pane.grab();
     QCOMPARE(shown.pixel(0, 0), Palette::page);

@@ -1,3 +1,4 @@
+#include "core/SignedInUser.h"
 #include "core/TextMessage.h"
 #include "support/InkBounds.h"
 #include "ui/content/EntryMessageLine.h"
@@ -43,7 +44,8 @@ private:
     QTemporaryDir _disk;
     ImageCache _images{_disk.path()};
     AvatarPainter _avatars{_images};
-    EntryPainter _painter{_avatars};
+    SignedInUser _user;
+    EntryPainter _painter{_avatars, _user};
 };
 
 void TestEntryDirection::messageLinesStartAtTheirLeadingEdge_data() {

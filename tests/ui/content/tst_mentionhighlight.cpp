@@ -17,8 +17,7 @@ using namespace chatdesk;
 class TestMentionHighlight : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { signInLocally(QStringLiteral("main"), QStringLiteral("ann")); }
-    void cleanup() { SignedInUser::reset(); }
+    void init() { signInLocally(_user, QStringLiteral("main"), QStringLiteral("ann")); }
 
     void onlyMessagesNamingTheUserStandOut_data() {
         QTest::addColumn<QString>("sender");
@@ -72,17 +71,19 @@ private Q_SLOTS:
     void noticesAndMediaNeverStandOut() {
         QVERIFY(!_painter.isMention(ServerNotice("ann", "connected", "")));
         QVERIFY(!_painter.isMention(PictureEntry(Sender("", "bob"), "http://x/ann.png", "10:00")));
-        SignedInUser::reset();
-        QVERIFY(!_painter.isMention(TextMessage("", "bob", "ann?", "10:00", "")));
+        // Before the greeting nobody is named.
+        const SignedInUser nobody;
+        const EntryPainter painter(_avatars, nobody);
+        QVERIFY(!painter.isMention(TextMessage("", "bob", "ann?", "10:00", "")));
     }
 
     // The same message asked again after signing in under another nickname is read again.
     void answerFollowsTheNickname() {
         const ChatEntry entry = TextMessage("", "cy", "ann and bob, hello", "10:00", "");
         QVERIFY(_painter.isMention(entry));
-        signInLocally(QStringLiteral("main"), QStringLiteral("dee"));
+        signInLocally(_user, QStringLiteral("main"), QStringLiteral("dee"));
         QVERIFY(!_painter.isMention(entry));
-        signInLocally(QStringLiteral("main"), QStringLiteral("bob"));
+        signInLocally(_user, QStringLiteral("main"), QStringLiteral("bob"));
         QVERIFY(_painter.isMention(entry));
     }
 
@@ -90,7 +91,8 @@ private:
     QTemporaryDir _disk;
     ImageCache _images{_disk.path()};
     AvatarPainter _avatars{_images};
-    EntryPainter _painter{_avatars};
+    SignedInUser _user;
+    EntryPainter _painter{_avatars, _user};
 };
 
 QTEST_MAIN(TestMentionHighlight)

@@ -40,14 +40,9 @@ class TestAttention : public QObject {
     // the entry.
     void arrive(const QString &roomId, const QString &sender, const QString &text,
                 const QString &avatar = {}) {
-        if (roomId != SignedInUser::currentRoomId()) {
-            for (RoomTab &tab : _shared->pool.tabs()) {
-                if (tab.id() == roomId)
-                    tab.raiseUnread();
-            }
-            _shared->roomTabsTick.notify();
-        }
-        _shared->pool.update(roomId, TextMessage(avatar, sender, text, "12:00", "black"));
+        if (roomId != _shared->user.currentRoomId())
+            _shared->pool.raiseUnread(roomId);
+        _shared->pool.addEntry(roomId, TextMessage(avatar, sender, text, "12:00", "black"));
     }
     void activate(QWidget *window) {
         window->activateWindow();
@@ -71,8 +66,8 @@ private Q_SLOTS:
         _server = std::make_unique<FakeNotificationServer>();
         QVERIFY(_server->serve(_bus->connect(QStringLiteral("server%1").arg(_round))));
 
-        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
         _shared = std::make_unique<SharedState>();
+        signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
         _shared->pool.createRoom(QStringLiteral("Private"), QStringLiteral("pv"));
         _window = std::make_unique<QWidget>();
@@ -101,7 +96,6 @@ private Q_SLOTS:
         _shared.reset();
         _server.reset();
         _bus.reset();
-        SignedInUser::reset();
         ++_round;
     }
 
@@ -120,9 +114,7 @@ private Q_SLOTS:
 
         // In a private room, the default room's messages are counted only by its own tab, which
         // shows no badge: the title counts what the badges show.
-        _shared->pool.changeRoom(QStringLiteral("pv"), QStringLiteral("Private"));
-        _shared->pool.tabs()[1].resetUnread();
-        _shared->roomTabsTick.moveFocus();
+        _shared->pool.focusRoom(QStringLiteral("pv"));
         arrive("main", "bob", "in the lobby");
         QTRY_COMPARE(_window->windowTitle(), "(1) chatdesk \u2013 Private");
 
@@ -174,12 +166,12 @@ private Q_SLOTS:
     void theSwitchesSilenceTheirPart() {
         QFETCH(bool, desktop);
         QFETCH(bool, sound);
-        SignedInUser::desktopNotifications = desktop;
-        SignedInUser::soundNotifications = sound;
+        _shared->notifications.desktop = desktop;
+        _shared->notifications.sound = sound;
         QSignalSpy alerts(_attention.get(), &AttentionController::alertWanted);
         QSignalSpy sounds(_attention.get(), &AttentionController::soundWanted);
         arrive("pv", "bob", "hi");
-        SignedInUser::desktopNotifications = true;
+        _shared->notifications.desktop = true;
         arrive("pv", "bob", "barrier");
         QVERIFY(noticesReach(desktop ? 2 : 1));
         QCOMPARE(_server->notices.last().body, "barrier");
@@ -251,20 +243,20 @@ private Q_SLOTS:
         arrive("main", "bob", "one");
         arrive("main", "bob", "held back");
         QVERIFY(noticesReach(1));
-        SignedInUser::desktopNotifications = false;
+        _shared->notifications.desktop = false;
         QElapsedTimer pause;
         pause.start();
         QTRY_VERIFY_WITH_TIMEOUT(pause.hasExpired(1200), 5000);
-        SignedInUser::desktopNotifications = true;
+        _shared->notifications.desktop = true;
         arrive("pv", "bob", "barrier");
         QVERIFY(noticesReach(2));
         QCOMPARE(_server->notices.at(1).body, "barrier");
     }
 
     void serverNoticesAndMediaEntries() {
-        _shared->pool.update("pv", ServerNotice("bob", "connected", ""));
-        _shared->pool.update("pv",
-                             PictureEntry(Sender("", "bob"), "http://127.0.0.1:9/p.png", "12:00"));
+        _shared->pool.addEntry("pv", ServerNotice("bob", "connected", ""));
+        _shared->pool.addEntry(
+            "pv", PictureEntry(Sender("", "bob"), "http://127.0.0.1:9/p.png", "12:00"));
         QVERIFY(noticesReach(1));
         QCOMPARE(_server->notices.first().body, "Picture");
     }
@@ -308,7 +300,7 @@ private Q_SLOTS:
 
         _server->click(_server->notices.first().id);
         QTRY_VERIFY(_window->isActiveWindow());
-        QCOMPARE(SignedInUser::currentRoomId(), "pv");
+        QCOMPARE(_shared->user.currentRoomId(), "pv");
         QCOMPARE(_shared->pool.tabs().at(1).unreadCount(), 0);
         QTRY_COMPARE(_window->windowTitle(), "chatdesk \u2013 Private");
     }

@@ -1,5 +1,4 @@
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
 #include "session/SharedState.h"
@@ -49,7 +48,7 @@ class TestMediaPages : public QObject {
         _server.control({{"cmd", "emit"},
                          {"to", "viewer"},
                          {"event", "clientsMsgs"},
-                         {"payload", QJsonObject{{"chanid", SignedInUser::currentRoomId()},
+                         {"payload", QJsonObject{{"chanid", _shared->user.currentRoomId()},
                                                  {"msg", text},
                                                  {"time", "10:00"},
                                                  {"user", QJsonObject{{"uid", "u-ann"},
@@ -63,7 +62,6 @@ private Q_SLOTS:
         PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
         AppConfig(_server.url().toString(), _server.url().toString());
-        SignedInUser::reset();
         _shared = std::make_unique<SharedState>();
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 700);
@@ -87,10 +85,10 @@ private Q_SLOTS:
         post("[video]" + media + "clip.mp4[/video]");
         post("[youtube]notAnId[/youtube]");
         QTRY_VERIFY(std::holds_alternative<YouTubeEntry>(
-            _shared->pool.entries(SignedInUser::currentRoomId()).front()));
+            _shared->pool.entries(_shared->user.currentRoomId()).front()));
     }
     void cleanupTestCase() {
-        _shared->socket.disconnect();
+        _shared->session.disconnect();
         _window.reset();
         _shared.reset();
     }
@@ -117,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QColor, barColor);
         auto *content = _chat->findChild<ContentPane *>();
         auto *input = _chat->findChild<InputBar *>()->field();
-        const QString room = SignedInUser::currentRoomId();
+        const QString room = _shared->user.currentRoomId();
         content->setScrollOffset(7);
         input->setFocus();
         QTest::keyClicks(input, "half a thought");
@@ -135,7 +133,7 @@ private Q_SLOTS:
 
         bar->findChild<QToolButton *>("back")->click();
         QCOMPARE(_navigator->current(), _chat);
-        QCOMPARE(SignedInUser::currentRoomId(), room);
+        QCOMPARE(_shared->user.currentRoomId(), room);
         QCOMPARE(content->scrollOffset(), 7);
         QCOMPARE(input->text(), typed);
         // The tap gave the pane the focus; it has it again.

@@ -32,9 +32,8 @@ using namespace chatdesk;
 
 namespace {
 
-void signInAsGuest() {
-    SignedInUser::reset();
-    SignedInUser::setData(QJsonObject{
+void signInAsGuest(SignedInUser &user) {
+    user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "gus"},
                                {"connected", true},
                                {"uid", "g-gus"},
@@ -89,15 +88,14 @@ class TestSettingsPage : public QObject {
 private Q_SLOTS:
     void initTestCase() { _setup = std::make_unique<AppConfig>(siteUrl, siteUrl); }
     void init() {
-        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
         _shared = std::make_unique<SharedState>();
+        signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _launcher = std::make_unique<RecordingLauncher>();
     }
     void cleanup() {
         _navigator.reset();
         _page = nullptr;
         _shared.reset();
-        SignedInUser::reset();
     }
 
     void firstOpeningHasEverySwitchOn() {
@@ -169,9 +167,9 @@ private Q_SLOTS:
         QFETCH(QString, titleBefore);
         QFETCH(QString, titleAfter);
         const QHash<QString, bool *> flags{
-            {"audioRow", &SignedInUser::soundNotifications},
-            {"noticesRow", &SignedInUser::textNotifications},
-            {"desktopNoticesRow", &SignedInUser::desktopNotifications},
+            {"audioRow", &_shared->notifications.sound},
+            {"noticesRow", &_shared->notifications.text},
+            {"desktopNoticesRow", &_shared->notifications.desktop},
         };
         bool &flag = *flags.value(rowName);
         flag = startsOn;
@@ -217,7 +215,7 @@ private Q_SLOTS:
         QFETCH(bool, member);
         QFETCH(QStringList, parts);
         if (!member)
-            signInAsGuest();
+            signInAsGuest(_shared->user);
         openPage();
         QCOMPARE(listParts(), parts);
         auto *pick = _page->findChild<QLabel *>("pickLabel");
@@ -274,7 +272,7 @@ private Q_SLOTS:
     void profilePictureRowOpensTheMembersPage() {
         QFETCH(QString, nickname);
         QFETCH(QString, page);
-        signInLocally(QStringLiteral("main"), nickname);
+        signInLocally(_shared->user, QStringLiteral("main"), nickname);
         openPage();
         row("profilePictureRow")->click();
         QCOMPARE(_launcher->asked, QList<QUrl>{QUrl(siteUrl)});
@@ -292,7 +290,7 @@ private Q_SLOTS:
     void unopenablePageNamesTheSite() {
         QFETCH(QString, nickname);
         QFETCH(bool, siteOpens);
-        signInLocally(QStringLiteral("main"), nickname);
+        signInLocally(_shared->user, QStringLiteral("main"), nickname);
         _launcher->can = siteOpens;
         openPage();
         SnackbarHost &host = SnackbarHost::of(_page);
@@ -310,7 +308,7 @@ private Q_SLOTS:
         InitOptions options;
         options.url = server.url().toString();
         options.authToken = server.issueToken(QStringLiteral("ann"));
-        _shared->socket.init(options);
+        _shared->session.init(options);
         QVERIFY(server.waitConnected(QStringLiteral("ann")));
         openPage();
         QList<TextColorChoice *> colors = _page->findChildren<TextColorChoice *>();
@@ -336,7 +334,7 @@ private Q_SLOTS:
                 QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
         QCOMPARE(payloads, (QStringList{R"({"color":"pink"})", R"({"color":"pink"})",
                                         R"({"color":"black"})", R"({"color":"red"})"}));
-        _shared->socket.disconnect();
+        _shared->session.disconnect();
     }
 };
 

@@ -26,9 +26,8 @@ using namespace chatdesk;
 
 namespace {
 
-void signIn(bool admin, bool staff) {
-    SignedInUser::reset();
-    SignedInUser::setData(QJsonObject{
+void signIn(SignedInUser &user, bool admin, bool staff) {
+    user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},
                                {"uid", "u-ann"},
@@ -93,9 +92,9 @@ class TestUserActionsDialog : public QObject {
 
 private Q_SLOTS:
     void init() {
-        signIn(false, false);
         _images = std::make_unique<ImageCache>(_disk.path());
         _shared = std::make_unique<SharedState>();
+        signIn(_shared->user, false, false);
         _window = std::make_unique<QWidget>();
         _window->resize(360, 690);
         _chat = new QWidget;
@@ -112,7 +111,6 @@ private Q_SLOTS:
         _window.reset();
         _shared.reset();
         _images.reset();
-        SignedInUser::reset();
     }
 
     void rowsFollowTheRights_data() {
@@ -139,7 +137,7 @@ private Q_SLOTS:
         QFETCH(bool, staff);
         QFETCH(bool, chosenIsMember);
         QFETCH(QStringList, rows);
-        signIn(admin, staff);
+        signIn(_shared->user, admin, staff);
         UserActionsDialog *dialog = open(bob(chosenIsMember));
         QCOMPARE(labels(dialog), rows);
         // One divider between each two rows, none at either end.
@@ -184,7 +182,7 @@ private Q_SLOTS:
     void addressIsShownAsText() {
         QFETCH(QJsonValue, ip);
         QFETCH(QStringList, rows);
-        signIn(true, false);
+        signIn(_shared->user, true, false);
         QJsonObject chosen = bob();
         chosen.remove("ip");
         if (!ip.isUndefined())
@@ -196,7 +194,7 @@ private Q_SLOTS:
     void nicknameWithMarkupShowsAsTyped() {
         QJsonObject chosen = bob();
         chosen["nickname"] = "<b>bob</b>";
-        signIn(true, true);
+        signIn(_shared->user, true, true);
         UserActionsDialog *dialog = open(chosen);
         QVERIFY(labels(dialog).contains("Private <b>bob</b>"));
         const auto rows = dialog->options()->findChildren<QLabel *>("label");
@@ -206,7 +204,9 @@ private Q_SLOTS:
     }
 
     void ignoreRoundTrip() {
-        QSignalSpy changed(&_shared->pool, &MessagePool::changed);
+        // The users on screen and their messages stay as they are.
+        QSignalSpy users(&_shared->pool, &MessagePool::usersChanged);
+        QSignalSpy entries(&_shared->pool, &MessagePool::entryAdded);
         QPointer<UserActionsDialog> first = open();
         option(first, "Ignore bob")->click();
         QTRY_VERIFY(!first);
@@ -219,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(_shared->pool.ignoreList().isEmpty());
 
         QVERIFY(labels(open()).contains("Ignore bob"));
-        QCOMPARE(changed.size(), 0);
+        QCOMPARE(users.size(), 0);
+        QCOMPARE(entries.size(), 0);
     }
 
     void ignoreIsDecidedWhenTheListIsBuilt() {

@@ -1,5 +1,4 @@
 #include "core/AppConfig.h"
-#include "core/SignedInUser.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
 #include "support/ActionRows.h"
@@ -75,8 +74,8 @@ class TestUserActionsServer : public QObject {
         InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _server.issueToken("ann", rights);
-        _ctx->state.socket.init(options);
-        _ctx->state.socket.events(*_ctx);
+        _ctx->state.session.init(options);
+        _ctx->state.session.events(*_ctx);
         return QTest::qWaitFor([&] { return pool().online(); }, 10000);
     }
 
@@ -86,7 +85,6 @@ private Q_SLOTS:
         _setup = std::make_unique<AppConfig>(_server.url().toString(), _server.url().toString());
     }
     void init() {
-        SignedInUser::reset();
         _images = std::make_unique<ImageCache>(_disk.path());
         auto *chat = new QWidget;
         _navigator = std::make_unique<Navigator>(chat);
@@ -102,7 +100,7 @@ private Q_SLOTS:
         if (_member)
             _member->disconnect();
         _member.reset();
-        _ctx->state.socket.disconnect();
+        _ctx->state.session.disconnect();
         _server.waitConnected("ann", false);
         _navigator.reset();
         _ctx.reset();
@@ -155,7 +153,7 @@ private Q_SLOTS:
         const QJsonArray asked = _server.waitReceived("ann", "pvroomrequest");
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().toObject(),
-                 (QJsonObject{{"uid", "m-member"}, {"chanid", SignedInUser::defaultRoomId()}}));
+                 (QJsonObject{{"uid", "m-member"}, {"chanid", _ctx->state.user.defaultRoomId()}}));
         QTRY_COMPARE_WITH_TIMEOUT(pool().roomCount(), rooms + 1, 10000);
         QCOMPARE(pool().tabs().last().roomName(), "member");
     }
@@ -174,11 +172,11 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, event);
         QVERIFY(signIn({{"isAdmin", true}, {"isstaff", true}}));
-        const QString home = SignedInUser::defaultRoomId();
+        const QString home = _ctx->state.user.defaultRoomId();
         QCOMPARE(home, "main");
         pool().createRoom("elsewhere", "pv-elsewhere");
-        pool().changeRoom("pv-elsewhere", "elsewhere");
-        QCOMPARE(SignedInUser::currentRoomId(), "pv-elsewhere");
+        pool().focusRoom("pv-elsewhere");
+        QCOMPARE(_ctx->state.user.currentRoomId(), "pv-elsewhere");
 
         UserActionsDialog *actions = UserActionsDialog::open(
             _navigator->current(), _ctx->state, *_images,

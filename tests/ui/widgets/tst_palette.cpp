@@ -230,15 +230,14 @@ private Q_SLOTS:
     void settingsTextsAreReadable() {
         QFETCH(QString, desktop);
         startWith(desktop);
-        signInLocally(QStringLiteral("main"), QStringLiteral("ann"));
         SharedState shared;
+        signInLocally(shared.user, QStringLiteral("main"), QStringLiteral("ann"));
         Navigator navigator(new QWidget);
         navigator.resize(360, 900);
         navigator.show();
         QVERIFY(QTest::qWaitForWindowExposed(&navigator));
         SettingsPage::push(navigator, shared, _launcher);
         checkTexts(&navigator, 8);
-        SignedInUser::reset();
     }
 
     // The texts the chat's painters draw, in the colours they take from the palette, on what
@@ -296,7 +295,6 @@ private Q_SLOTS:
     void chatTextsAreReadable() {
         QFETCH(QString, desktop);
         startWith(desktop);
-        SignedInUser::reset();
         SharedState shared;
         ImageCache images(QDir::tempPath() + "/chatdesk-test-images");
         RecordingWakeLock wakeLock;
@@ -315,7 +313,7 @@ private Q_SLOTS:
         checkTexts(&window, 1);
         QVERIFY(QTest::qWaitFor([&] { return shared.pool.online(); }, 10000));
         checkTexts(&window, 1);
-        shared.socket.disconnect();
+        shared.session.disconnect();
     }
 };
 

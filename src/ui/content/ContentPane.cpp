@@ -3,10 +3,10 @@
 #include "core/BareLinks.h"
 #include "core/CopyToInput.h"
 #include "core/Diagnostics.h"
+#include "core/EntryFacts.h"
 #include "core/SignedInUser.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
-#include "ui/content/EntryNotice.h"
 #include "ui/content/EntryText.h"
 #include "ui/content/FindBar.h"
 #include "ui/services/ImageCache.h"
@@ -43,75 +43,16 @@ constexpr int findBarWidth = 360;
 // How much of a highlight shows through on an entry selected whole, whose own look stays.
 constexpr int wholeEntryHighlightAlpha = 90;
 
-QString senderOf(const ChatEntry &entry) {
-    return std::visit(
-        [](const auto &item) -> QString {
-            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ServerNotice>)
-                return QString();
-            else
-                return item.nickname();
-        },
-        entry);
-}
-
 bool opens(const ChatEntry &entry) {
     if (const auto *message = std::get_if<TextMessage>(&entry))
         return message->isHyperlink();
     return !std::holds_alternative<ServerNotice>(entry);
 }
 
-// The address behind a media entry: a picture's or a clip's as it came, a YouTube video's
-// watch page when the entry holds only the video's id.
-QString sourceAddress(const ChatEntry &entry) {
-    return std::visit(
-        [](const auto &item) -> QString {
-            using Kind = std::decay_t<decltype(item)>;
-            if constexpr (std::is_same_v<Kind, ServerNotice> || std::is_same_v<Kind, TextMessage>) {
-                return QString();
-            } else {
-                const QString &source = item.source();
-                const QString scheme = QUrl(source).scheme().toLower();
-                if constexpr (std::is_same_v<Kind, YouTubeEntry>) {
-                    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-                        return QStringLiteral("https://www.youtube.com/watch?v=") +
-                               QString::fromLatin1(QUrl::toPercentEncoding(source.trimmed()));
-                }
-                return source;
-            }
-        },
-        entry);
-}
-
-// The text an entry shows whole: a message's, a notice's line, a media entry's address.
-QString entryText(const ChatEntry &entry) {
-    if (const auto *message = std::get_if<TextMessage>(&entry))
-        return message->text();
-    if (const auto *notice = std::get_if<ServerNotice>(&entry))
-        return EntryNotice(*notice).text();
-    return sourceAddress(entry);
-}
-
 // The layout's own line breaks back to the ones a clipboard expects.
 QString plainLines(QString text) {
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
-}
-
-QString spokenEntry(const ChatEntry &entry) {
-    if (const auto *notice = std::get_if<ServerNotice>(&entry))
-        return EntryNotice(*notice).text();
-    const auto line = [](const auto &item, const QString &what) {
-        return item.nickname() + QStringLiteral(", ") + item.time() + QStringLiteral(": ") + what;
-    };
-    if (const auto *message = std::get_if<TextMessage>(&entry))
-        return line(*message, message->text());
-    if (const auto *picture = std::get_if<PictureEntry>(&entry))
-        return line(*picture, QStringLiteral("picture"));
-    if (const auto *audio = std::get_if<AudioClipEntry>(&entry))
-        return line(*audio, QStringLiteral("audio clip"));
-    if (const auto *video = std::get_if<VideoClipEntry>(&entry))
-        return line(*video, QStringLiteral("video clip"));
-    return line(std::get<YouTubeEntry>(entry), QStringLiteral("YouTube video"));
 }
 
 } // namespace
@@ -670,7 +611,7 @@ QString ContentPane::selectedText() {
             const auto [start, end] = selectedPart(number, shown.size());
             part = plainLines(shown.mid(start, end - start));
         } else if (const auto [start, end] = selectedPart(number, 1); end > start) {
-            part = entryText(*entry);
+            part = textOf(*entry);
         }
         if (!part.isEmpty())
             parts.append({senderOf(*entry), part});
@@ -895,7 +836,7 @@ void ContentPane::openMenu(int index, QPoint at, const QString &link) {
         return [text](const ChatEntry &) { QGuiApplication::clipboard()->setText(text); };
     };
 
-    QString address = sourceAddress(entry);
+    QString address = addressOf(entry);
     if (const auto *message = std::get_if<TextMessage>(&entry)) {
         if (!link.isEmpty()) {
             address = link;
@@ -915,7 +856,7 @@ void ContentPane::openMenu(int index, QPoint at, const QString &link) {
     }
     if (std::holds_alternative<TextMessage>(entry) || std::holds_alternative<ServerNotice>(entry)) {
         // The selection when it holds some of the entry, the entry's whole text otherwise.
-        QString text = entryText(entry);
+        QString text = textOf(entry);
         const qsizetype length =
             std::holds_alternative<TextMessage>(entry) ? EntryText::shown(text).size() : 1;
         if (const auto [start, end] = selectedPart(number, length); end > start)
@@ -935,7 +876,7 @@ void ContentPane::keyPressEvent(QKeyEvent *event) {
         // The mouse's selection, or else the whole entry the keyboard is on.
         QString text = selectedText();
         if (text.isEmpty() && selectedIndex() >= 0)
-            text = entryText(room()[size_t(selectedIndex())]);
+            text = textOf(room()[size_t(selectedIndex())]);
         if (!text.isEmpty())
             QGuiApplication::clipboard()->setText(text);
         event->accept();
@@ -1056,7 +997,7 @@ int ContentPane::rowOfKey(const QString &key) {
 }
 
 QString ContentPane::itemName(int row) {
-    return spokenEntry(room()[size_t(mirrored(row))]);
+    return spokenText(room()[size_t(mirrored(row))]);
 }
 
 QString ContentPane::itemDescription(int row) {

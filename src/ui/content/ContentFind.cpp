@@ -92,11 +92,12 @@ bool ContentFind::follow() {
     const std::optional<Match> was = current();
     search(room);
     const std::optional<Match> now = current();
-    const bool same = was && now && was->number == now->number && was->start == now->start;
     if (newRoom && now)
         Q_EMIT showWanted(now->number);
-    // Matches that came with new entries lie in those entries only.
-    return newRoom || (!same && (was || now));
+    // Without a current match before, the entries there had none: a match found now lies in the
+    // entries that came.
+    const bool stays = !was || (now && now->number == was->number && now->start == was->start);
+    return newRoom || !stays;
 }
 
 void ContentFind::find(bool show) {

@@ -93,6 +93,10 @@ NumberedRoom ContentPane::room() const {
     return NumberedRoom(id, _shared.pool.entries(id), _shared.pool.newestNumber(id));
 }
 
+RowsOnView ContentPane::onView() {
+    return RowsOnView(room(), _heights, _painter, viewport()->size(), _offset);
+}
+
 RepaintDecision::View ContentPane::shownView() const {
     const QString id = roomId();
     return {{id, _shared.pool.newestNumber(id)}, _offset, viewport()->width()};
@@ -115,9 +119,10 @@ void ContentPane::setScrollOffset(int offset) {
 QRect ContentPane::entryRect(int index) {
     _rebuildPass.runPending();
     sync();
-    for (const Placed &placed : placeOnView()) {
-        if (placed.index == size_t(index))
-            return QRect(0, placed.top, viewport()->width(), placed.height);
+    const RowsOnView view = onView();
+    for (const RowsOnView::Row &row : view.rows()) {
+        if (row.index == size_t(index))
+            return view.rectOf(row);
     }
     return QRect();
 }
@@ -225,29 +230,6 @@ void ContentPane::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-std::vector<ContentPane::Placed> ContentPane::placeOnView() {
-    std::vector<Placed> placed;
-    const RoomEntries &entries = room().entries();
-    const int height = viewport()->height();
-    qint64 bottom = qint64(height) + _offset;
-    for (size_t index = 0; index < entries.size() && bottom > 0; ++index) {
-        const int rowHeight = _heights.at(entries, index);
-        const qint64 top = bottom - rowHeight;
-        if (top < height)
-            placed.push_back({index, int(top), rowHeight});
-        bottom = top;
-    }
-    return placed;
-}
-
-const ContentPane::Placed *ContentPane::placedAt(const std::vector<Placed> &placed,
-                                                 QPoint point) const {
-    const auto row = std::find_if(placed.begin(), placed.end(), [&](const Placed &row) {
-        return point.y() >= row.top && point.y() < row.top + row.height;
-    });
-    return row == placed.end() ? nullptr : &*row;
-}
-
 bool ContentPane::event(QEvent *event) {
     if (event->type() == QEvent::Move)
         _find.place();
@@ -275,18 +257,17 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     if (_repaint.painting(shownView(), whole))
         viewport()->update();
     const QRect painted = event->rect();
-    const int width = viewport()->width();
     const NumberedRoom room = this->room();
-    std::vector<Placed> rows = placeOnView();
-    std::erase_if(rows, [&](const Placed &placed) {
-        return !painted.intersects(QRect(0, placed.top, width, placed.height));
-    });
+    const RowsOnView view = onView();
+    std::vector<RowsOnView::Row> rows = view.rows();
+    std::erase_if(
+        rows, [&](const RowsOnView::Row &row) { return !painted.intersects(view.rectOf(row)); });
     QPainter painter(viewport());
     // The page shows where no row covers it.
     QRegion page(painted);
-    for (const Placed &placed : rows) {
-        if (EntryPainter::coversRow(room.at(placed.index)))
-            page -= QRect(0, placed.top, width, placed.height);
+    for (const RowsOnView::Row &row : rows) {
+        if (EntryPainter::coversRow(room.at(row.index)))
+            page -= view.rectOf(row);
     }
     for (const QRect &part : page)
         painter.fillRect(part, QColor::fromRgba(Palette::page));
@@ -294,8 +275,8 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     bool loading = false;
     const int selected = selectedIndex();
     const QColor mark = palette().color(QPalette::Highlight);
-    for (const Placed &placed : rows) {
-        const QRect row(0, placed.top, width, placed.height);
+    for (const RowsOnView::Row &placed : rows) {
+        const QRect row = view.rectOf(placed);
         loading |= _painter.paint(painter, room.at(placed.index), row, phase);
         paintMarks(painter, room, placed.index, row);
         if (int(placed.index) == selected) {
@@ -365,36 +346,20 @@ void ContentPane::resizeEvent(QResizeEvent *event) {
     _find.place();
 }
 
-std::optional<ContentPane::Hit> ContentPane::hitAt(QPoint point) {
-    const std::vector<Placed> placed = placeOnView();
-    const Placed *row = placedAt(placed, point);
-    if (!row)
-        return std::nullopt;
-    const NumberedRoom room = this->room();
-    const ChatEntry &entry = room.at(row->index);
-    const QPoint within = point - QPoint(0, row->top);
-    const EntryTarget target = _painter.targetAt(entry, viewport()->width(), within);
-    if (target == EntryTarget::None)
-        return std::nullopt;
-    const QString link = target == EntryTarget::Link
-                             ? _painter.linkAt(entry, viewport()->width(), within)
-                             : QString();
-    return Hit{room.numberAt(row->index), target, link};
-}
-
 void ContentPane::mousePressEvent(QMouseEvent *event) {
     _press.reset();
     if (event->button() != Qt::LeftButton)
         return;
     sync();
     const QPoint point = event->position().toPoint();
-    _press = hitAt(point);
+    const RowsOnView view = onView();
+    _press = view.hitAt(point);
     _pressPoint = point;
     _dragging = false;
     if (hasSelection())
         viewport()->update();
     _selection.reset();
-    if (const std::optional<TextPoint> anchor = textPointAt(point))
+    if (const std::optional<TextPoint> anchor = view.textPointAt(point))
         _selection.emplace(roomId(), *anchor);
 }
 
@@ -417,25 +382,26 @@ void ContentPane::mouseMoveEvent(QMouseEvent *event) {
                 updateScrollBar();
                 point.setY(std::clamp(point.y(), 0, height - 1));
             }
-            if (const std::optional<TextPoint> head = textPointAt(point))
+            if (const std::optional<TextPoint> head = onView().textPointAt(point))
                 _selection->extendTo(*head);
             viewport()->update();
         }
     }
-    viewport()->setCursor(hitAt(point)    ? Qt::PointingHandCursor
-                          : onText(point) ? Qt::IBeamCursor
-                                          : Qt::ArrowCursor);
+    const RowsOnView view = onView();
+    viewport()->setCursor(view.hitAt(point)    ? Qt::PointingHandCursor
+                          : view.onText(point) ? Qt::IBeamCursor
+                                               : Qt::ArrowCursor);
 }
 
 void ContentPane::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton && std::exchange(_dragging, false))
         offerPrimarySelection();
-    const std::optional<Hit> press = std::exchange(_press, std::nullopt);
+    const std::optional<RowsOnView::Hit> press = std::exchange(_press, std::nullopt);
     if (!press || event->button() != Qt::LeftButton)
         return;
     sync();
     const ChatEntry *entry = room().numbered(press->number);
-    if (!entry || hitAt(event->position().toPoint()) != press)
+    if (!entry || onView().hitAt(event->position().toPoint()) != press)
         return;
     // A copy: what the tap sets off may change the pool under a reference.
     const ChatEntry tapped = *entry;
@@ -446,7 +412,7 @@ void ContentPane::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     sync();
-    const std::optional<TextPoint> point = textPointAt(event->position().toPoint());
+    const std::optional<TextPoint> point = onView().textPointAt(event->position().toPoint());
     const ChatEntry *entry = point ? room().numbered(point->number) : nullptr;
     if (!entry || !std::holds_alternative<TextMessage>(*entry))
         return;
@@ -473,41 +439,6 @@ void ContentPane::offerPrimarySelection() {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (const QString text = selectedText(); !text.isEmpty() && clipboard->supportsSelection())
         clipboard->setText(text, QClipboard::Selection);
-}
-
-bool ContentPane::onText(QPoint point) {
-    const std::vector<Placed> placed = placeOnView();
-    const Placed *row = placedAt(placed, point);
-    if (!row)
-        return false;
-    QPoint at;
-    const EntryText *text = _painter.messageText(room().at(row->index), viewport()->width(), at);
-    const QList<QRectF> lines = text ? text->lineRects() : QList<QRectF>();
-    return std::any_of(lines.begin(), lines.end(), [&](const QRectF &line) {
-        return line.translated(at + QPoint(0, row->top)).toAlignedRect().contains(point);
-    });
-}
-
-// Where a drag at `point` reaches: a place in the text of the entry under it, the start of the
-// topmost entry above them all and the end of the newest below them.
-std::optional<TextPoint> ContentPane::textPointAt(QPoint point) {
-    const std::vector<Placed> placed = placeOnView();
-    if (placed.empty())
-        return std::nullopt;
-    const NumberedRoom room = this->room();
-    if (point.y() < placed.back().top)
-        return TextPoint{room.numberAt(placed.back().index), 0};
-    QPoint at;
-    if (const Placed *row = placedAt(placed, point)) {
-        const quint64 number = room.numberAt(row->index);
-        if (const EntryText *text =
-                _painter.messageText(room.at(row->index), viewport()->width(), at))
-            return TextPoint{number, text->positionAt(point - QPoint(0, row->top) - at)};
-        return TextPoint{number, point.y() - row->top < row->height / 2 ? 0 : 1};
-    }
-    const size_t newest = placed.front().index;
-    const EntryText *text = _painter.messageText(room.at(newest), viewport()->width(), at);
-    return TextPoint{room.numberAt(newest), text ? text->shownText().size() : 1};
 }
 
 bool ContentPane::hasSelection() const {
@@ -622,7 +553,7 @@ void ContentPane::keyPressEvent(QKeyEvent *event) {
     }
     const int count = int(room().size());
     const int selected = selectedIndex();
-    const int page = std::max(1, int(placeOnView().size()) - 1);
+    const int page = std::max(1, int(onView().rows().size()) - 1);
     switch (event->key()) {
     case Qt::Key_Up:
         selectIndex(selected < 0 ? 0 : selected + 1);
@@ -665,12 +596,10 @@ void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
     int index = selectedIndex();
     if (event->reason() == QContextMenuEvent::Mouse) {
         const QPoint at = viewport()->mapFromGlobal(event->globalPos());
-        const std::vector<Placed> placed = placeOnView();
-        const Placed *row = placedAt(placed, at);
+        const RowsOnView view = onView();
+        const RowsOnView::Row *row = view.at(at);
         index = row ? int(row->index) : -1;
-        const QString link = row ? _painter.linkAt(room().at(row->index), viewport()->width(),
-                                                   at - QPoint(0, row->top))
-                                 : QString();
+        const QString link = view.linkAt(at);
         if (index >= 0)
             selectIndex(index);
         openMenu(index, event->globalPos(), link);
@@ -711,6 +640,9 @@ void ContentPane::announceNewest() {
 }
 
 // The screen reader's rows are read top to bottom, the oldest first: row 0 is the oldest entry.
+size_t ContentPane::indexOfRow(int row) const {
+    return _shared.pool.entries(roomId()).size() - 1 - size_t(row);
+}
 
 int ContentPane::itemCount() {
     sync();
@@ -730,12 +662,11 @@ int ContentPane::rowOfKey(const QString &key) {
         return -1;
     sync();
     const quint64 number = key.mid(hash + 1).toULongLong();
-    return room.holds(number) ? int(room.size() - 1 - room.indexOf(number)) : -1;
+    return room.holds(number) ? int(indexOfRow(int(room.indexOf(number)))) : -1;
 }
 
 QString ContentPane::itemName(int row) {
-    const NumberedRoom room = this->room();
-    return spokenText(room.at(room.size() - 1 - size_t(row)));
+    return spokenText(room().at(indexOfRow(row)));
 }
 
 QString ContentPane::itemDescription(int row) {
@@ -746,23 +677,21 @@ QString ContentPane::itemDescription(int row) {
 }
 
 QRect ContentPane::itemRect(int row) {
-    return entryRect(int(room().size()) - 1 - row);
+    return entryRect(int(indexOfRow(row)));
 }
 
 int ContentPane::currentRow() {
     const int index = selectedIndex();
-    return index < 0 ? -1 : int(room().size()) - 1 - index;
+    return index < 0 ? -1 : int(indexOfRow(index));
 }
 
 QStringList ContentPane::itemActions(int row) {
-    const NumberedRoom room = this->room();
-    return _actions.names(room.at(room.size() - 1 - size_t(row)));
+    return _actions.names(room().at(indexOfRow(row)));
 }
 
 void ContentPane::doItemAction(int row, const QString &action) {
-    const NumberedRoom room = this->room();
     // A copy: what the action sets off may change the pool under a reference.
-    const ChatEntry entry = room.at(room.size() - 1 - size_t(row));
+    const ChatEntry entry = room().at(indexOfRow(row));
     _actions.perform(entry, action);
 }
 

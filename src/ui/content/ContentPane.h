@@ -9,6 +9,7 @@
 #include "ui/content/EntryTarget.h"
 #include "ui/content/NumberedRoom.h"
 #include "ui/content/RepaintDecision.h"
+#include "ui/content/RowsOnView.h"
 #include "ui/content/TextSelection.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/PaintedItems.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 
 #include <optional>
-#include <vector>
 
 namespace chatdesk {
 
@@ -112,19 +112,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct Placed {
-        size_t index;
-        int top;
-        int height;
-    };
-    // A tappable part under the pointer.
-    struct Hit {
-        quint64 number;
-        EntryTarget target;
-        QString link;
-        bool operator==(const Hit &) const = default;
-    };
-
     QString roomId() const;
     NumberedRoom room() const;
     RepaintDecision::View shownView() const;
@@ -135,12 +122,9 @@ private:
     // Brings the height cache and the scroll bar in line with the room in focus.
     void sync();
     void updateScrollBar();
-    std::vector<Placed> placeOnView();
-    const Placed *placedAt(const std::vector<Placed> &placed, QPoint point) const;
-    std::optional<Hit> hitAt(QPoint point);
-    std::optional<TextPoint> textPointAt(QPoint point);
-    // Whether `point` is on the text of a message, which a drag selects.
-    bool onText(QPoint point);
+    RowsOnView onView();
+    // The screen reader's row of an entry and the entry's index, each the other mirrored.
+    size_t indexOfRow(int rowOrIndex) const;
     bool hasSelection() const;
     void offerPrimarySelection();
     void paintMarks(QPainter &painter, const NumberedRoom &room, size_t index, const QRect &row);
@@ -159,7 +143,7 @@ private:
     RepaintDecision _repaint;
 
     int _offset = 0;
-    std::optional<Hit> _press;
+    std::optional<RowsOnView::Hit> _press;
     QPoint _pressPoint;
     std::optional<TextSelection> _selection;
     bool _dragging = false;

@@ -53,18 +53,8 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     setAccessibleName(QStringLiteral("Messages"));
     connect(&shared.pool, &MessagePool::changed, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
-        if (roomId != this->roomId())
-            return;
-        if (_announcementGap.isActive())
-            _announcementDue = true;
-        else
-            announceNewest();
-    });
-    _announcementGap.setSingleShot(true);
-    _announcementGap.setInterval(announcementGapMs);
-    connect(&_announcementGap, &QTimer::timeout, this, [this] {
-        if (std::exchange(_announcementDue, false))
-            announceNewest();
+        if (roomId == this->roomId())
+            _announcer.entryCame();
     });
     connect(&shared.status, &ChatStatus::changed, this, [this] {
         // What the pane shows of the status is not in the room: it builds anew.
@@ -414,22 +404,11 @@ void ContentPane::mouseDoubleClickEvent(QMouseEvent *event) {
     sync();
     const std::optional<TextPoint> point = onView().textPointAt(event->position().toPoint());
     const ChatEntry *entry = point ? room().numbered(point->number) : nullptr;
-    if (!entry || !std::holds_alternative<TextMessage>(*entry))
+    const auto *message = entry ? std::get_if<TextMessage>(entry) : nullptr;
+    if (!message)
         return;
-    // The word under the pointer: the letters and digits on either side of it.
-    const QString shown = EntryText::shown(std::get<TextMessage>(*entry).text());
-    const auto inWord = [&](qsizetype at) {
-        return at >= 0 && at < shown.size() &&
-               (shown.at(at).isLetterOrNumber() || shown.at(at) == u'_');
-    };
-    qsizetype start = point->position;
-    qsizetype end = point->position;
-    while (inWord(start - 1))
-        --start;
-    while (inWord(end))
-        ++end;
     _press.reset();
-    _selection.emplace(roomId(), TextPoint{point->number, start}, TextPoint{point->number, end});
+    _selection = TextSelection::wordAt(roomId(), EntryText::shown(message->text()), *point);
     viewport()->update();
     offerPrimarySelection();
 }
@@ -629,14 +608,14 @@ void ContentPane::focusOutEvent(QFocusEvent *event) {
     viewport()->update();
 }
 
-void ContentPane::announceNewest() {
+bool ContentPane::announceNewest() {
     sync();
     const NumberedRoom room = this->room();
     if (room.empty())
-        return;
+        return false;
     PaintedListAccessible::rowAdded(this, int(room.size()) - 1);
-    _announcementGap.start();
     Q_EMIT entryAnnounced(0);
+    return true;
 }
 
 // The screen reader's rows are read top to bottom, the oldest first: row 0 is the oldest entry.

@@ -4,6 +4,7 @@
 #include "ui/content/ContentFind.h"
 #include "ui/content/ContentShadow.h"
 #include "ui/content/EntryActions.h"
+#include "ui/content/EntryAnnouncer.h"
 #include "ui/content/EntryHeights.h"
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
@@ -131,7 +132,7 @@ private:
     void scrollIntoView(int index);
     void showMatch(quint64 number);
     void openMenu(int index, QPoint at, const QString &link = QString());
-    void announceNewest();
+    bool announceNewest();
 
     SharedState &_shared;
     AvatarPainter _avatars;
@@ -150,8 +151,7 @@ private:
     // The entry the keyboard is on, in the room it was chosen in; 0 is none.
     QString _selectedRoom;
     quint64 _selectedNumber = 0;
-    QTimer _announcementGap;
-    bool _announcementDue = false;
+    EntryAnnouncer _announcer{announcementGapMs, [this] { return announceNewest(); }};
     QTimer _spinner;
     RebuildPass _rebuildPass{[this] { rebuild(); }};
     QElapsedTimer _clock;

@@ -19,6 +19,20 @@ QString plainLines(QString text) {
 
 } // namespace
 
+TextSelection TextSelection::wordAt(QString roomId, const QString &shown, TextPoint point) {
+    const auto inWord = [&](qsizetype at) {
+        return at >= 0 && at < shown.size() &&
+               (shown.at(at).isLetterOrNumber() || shown.at(at) == u'_');
+    };
+    qsizetype start = point.position;
+    qsizetype end = point.position;
+    while (inWord(start - 1))
+        --start;
+    while (inWord(end))
+        ++end;
+    return TextSelection(std::move(roomId), {point.number, start}, {point.number, end});
+}
+
 bool TextSelection::selectsIn(const QString &roomId) const {
     return _anchor != _head && _roomId == roomId;
 }

@@ -28,6 +28,10 @@ public:
     TextSelection(QString roomId, TextPoint anchor)
         : TextSelection(std::move(roomId), anchor, anchor) {}
 
+    // The word at `point` of an entry whose shown text is `shown`: the letters, digits and
+    // underscores on either side of it.
+    static TextSelection wordAt(QString roomId, const QString &shown, TextPoint point);
+
     const QString &roomId() const { return _roomId; }
     void extendTo(TextPoint head) { _head = head; }
 

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void selectedText();
     void belongsToItsRoom();
     void entriesWithoutTextAreWholeOrNothing();
+    void wordAt_data();
+    void wordAt();
 };
 
 void TestTextSelection::selectedText_data() {
@@ -111,6 +113,31 @@ void TestTextSelection::entriesWithoutTextAreWholeOrNothing() {
     QCOMPARE(from.partOf(QStringLiteral("lobby"), 14, 1), Part(1, 1));
     const Room room;
     QCOMPARE(from.text(room.numbered()), QStringLiteral("la"));
+}
+
+void TestTextSelection::wordAt_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qsizetype>("position");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("inside") << "say hello_there, ann" << qsizetype(6) << "hello_there";
+    QTest::newRow("at its start") << "say hello_there, ann" << qsizetype(4) << "hello_there";
+    QTest::newRow("just after it") << "say hello_there, ann" << qsizetype(15) << "hello_there";
+    QTest::newRow("at the end of the text") << "say hello_there, ann" << qsizetype(20) << "ann";
+    QTest::newRow("digits and letters of other scripts")
+        << QString::fromUtf8("\u0434\u043e\u043c 42b") << qsizetype(1)
+        << QString::fromUtf8("\u0434\u043e\u043c");
+    QTest::newRow("between two spaces") << "a  b" << qsizetype(2) << "";
+}
+
+void TestTextSelection::wordAt() {
+    QFETCH(QString, shown);
+    QFETCH(qsizetype, position);
+    QFETCH(QString, word);
+    const TextSelection selection =
+        TextSelection::wordAt(QStringLiteral("lobby"), shown, TextPoint{13, position});
+    const auto [start, end] = selection.partOf(QStringLiteral("lobby"), 13, shown.size());
+    QCOMPARE(shown.mid(start, end - start), word);
+    QCOMPARE(selection.selectsIn(QStringLiteral("lobby")), !word.isEmpty());
 }
 
 QTEST_MAIN(TestTextSelection)

@@ -349,7 +349,7 @@ void ContentPane::mousePressEvent(QMouseEvent *event) {
     if (hasSelection())
         viewport()->update();
     _selection.reset();
-    if (const std::optional<TextPoint> anchor = view.textPointAt(point))
+    if (const std::optional<TextSelection::Point> anchor = view.textPointAt(point))
         _selection.emplace(roomId(), *anchor);
 }
 
@@ -372,7 +372,7 @@ void ContentPane::mouseMoveEvent(QMouseEvent *event) {
                 updateScrollBar();
                 point.setY(std::clamp(point.y(), 0, height - 1));
             }
-            if (const std::optional<TextPoint> head = onView().textPointAt(point))
+            if (const std::optional<TextSelection::Point> head = onView().textPointAt(point))
                 _selection->extendTo(*head);
             viewport()->update();
         }
@@ -402,7 +402,8 @@ void ContentPane::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton)
         return;
     sync();
-    const std::optional<TextPoint> point = onView().textPointAt(event->position().toPoint());
+    const std::optional<TextSelection::Point> point =
+        onView().textPointAt(event->position().toPoint());
     const ChatEntry *entry = point ? room().numbered(point->number) : nullptr;
     const auto *message = entry ? std::get_if<TextMessage>(entry) : nullptr;
     if (!message)

@@ -61,20 +61,21 @@ bool RowsOnView::onText(QPoint point) const {
     });
 }
 
-std::optional<TextPoint> RowsOnView::textPointAt(QPoint point) const {
+std::optional<TextSelection::Point> RowsOnView::textPointAt(QPoint point) const {
     if (_rows.empty())
         return std::nullopt;
     if (point.y() < _rows.back().top)
-        return TextPoint{_rows.back().number, 0};
+        return TextSelection::Point{_rows.back().number, 0};
     QPoint at;
     if (const Row *row = this->at(point)) {
         if (const EntryText *text = _painter.messageText(_room.at(row->index), _width, at))
-            return TextPoint{row->number, text->positionAt(point - QPoint(0, row->top) - at)};
-        return TextPoint{row->number, point.y() - row->top < row->height / 2 ? 0 : 1};
+            return TextSelection::Point{row->number,
+                                        text->positionAt(point - QPoint(0, row->top) - at)};
+        return TextSelection::Point{row->number, point.y() - row->top < row->height / 2 ? 0 : 1};
     }
     const Row &newest = _rows.front();
     const EntryText *text = _painter.messageText(_room.at(newest.index), _width, at);
-    return TextPoint{newest.number, text ? text->shownText().size() : 1};
+    return TextSelection::Point{newest.number, text ? text->shownText().size() : 1};
 }
 
 } // namespace chatdesk

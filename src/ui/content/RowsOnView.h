@@ -51,7 +51,7 @@ public:
     bool onText(QPoint point) const;
     // Where a drag at `point` reaches: a place in the text of the entry under it, the start of
     // the topmost entry above them all and the end of the newest below them.
-    std::optional<TextPoint> textPointAt(QPoint point) const;
+    std::optional<TextSelection::Point> textPointAt(QPoint point) const;
 
 private:
     NumberedRoom _room;

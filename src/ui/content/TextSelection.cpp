@@ -19,7 +19,8 @@ QString plainLines(QString text) {
 
 } // namespace
 
-TextSelection TextSelection::wordAt(QString roomId, const QString &shown, TextPoint point) {
+TextSelection TextSelection::wordAt(QString roomId, const QString &shown,
+                                    TextSelection::Point point) {
     const auto inWord = [&](qsizetype at) {
         return at >= 0 && at < shown.size() &&
                (shown.at(at).isLetterOrNumber() || shown.at(at) == u'_');

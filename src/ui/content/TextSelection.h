@@ -8,32 +8,32 @@
 
 namespace chatdesk {
 
-// A place in the text of an entry, known by the pool's number for the entry in its room, which
-// stays with the entry as others come and go. An entry that shows no text of its own has two
-// places, before (0) and after it (1).
-struct TextPoint {
-    quint64 number;
-    qsizetype position;
-    auto operator<=>(const TextPoint &) const = default;
-};
-
 // The text the mouse selected, from the anchor where the drag began to the head where it is
 // now, in either order; it belongs to the room it was made in and selects nothing elsewhere.
 // Positions count in an entry's shown text (EntryText::shown); an entry without text of its own
 // is selected whole or not at all.
 class TextSelection {
 public:
-    TextSelection(QString roomId, TextPoint anchor, TextPoint head)
+    // A place in the text of an entry, known by the pool's number for the entry in its room, which
+    // stays with the entry as others come and go. An entry that shows no text of its own has two
+    // places, before (0) and after it (1).
+    struct Point {
+        quint64 number;
+        qsizetype position;
+        auto operator<=>(const Point &) const = default;
+    };
+
+    TextSelection(QString roomId, Point anchor, Point head)
         : _roomId(std::move(roomId)), _anchor(anchor), _head(head) {}
-    TextSelection(QString roomId, TextPoint anchor)
+    TextSelection(QString roomId, Point anchor)
         : TextSelection(std::move(roomId), anchor, anchor) {}
 
     // The word at `point` of an entry whose shown text is `shown`: the letters, digits and
     // underscores on either side of it.
-    static TextSelection wordAt(QString roomId, const QString &shown, TextPoint point);
+    static TextSelection wordAt(QString roomId, const QString &shown, Point point);
 
     const QString &roomId() const { return _roomId; }
-    void extendTo(TextPoint head) { _head = head; }
+    void extendTo(Point head) { _head = head; }
 
     // Whether some of the room `roomId` is selected.
     bool selectsIn(const QString &roomId) const;
@@ -49,8 +49,8 @@ public:
 
 private:
     QString _roomId;
-    TextPoint _anchor;
-    TextPoint _head;
+    Point _anchor;
+    Point _head;
 };
 
 } // namespace chatdesk

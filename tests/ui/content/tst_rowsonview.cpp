@@ -94,12 +94,12 @@ void TestRowsOnView::placesWhatIsOnView() {
 void TestRowsOnView::dragReachesPastTheRows() {
     Room room;
     RowsOnView view = room.rows(12 * row, 0);
-    QCOMPARE(view.textPointAt(QPoint(10, 0)), (TextPoint{21, 0}));
-    QCOMPARE(view.textPointAt(QPoint(10, 2 * row + 5)), (TextPoint{21, 0}));
-    QCOMPARE(view.textPointAt(QPoint(10, 2 * row + row - 5)), (TextPoint{21, 1}));
-    QCOMPARE(view.textPointAt(QPoint(10, 11 * row + 2)), (TextPoint{30, 0}));
+    QCOMPARE(view.textPointAt(QPoint(10, 0)), (TextSelection::Point{21, 0}));
+    QCOMPARE(view.textPointAt(QPoint(10, 2 * row + 5)), (TextSelection::Point{21, 0}));
+    QCOMPARE(view.textPointAt(QPoint(10, 2 * row + row - 5)), (TextSelection::Point{21, 1}));
+    QCOMPARE(view.textPointAt(QPoint(10, 11 * row + 2)), (TextSelection::Point{30, 0}));
     RowsOnView scrolled = room.rows(2 * row, 0);
-    QCOMPARE(scrolled.textPointAt(QPoint(10, 5 * row)), (TextPoint{30, 1}));
+    QCOMPARE(scrolled.textPointAt(QPoint(10, 5 * row)), (TextSelection::Point{30, 1}));
     QVERIFY(!scrolled.onText(QPoint(10, 10)));
     QVERIFY(!room.rows(2 * row, 10 * row).textPointAt(QPoint(10, 10)));
 }

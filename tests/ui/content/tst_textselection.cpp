@@ -134,7 +134,7 @@ void TestTextSelection::wordAt() {
     QFETCH(qsizetype, position);
     QFETCH(QString, word);
     const TextSelection selection =
-        TextSelection::wordAt(QStringLiteral("lobby"), shown, TextPoint{13, position});
+        TextSelection::wordAt(QStringLiteral("lobby"), shown, TextSelection::Point{13, position});
     const auto [start, end] = selection.partOf(QStringLiteral("lobby"), 13, shown.size());
     QCOMPARE(shown.mid(start, end - start), word);
     QCOMPARE(selection.selectsIn(QStringLiteral("lobby")), !word.isEmpty());

@@ -295,13 +295,17 @@ void ContentPane::paintEvent(QPaintEvent *event) {
 
 void ContentPane::paintMarks(QPainter &painter, const NumberedRoom &room, size_t index,
                              const QRect &row) {
-    const QList<ContentFind::Mark> found = _find.marksOf(room.id(), room.numberAt(index));
-    if (!hasSelection() && found.isEmpty())
-        return;
     const quint64 number = room.numberAt(index);
+    const QList<ContentFind::Mark> found = _find.marksOf(room.id(), number);
+    const bool selected = hasSelection();
+    if (!selected && found.isEmpty())
+        return;
     QPoint at;
     const EntryText *text = _painter.messageText(room.at(index), row.width(), at);
+    // Only a message has matches; anything else is marked only when selected whole.
     if (!text) {
+        if (!selected)
+            return;
         if (const auto [start, end] = _selection->partOf(room.id(), number, 1); end > start) {
             QColor highlight = palette().color(QPalette::Highlight);
             highlight.setAlpha(wholeEntryHighlightAlpha);
@@ -317,7 +321,7 @@ void ContentPane::paintMarks(QPainter &painter, const NumberedRoom &room, size_t
         mark.format.setForeground(QColor::fromRgba(Palette::plainText));
         marks.append(mark);
     }
-    if (hasSelection()) {
+    if (selected) {
         const auto [start, end] = _selection->partOf(room.id(), number, text->shownText().size());
         if (end > start) {
             QTextLayout::FormatRange mark{int(start), int(end - start), {}};

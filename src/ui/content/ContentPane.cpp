@@ -624,8 +624,8 @@ bool ContentPane::announceNewest() {
 }
 
 // The screen reader's rows are read top to bottom, the oldest first: row 0 is the oldest entry.
-size_t ContentPane::indexOfRow(int row) const {
-    return _shared.pool.entries(roomId()).size() - 1 - size_t(row);
+size_t ContentPane::indexOfRow(int rowOrIndex) const {
+    return _shared.pool.entries(roomId()).size() - 1 - size_t(rowOrIndex);
 }
 
 int ContentPane::itemCount() {

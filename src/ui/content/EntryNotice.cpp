@@ -1,6 +1,6 @@
 #include "ui/content/EntryNotice.h"
 
-#include "core/ServerNotice.h"
+#include "core/EntryFacts.h"
 #include "ui/content/EntryStyle.h"
 #include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/DrawnLine.h"
@@ -19,23 +19,6 @@ constexpr int sideInset = EntryNotice::boxHeight / 2;
 } // namespace
 
 EntryNotice::EntryNotice(const ServerNotice &notice) : _notice(notice) {}
-
-QString EntryNotice::text() const {
-    return sentence(_notice.nickname(), _notice.roomName().value_or(QString()));
-}
-
-QString EntryNotice::sentence(const QString &nickname, const QString &roomName) const {
-    const QString &flag = _notice.flag();
-    if (flag == QLatin1String("connected"))
-        return QStringLiteral("Welcome ") + nickname + QStringLiteral(", you are in room ") +
-               roomName + QStringLiteral("..");
-    if (flag == QLatin1String("join"))
-        // Kept as the site and its users know it: do not mend.
-        return nickname + QStringLiteral(" has join the room..");
-    if (flag == QLatin1String("left"))
-        return nickname + QStringLiteral(" has left the room..");
-    return QString();
-}
 
 QRgb EntryNotice::background() const {
     const QString &flag = _notice.flag();
@@ -64,8 +47,8 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
     // The sentence is the program's own, read left to right; the names in it keep their own
     // direction without reordering its words.
     QString line =
-        drawnLine(sentence(TextDirection::isolated(_notice.nickname()),
-                           TextDirection::isolated(_notice.roomName().value_or(QString()))));
+        drawnLine(noticeSentence(_notice.flag(), TextDirection::isolated(_notice.nickname()),
+                                 TextDirection::isolated(_notice.roomName().value_or(QString()))));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line = metrics.elidedText(line, Qt::ElideRight, qMax(0, content.width() - avatarWidth));
     const int textWidth = metrics.horizontalAdvance(line);

@@ -28,14 +28,11 @@ public:
 
     explicit EntryNotice(const ServerNotice &notice);
 
-    QString text() const;
     QRgb background() const;
     bool showsAvatar() const;
     void paint(QPainter &painter, const QRect &row, AvatarPainter &avatars) const;
 
 private:
-    QString sentence(const QString &nickname, const QString &roomName) const;
-
     const ServerNotice &_notice;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/desktop/AttentionController.h"
 
+#include "core/EntryFacts.h"
 #include "core/Mentions.h"
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
@@ -31,23 +32,12 @@ QString firstLine(const QString &text) {
 
 // What a notification says of an entry: its text, or what kind of media it holds.
 QString bodyOf(const ChatEntry &entry) {
-    return std::visit(
-        [](const auto &kind) {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, TextMessage>)
-                return firstLine(kind.text());
-            else if constexpr (std::is_same_v<Kind, PictureEntry>)
-                return QStringLiteral("Picture");
-            else if constexpr (std::is_same_v<Kind, AudioClipEntry>)
-                return QStringLiteral("Audio clip");
-            else if constexpr (std::is_same_v<Kind, VideoClipEntry>)
-                return QStringLiteral("Video clip");
-            else if constexpr (std::is_same_v<Kind, YouTubeEntry>)
-                return QStringLiteral("YouTube video");
-            else
-                return QString();
-        },
-        entry);
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        return firstLine(message->text());
+    QString kind = kindName(entry);
+    if (!kind.isEmpty())
+        kind[0] = kind[0].toUpper();
+    return kind;
 }
 
 } // namespace
@@ -98,7 +88,7 @@ void AttentionController::onEntryAdded(const QString &roomId) {
     const ChatEntry &entry = entries.front();
     if (std::holds_alternative<ServerNotice>(entry))
         return;
-    const QString sender = std::visit([](const auto &kind) { return kind.nickname(); }, entry);
+    const QString sender = senderOf(entry);
     const QString avatar = std::visit([](const auto &kind) { return kind.avatar(); }, entry);
     const QString nickname = _shared.user.nickname();
     if (sender == nickname)

@@ -1,3 +1,4 @@
+#include "core/EntryFacts.h"
 #include "core/SignedInUser.h"
 #include "ui/content/EntryHeights.h"
 #include "ui/content/EntryMessageLine.h"
@@ -185,7 +186,7 @@ void TestContentEntries::noticeRow() {
     const ServerNotice notice(QStringLiteral("ann"), flag, QString(),
                               flag == QLatin1String("connected") ? QStringLiteral("lobby")
                                                                  : std::optional<QString>());
-    QCOMPARE(EntryNotice(notice).text(), text);
+    QCOMPARE(noticeText(notice), text);
     QCOMPARE(_painter.height(notice, 400), EntryNotice::height);
     const QImage shown = render(notice, 400);
 

@@ -1,9 +1,12 @@
+#include "ui/content/ContentFind.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/FindBar.h"
 #include "ui/widgets/Palette.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,7 +62,40 @@ struct Pane : ContentPaneFixture {
     }
 };
 
+// The find on its own, over a bare scroll area, with the room on view chosen by the test.
+struct Find : ContentPaneFixture {
+    QString roomOnView = QStringLiteral("lobby");
+    QAbstractScrollArea *area = new QAbstractScrollArea(&window);
+    ContentFind find{*area, [this] {
+                         return NumberedRoom(roomOnView, shared.pool.entries(roomOnView),
+                                             shared.pool.newestNumber(roomOnView));
+                     }};
+    QSignalSpy shown{&find, &ContentFind::showWanted};
+
+    Find() {
+        shared.pool.createRoom(QStringLiteral("Other"), QStringLiteral("other"));
+        add(text(QStringLiteral("cat one")), QStringLiteral("other"));
+        add(text(QStringLiteral("cat one")));
+        add(text(QStringLiteral("dog")));
+        add(text(QStringLiteral("cat two, cat three")));
+        window.resize(400, 300);
+        area->resize(400, 300);
+        window.show();
+    }
+    void open(const QString &needle) {
+        find.open();
+        QTest::keyClicks(find.bar()->findChild<QLineEdit *>(), needle);
+    }
+    quint64 number(int index) const {
+        return shared.pool.newestNumber(roomOnView) - quint64(index);
+    }
+};
+
+enum class Change { Nothing, EntryWithoutMatch, EntryWithMatch, RoomSwitched };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestContentFind : public QObject {
     Q_OBJECT
@@ -70,6 +106,9 @@ private Q_SLOTS:
     void escClosesAndGivesFocusBack();
     void followsRoomSwitches();
     void newEntriesKeepTheCurrentMatch();
+    void marksEachMatchOnce();
+    void followTellsWhenDrawnMarksMove_data();
+    void followTellsWhenDrawnMarksMove();
 };
 
 void TestContentFind::countsAndGoesRound() {
@@ -176,6 +215,75 @@ void TestContentFind::newEntriesKeepTheCurrentMatch() {
     // Still on "cat one", now the third from the newest.
     QTRY_COMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
     QCOMPARE(pane.backgroundAt(2, 0), QColor::fromRgba(Palette::currentFindMatch));
+}
+
+// The pane paints what marksOf says: each match of the room on view, the current one told apart,
+// nothing once the bar is closed or in another room.
+void TestContentFind::marksEachMatchOnce() {
+    Find f;
+    f.open(QStringLiteral("CAT"));
+    QCOMPARE(f.find.bar()->count(), QStringLiteral("1 of 3"));
+    const QString lobby = QStringLiteral("lobby");
+    const QList<ContentFind::Mark> newest = f.find.marksOf(lobby, f.number(0));
+    QCOMPARE(newest.size(), 2);
+    QCOMPARE(newest[0].start, 0);
+    QCOMPARE(newest[1].start, 9);
+    QCOMPARE(newest[1].length, 3);
+    // "1 of 3" is the last match of the newest message.
+    QVERIFY(!newest[0].current);
+    QVERIFY(newest[1].current);
+    QVERIFY(f.find.marksOf(lobby, f.number(1)).isEmpty());
+    QCOMPARE(f.find.marksOf(lobby, f.number(2)).size(), 1);
+    QVERIFY(f.find.marksOf(QStringLiteral("other"), 1).isEmpty());
+    QCOMPARE(f.shown.size(), 3);
+    QCOMPARE(f.shown.last().first().toULongLong(), f.number(0));
+    QTest::keyClick(f.find.bar()->findChild<QLineEdit *>(), Qt::Key_Escape);
+    QVERIFY(f.find.marksOf(lobby, f.number(0)).isEmpty());
+}
+
+void TestContentFind::followTellsWhenDrawnMarksMove_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("nothing") << Change::Nothing << false << "2 of 3" << false;
+    QTest::newRow("an entry without a match")
+        << Change::EntryWithoutMatch << false << "2 of 3" << false;
+    // The current match stays; the new one is marked in the new entry alone.
+    QTest::newRow("an entry with a match") << Change::EntryWithMatch << false << "3 of 4" << false;
+    QTest::newRow("another room") << Change::RoomSwitched << true << "1 of 1" << true;
+}
+
+// What the view drew stays right when only new entries came, whatever they hold: then the pane
+// may move what it drew instead of painting it all.
+void TestContentFind::followTellsWhenDrawnMarksMove() {
+    QFETCH(Change, change);
+    QFETCH(bool, moved);
+    QFETCH(QString, count);
+    QFETCH(bool, shows);
+    Find f;
+    f.open(QStringLiteral("cat"));
+    QTest::keyClick(f.find.bar()->findChild<QLineEdit *>(), Qt::Key_Return);
+    QCOMPARE(f.find.bar()->count(), QStringLiteral("2 of 3"));
+    f.shown.clear();
+    switch (change) {
+    case Change::Nothing:
+        break;
+    case Change::EntryWithoutMatch:
+        f.add(text(QStringLiteral("bird")));
+        break;
+    case Change::EntryWithMatch:
+        f.add(text(QStringLiteral("cat four")));
+        break;
+    case Change::RoomSwitched:
+        f.roomOnView = QStringLiteral("other");
+        break;
+    }
+    QCOMPARE(f.find.follow(), moved);
+    QCOMPARE(f.find.bar()->count(), count);
+    QCOMPARE(!f.shown.isEmpty(), shows);
+    f.find.bar()->hide();
+    QVERIFY(!f.find.follow());
 }
 
 QTEST_MAIN(TestContentFind)

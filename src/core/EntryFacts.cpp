@@ -1,0 +1,96 @@
+#include "core/EntryFacts.h"
+
+#include <QUrl>
+
+namespace chatdesk {
+
+QString senderOf(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ServerNotice>)
+                return QString();
+            else
+                return item.nickname();
+        },
+        entry);
+}
+
+QString addressOf(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            using Kind = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Kind, ServerNotice> || std::is_same_v<Kind, TextMessage>) {
+                return QString();
+            } else {
+                const QString &source = item.source();
+                const QString scheme = QUrl(source).scheme().toLower();
+                if constexpr (std::is_same_v<Kind, YouTubeEntry>) {
+                    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+                        return QStringLiteral("https://www.youtube.com/watch?v=") +
+                               QString::fromLatin1(QUrl::toPercentEncoding(source.trimmed()));
+                }
+                return source;
+            }
+        },
+        entry);
+}
+
+QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName) {
+    if (flag == QLatin1String("connected"))
+        return QStringLiteral("Welcome ") + nickname + QStringLiteral(", you are in room ") +
+               roomName + QStringLiteral("..");
+    if (flag == QLatin1String("join"))
+        // Kept as the site and its users know it: do not mend.
+        return nickname + QStringLiteral(" has join the room..");
+    if (flag == QLatin1String("left"))
+        return nickname + QStringLiteral(" has left the room..");
+    return QString();
+}
+
+QString noticeText(const ServerNotice &notice) {
+    return noticeSentence(notice.flag(), notice.nickname(), notice.roomName().value_or(QString()));
+}
+
+QString textOf(const ChatEntry &entry) {
+    if (const auto *message = std::get_if<TextMessage>(&entry))
+        return message->text();
+    if (const auto *notice = std::get_if<ServerNotice>(&entry))
+        return noticeText(*notice);
+    return addressOf(entry);
+}
+
+QString kindName(const ChatEntry &entry) {
+    return std::visit(
+        [](const auto &item) -> QString {
+            using Kind = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Kind, PictureEntry>)
+                return QStringLiteral("picture");
+            else if constexpr (std::is_same_v<Kind, AudioClipEntry>)
+                return QStringLiteral("audio clip");
+            else if constexpr (std::is_same_v<Kind, VideoClipEntry>)
+                return QStringLiteral("video clip");
+            else if constexpr (std::is_same_v<Kind, YouTubeEntry>)
+                return QStringLiteral("YouTube video");
+            else
+                return QString();
+        },
+        entry);
+}
+
+QString spokenText(const ChatEntry &entry) {
+    return std::visit(
+        [&entry](const auto &item) -> QString {
+            using Kind = std::decay_t<decltype(item)>;
+            if constexpr (std::is_same_v<Kind, ServerNotice>) {
+                return noticeText(item);
+            } else {
+                const QString what =
+                    std::is_same_v<Kind, TextMessage> ? textOf(entry) : kindName(entry);
+                return item.nickname() + QStringLiteral(", ") + item.time() + QStringLiteral(": ") +
+                       what;
+            }
+        },
+        entry);
+}
+
+} // namespace chatdesk

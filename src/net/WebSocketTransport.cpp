@@ -213,6 +213,7 @@ void WebSocketTransport::open(const QUrl &url, const Headers &headers) {
 
     auto *tls = secure ? new QSslSocket(this) : nullptr;
     _socket = tls ? tls : new QTcpSocket(this);
+    _socket->setReadBufferSize(maxReadBytes);
     connect(_socket, &QTcpSocket::readyRead, this, &WebSocketTransport::onReadyRead);
     connect(_socket, &QTcpSocket::bytesWritten, this, &WebSocketTransport::onBytesWritten);
     // What came before the end is still read; a handler may then have ended it all.
@@ -288,8 +289,8 @@ void WebSocketTransport::letGo(bool awaitServerClose) {
         socket->deleteLater();
         return;
     }
-    // Reads may have been put off: whatever reads the socket from now on takes all there is.
-    socket->setReadBufferSize(0);
+    // Reads may have been put off: whatever reads the socket from now on reads on.
+    socket->setReadBufferSize(maxReadBytes);
     // At once, as far as the network takes it: the program may be on its way out, with no event
     // loop to write it later.
     socket->flush();
@@ -338,7 +339,7 @@ void WebSocketTransport::resumeReading() {
         return;
     // The socket reads what gathered as soon as it is allowed to: that is taken at once too.
     _resumed = true;
-    _socket->setReadBufferSize(0);
+    _socket->setReadBufferSize(maxReadBytes);
     if (_socket->bytesAvailable() > 0)
         readAvailable();
 }
@@ -353,7 +354,11 @@ void WebSocketTransport::readAvailable() {
 }
 
 void WebSocketTransport::take(const QByteArray &bytes) {
-    _incoming += bytes;
+    // With nothing left over, the frames are read where the socket put them.
+    if (_incoming.isEmpty())
+        _incoming = bytes;
+    else
+        _incoming += bytes;
     if (_state == State::Connecting && !readHandshake())
         return;
     if (_state == State::Open)
@@ -456,7 +461,12 @@ void WebSocketTransport::readFrames() {
         if (!(control ? onControlFrame(opcode, payload) : onFrame(opcode, final, payload)))
             return;
     }
-    _incoming.remove(0, _consumed);
+    // What is left, a frame's start, goes into a buffer of its own size: removed in place, it
+    // would leave the whole read's capacity behind.
+    if (_consumed == _incoming.size())
+        _incoming.clear();
+    else if (_consumed > 0)
+        _incoming = _incoming.sliced(_consumed);
     _consumed = 0;
 }
 

@@ -53,6 +53,10 @@ public:
     static constexpr qint64 maxUnsentBytes = 16 * 1024 * 1024;
     // A read this large found frames piling up faster than they were read: a flood.
     static constexpr qint64 floodReadBytes = 4096;
+    // The most taken from the network in one read. What a flood gathers in the system's buffers
+    // while the program is busy elsewhere (tens of megabytes) stays there and is read in pieces:
+    // read at once, it made a buffer of its size, which the allocator kept after the flood.
+    static constexpr qint64 maxReadBytes = 256 * 1024;
 
     explicit WebSocketTransport(QObject *parent = nullptr);
     // Says goodbye with GoingAway while open.
@@ -114,7 +118,8 @@ private:
     QTcpSocket *_socket = nullptr;
     State _state = State::Unopened;
     QByteArray _key;
-    QByteArray _incoming;      // read, not yet taken as frames
+    // Read, not yet taken as frames: between reads, the start of a frame at most.
+    QByteArray _incoming;
     qsizetype _consumed = 0;   // of _incoming, already taken
     QByteArray _message;       // the fragments of a message so far
     quint8 _messageOpcode = 0; // 0 when no fragmented message is under way

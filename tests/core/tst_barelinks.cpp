@@ -33,7 +33,8 @@ void TestBareLinks::addressesInText_data() {
         << "(https://w.org/A_(b))" << links({"https://w.org/A_(b)"});
     QTest::newRow("query kept, comma left")
         << "https://a.org/?q=1,2, then" << links({"https://a.org/?q=1,2"});
-    QTest::newRow("any letter case") << "HTTPS://A.ORG/X" << links({"HTTPS://A.ORG/X"});
+    QTest::newRow("any letter case") << "HTTPS://A.ORG/X, HTTP://B.ORG and Http://c.org"
+                                     << links({"HTTPS://A.ORG/X", "HTTP://B.ORG", "Http://c.org"});
     QTest::newRow("next to a line break") << "one\nhttps://a.org\ntwo" << links({"https://a.org"});
     QTest::newRow("in an anchor tag, kept as typed")
         << "<a href=\"https://a.org/x\">https://a.org/x</a>"

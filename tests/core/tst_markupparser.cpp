@@ -58,6 +58,13 @@ private Q_SLOTS:
                                    << true << QVariant("x.org");
         QTest::newRow("audio") << Question(&MarkupParser::findAudioClip) << "[audio]a.mp3[/AUDIO]"
                                << true << QVariant("a.mp3");
+        // The opening tag is looked for with letters folded by hand, A at the edge of the range.
+        QTest::newRow("audio, opening tag in capitals")
+            << Question(&MarkupParser::findAudioClip) << "[AUDIO]a.mp3[/audio]" << true
+            << QVariant("a.mp3");
+        QTest::newRow("audio, capital initial")
+            << Question(&MarkupParser::findAudioClip) << "[Audio]a.mp3[/Audio]" << true
+            << QVariant("a.mp3");
         QTest::newRow("video") << video << "see [video]v.mp4[/video]" << true << QVariant("v.mp4");
         QTest::newRow("astral content")
             << pic << QString("[pic]") + QString::fromUcs4(U"\U0001F600") + "[/pic]" << true

@@ -23,7 +23,7 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # get_action_name is the only name reader these bindings offer, deprecated or not.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -312,6 +312,26 @@ def wrong_password(app, username):
     print("  a wrong password is told")
 
 
+def text_changes_while(action):
+    """The texts of the text-changed events the program sends while `action` runs, as a screen
+    reader hears them."""
+    heard = []
+    listener = Atspi.EventListener.new(lambda event: heard.append(str(event.any_data)))
+    listener.register("object:text-changed")
+    try:
+        action()
+        # Events come through the main loop; the typing's have come well within this.
+        end = time.monotonic() + 1
+        context = GLib.MainContext.default()
+        while time.monotonic() < end:
+            while context.iteration(False):
+                pass
+            time.sleep(0.02)
+    finally:
+        listener.deregister("object:text-changed")
+    return heard
+
+
 def sign_in_as_member(app, username):
     focus(app, username)
     keys("ctrl+a")
@@ -319,7 +339,16 @@ def sign_in_as_member(app, username):
     password = app.need("password text", "Password")
     focus(app, password)
     keys("ctrl+a")
-    type_text("adminpass")
+    secret = "adminpass"
+    heard = text_changes_while(lambda: (type_text(secret + "x"), keys("BackSpace")))
+    # A screen reader speaks what these carry: none of the password's characters may be there, and
+    # the field's text may not be read either.
+    leaked = [text for text in heard if any(c in text for c in secret + "x")]
+    if leaked:
+        raise Failure(f"the password reached the accessibility bus: {leaked}")
+    if "Text" in password.get_interfaces():
+        raise Failure("the password field's text can be read from the accessibility bus")
+    print("  the password stays off the accessibility bus")
     keys("Return")
     control(cmd="wait-connected", nickname="admin", timeoutMs=WAIT_S * 1000)
     app.need("page tab list", what="the room tabs")

@@ -3,6 +3,7 @@
 #include "support/RawWebSocketPeer.h"
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QtEndian>
 
@@ -452,6 +453,38 @@ private Q_SLOTS:
             QVERIFY(frame.payload.toInt() > previous);
             previous = frame.payload.toInt();
         }
+        QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
+    }
+
+    // A flood is read in pieces of a bounded size, before reads are put off and after: what gathers
+    // in the network's buffers while the program is busy waits there, instead of coming in as one
+    // buffer of its size, which the allocator would keep after the flood.
+    void floodIsReadInBoundedPieces() {
+        RawWebSocketPeer peer;
+        QVERIFY(peer.listen());
+        Client client;
+        QVERIFY(client.openOn(peer));
+        auto *socket = client.transport.findChild<QTcpSocket *>();
+        QVERIFY(socket);
+        int reads = 0;
+        int unbounded = 0;
+        QObject::connect(socket, &QTcpSocket::readyRead, [&] {
+            ++reads;
+            const qint64 limit = socket->readBufferSize();
+            unbounded += limit <= 0 || limit > WebSocketTransport::maxReadBytes ? 1 : 0;
+        });
+        // The largest pings a server may send, many times a read's worth.
+        constexpr int pings = 40000;
+        QByteArray flood;
+        for (int i = 0; i < pings; ++i)
+            flood += RawWebSocketPeer::frame(0x9, QByteArray::number(i).rightJustified(125, '0'));
+        peer.write(flood);
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.frames().isEmpty() &&
+                                     peer.frames().last().payload.toInt() == pings - 1,
+                                 timeoutMs);
+        QCOMPARE(unbounded, 0);
+        QVERIFY2(reads >= flood.size() / WebSocketTransport::maxReadBytes,
+                 qPrintable(QString::number(reads)));
         QCOMPARE(client.transport.state(), WebSocketTransport::State::Open);
     }
 

@@ -82,6 +82,23 @@ private Q_SLOTS:
         QCOMPARE(_server->notices.first().body, "a < b");
     }
 
+    // Until a server has said what it reads, it may read markup: a body never goes unescaped on a
+    // guess, however often the question fails.
+    void aServerThatDoesNotSayWhatItReadsGetsEscapedBodies() {
+        _server->answersCapabilities = false;
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        notifier->show("main", {.summary = "ann", .body = "<b>a</b> & b"}, Notifier::Shown::AsNew);
+        QVERIFY(settled.wait());
+        notifier->show("pv", {.summary = "bob", .body = "<i>c</i>"},
+                       Notifier::Shown::ReplacingLast);
+        QTRY_COMPARE(settled.count(), 2);
+        QCOMPARE(_server->capabilityQuestions, 2);
+        QCOMPARE(_server->notices.size(), 2);
+        QCOMPARE(_server->notices.at(0).body, "&lt;b&gt;a&lt;/b&gt; &amp; b");
+        QCOMPARE(_server->notices.at(1).body, "&lt;i&gt;c&lt;/i&gt;");
+    }
+
     void hintsCarryThePictureAndTheProgramsOwnSound() {
         QImage picture(5, 3, QImage::Format_ARGB32);
         for (int y = 0; y < picture.height(); ++y) {

@@ -27,8 +27,8 @@ private Q_SLOTS:
 
 private:
     BrowserStandIn _browser;
-    const QStringList _schemes{"http", "https",  "file", "javascript",
-                               "ftp",  "mailto", "data", "foo"};
+    const QStringList _schemes{"http",   "https", "file", "javascript", "ftp",
+                               "mailto", "data",  "foo",  "httpx",      "https-evil"};
 };
 
 void TestUrlLauncher::initTestCase() {
@@ -57,6 +57,9 @@ void TestUrlLauncher::onlyWebPagesOpen_data() {
     QTest::newRow("mail") << "mailto:ann@example.com" << false;
     QTest::newRow("data") << "data:text/html,<b>x</b>" << false;
     QTest::newRow("unknown scheme") << "foo://example.com" << false;
+    // Schemes that only begin like a web page's.
+    QTest::newRow("http and more") << "httpx://example.com/" << false;
+    QTest::newRow("https and more") << "https-evil://example.com/" << false;
     QTest::newRow("malformed host") << "http://exa mple.com/" << false;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/UrlLauncher.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/PasswordLineEdit.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/StyledLine.h"
 
@@ -85,26 +86,26 @@ QLabel *plainLabel(const QString &text, int pixelSize, const QColor &color) {
 }
 
 // A text field drawn as a thin black outline with rounded corners around a wide margin.
-class OutlinedLineEdit : public QLineEdit {
+template <class Field> class Outlined : public Field {
 public:
-    OutlinedLineEdit() {
-        setFrame(false);
+    Outlined() {
+        this->setFrame(false);
         // The style adds two pixels of its own above and below the text of a frameless field.
-        setTextMargins(inset, inset - 2, inset, inset - 2);
+        this->setTextMargins(inset, inset - 2, inset, inset - 2);
     }
 
 protected:
     void paintEvent(QPaintEvent *event) override {
-        QLineEdit::paintEvent(event);
+        Field::paintEvent(event);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRectF outline = QRectF(this->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         // The style fills the whole field: its corners outside the outline show the page again.
         QPainterPath corners;
         corners.setFillRule(Qt::OddEvenFill);
-        corners.addRect(rect());
+        corners.addRect(this->rect());
         corners.addRoundedRect(outline, radius, radius);
-        painter.fillPath(corners, palette().window());
+        painter.fillPath(corners, this->palette().window());
         painter.setPen(QPen(QColor::fromRgba(Palette::fieldOutline), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(outline, radius, radius);
@@ -170,6 +171,7 @@ StyledLine *linkLine(const QString &text, const QString &linkText, const QString
 }
 
 // An outlined text field with its label above and its message below.
+template <class Field>
 QWidget *formField(const QString &label, const QString &hint, const QString &name, QLineEdit **edit,
                    QLabel **message) {
     auto *field = new QWidget;
@@ -177,7 +179,7 @@ QWidget *formField(const QString &label, const QString &hint, const QString &nam
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(plainLabel(label, FontSize::login, formText));
-    *edit = new OutlinedLineEdit;
+    *edit = new Outlined<Field>;
     (*edit)->setObjectName(name);
     (*edit)->setPlaceholderText(hint);
     // A placeholder is gone once typed over; the name stays.
@@ -233,12 +235,13 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
-    layout->addWidget(formField(QStringLiteral("Username *"), QStringLiteral("Username"),
-                                QStringLiteral("username"), &_nicknameInput, &_usernameMessage));
+    layout->addWidget(formField<QLineEdit>(QStringLiteral("Username *"), QStringLiteral("Username"),
+                                           QStringLiteral("username"), &_nicknameInput,
+                                           &_usernameMessage));
     layout->addSpacing(8);
-    _passwordField = formField(QStringLiteral("Password *"), QStringLiteral("Password"),
-                               QStringLiteral("password"), &_passwordInput, &_passwordMessage);
-    _passwordInput->setEchoMode(QLineEdit::Password);
+    _passwordField =
+        formField<PasswordLineEdit>(QStringLiteral("Password *"), QStringLiteral("Password"),
+                                    QStringLiteral("password"), &_passwordInput, &_passwordMessage);
     layout->addWidget(_passwordField);
 
     auto *modeLine = new QHBoxLayout;

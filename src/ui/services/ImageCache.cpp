@@ -1,6 +1,8 @@
 #include "ui/services/ImageCache.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -95,6 +97,10 @@ ImageCache::ImageCache(const QString &diskDirectory, QObject *parent)
     // The limit is process-wide in Qt; every picture the program decodes from outside comes
     // through here, and the packaged ones are far below it.
     QImageReader::setAllocationLimit(allocationLimitMiB);
+    // Where the folder cannot be written (a read-only or full home), the pictures are kept in
+    // memory only: a disk cache there would fail, and say so, for every picture.
+    if (!QDir().mkpath(diskDirectory) || !QFileInfo(diskDirectory).isWritable())
+        return;
     auto *disk = new QNetworkDiskCache(&_network);
     disk->setCacheDirectory(diskDirectory);
     disk->setMaximumCacheSize(diskBudgetBytes);

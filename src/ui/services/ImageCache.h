@@ -41,7 +41,7 @@ public:
 
     // Keeps the fetched files in the user's cache folder.
     explicit ImageCache(QObject *parent = nullptr);
-    // Keeps the fetched files in `diskDirectory`.
+    // Keeps the fetched files in `diskDirectory`, when it can be written.
     explicit ImageCache(const QString &diskDirectory, QObject *parent = nullptr);
 
     // Where the picture stands, starting its fetch when nothing is known of it yet (or when a

@@ -11,6 +11,7 @@
 
 #include "core/Version.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -201,6 +202,41 @@ private slots:
         QVERIFY(!label("passwordMessage")->isVisible());
         QVERIFY(served.wait());
         QVERIFY(_site.requestBody.endsWith("&username=Anne&password="));
+    }
+
+    // A screen reader hears the password field as a password text named "Password", whose value
+    // is the mask; the characters typed are in none of its texts. It has no text interface: Qt's
+    // line edit puts every character typed, deleted or replaced into text events, and the
+    // accessibility bus passes those on only for an object that has one.
+    void thePasswordNeverReachesTheAccessibilityBus() {
+        QLineEdit *password = edit("password");
+        const QString secret = QStringLiteral("7q&!=\u00DC9");
+        QTest::keyClicks(password, secret);
+        QTest::keyClick(password, Qt::Key_Backspace);
+        QTest::keyClicks(password, secret.right(1));
+        QCOMPARE(password->text(), secret);
+
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(password);
+        QVERIFY(field);
+        QCOMPARE(field->role(), QAccessible::EditableText);
+        QVERIFY(field->state().passwordEdit);
+        QVERIFY(field->state().editable);
+        QCOMPARE(field->text(QAccessible::Name), "Password");
+        QCOMPARE(field->text(QAccessible::Value).size(), secret.size());
+        for (const QAccessible::Text kind :
+             {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help,
+              QAccessible::Accelerator, QAccessible::UserText}) {
+            const QString text = field->text(kind);
+            for (const QChar c : secret)
+                QVERIFY2(!text.contains(c), qPrintable(QString::number(kind)));
+        }
+        QVERIFY(!field->textInterface());
+        QVERIFY(!field->editableTextInterface());
+        QVERIFY(!field->valueInterface());
+        // The name field next to it is read as usual.
+        QAccessibleInterface *username = QAccessible::queryAccessibleInterface(edit("username"));
+        QVERIFY(username->textInterface());
+        QVERIFY(!username->state().passwordEdit);
     }
 
     void theReplyDecides_data() {

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void sideLimit();
     void largeAvatarsAreDecodedSmallAndFetchedOnce();
     void failedFetchIsRetried();
+    void aFolderThatCannotBeWrittenKeepsPicturesInMemory();
 
 private:
     std::unique_ptr<QTemporaryDir> _disk;
@@ -232,6 +233,24 @@ void TestImageCache::failedFetchIsRetried() {
     QCOMPARE(resolved.size(), 1);
     QCOMPARE(cache.request(other), ImageCache::State::Loading);
     QTRY_COMPARE(cache.request(other), ImageCache::State::Ready);
+}
+
+// A home folder that cannot be written (read-only, full, or with a file where the cache's folder
+// would be) costs the cache its disk, not its pictures, and no warning for each of them.
+void TestImageCache::aFolderThatCannotBeWrittenKeepsPicturesInMemory() {
+    QFile blocker(_disk->filePath(QStringLiteral("cache")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    ImageServer server;
+    server.serve("/ann.png", {200, "image/png", png({20, 10}), {}, false});
+    ImageCache cache(blocker.fileName() + QStringLiteral("/images"));
+    QSignalSpy resolved(&cache, &ImageCache::resolved);
+    const QString url = server.url("/ann.png").toString();
+    QCOMPARE(cache.request(url), ImageCache::State::Loading);
+    QVERIFY(resolved.wait());
+    QCOMPARE(cache.request(url), ImageCache::State::Ready);
+    QCOMPARE(cache.image(url).size(), QSize(20, 10));
 }
 
 QTEST_MAIN(TestImageCache)

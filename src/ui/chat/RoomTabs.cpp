@@ -3,7 +3,7 @@
 #include "session/SharedState.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/PaintedItems.h"
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedItems.h"
+#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>

@@ -4,7 +4,7 @@
 #include "session/SharedState.h"
 #include "ui/chat/UserRowDelegate.h"
 #include "ui/services/ImageCache.h"
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 
 #include <QAccessibleActionInterface>

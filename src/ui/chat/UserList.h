@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/PaintedItems.h"
+#include "ui/lists/PaintedItems.h"
 
 #include <QElapsedTimer>
 #include <QListView>

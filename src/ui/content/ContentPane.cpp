@@ -5,7 +5,7 @@
 #include "session/SharedState.h"
 #include "ui/content/EntryText.h"
 #include "ui/services/ImageCache.h"
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SteadyScrollBar.h"
 

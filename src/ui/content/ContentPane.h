@@ -13,7 +13,7 @@
 #include "ui/content/RowsOnView.h"
 #include "ui/content/TextSelection.h"
 #include "ui/widgets/AvatarPainter.h"
-#include "ui/widgets/PaintedItems.h"
+#include "ui/lists/PaintedItems.h"
 #include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>

@@ -1,4 +1,4 @@
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedListAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessibleActionInterface>

@@ -1,5 +1,5 @@
-#include "ui/widgets/PaintedItems.h"
-#include "ui/widgets/PaintedListAccessible.h"
+#include "ui/lists/PaintedItems.h"
+#include "ui/lists/PaintedListAccessible.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>

@@ -20,8 +20,8 @@ public:
 
     explicit AudioClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
-    // The player, from the module that holds it; null when the module could not be loaded.
-    QWidget *player() const { return _player; }
+    // The player's view, from the module that holds it; null when the module could not be loaded.
+    QWidget *player() const { return _player ? _player->view() : nullptr; }
 
 protected:
     void leftTop() override;
@@ -30,7 +30,7 @@ private:
     void clipFailed() override;
 
     QLabel *_error;
-    QWidget *_player = nullptr;
+    ClipPlayer *_player = nullptr;
 };
 
 } // namespace chatdesk

@@ -21,7 +21,7 @@ public:
     explicit VideoClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
     // The player; null when the module that holds it could not be loaded.
-    QWidget *view() const { return _view; }
+    QWidget *view() const { return _player ? _player->view() : nullptr; }
 
 protected:
     void leftTop() override;
@@ -30,7 +30,7 @@ private:
     void clipFailed() override;
 
     QLabel *_error;
-    QWidget *_view = nullptr;
+    ClipPlayer *_player = nullptr;
 };
 
 } // namespace chatdesk

@@ -112,9 +112,9 @@ void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
             failUnreachable();
     });
     _player = createPlayer(videoId, api, this);
-    _layers->addWidget(_player);
-    _layers->setCurrentWidget(_player);
-    setFocusProxy(_player);
+    _layers->addWidget(_player->view());
+    _layers->setCurrentWidget(_player->view());
+    setFocusProxy(_player->view());
 }
 
 void YouTubePage::playerReady() {
@@ -157,7 +157,7 @@ void YouTubePage::setState(State state) {
 
 void YouTubePage::leftTop() {
     if (_player)
-        QMetaObject::invokeMethod(_player, "mute");
+        _player->mute();
 }
 
 void YouTubePage::resizeEvent(QResizeEvent *event) {

@@ -96,7 +96,7 @@ void MainWindow::playMessageSound() {
             return;
         _messageSound = createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), this);
     }
-    QMetaObject::invokeMethod(_messageSound, "playWhenReady");
+    _messageSound->playWhenReady();
 }
 
 void MainWindow::pushChatScreen(const QString &token) {

@@ -105,7 +105,7 @@ void AudioClipPlayer::fail() {
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateAudioClipPlayer(const QUrl &clip,
-                                                                chatdesk::ClipPlayerHost *host) {
+extern "C" Q_DECL_EXPORT chatdesk::ClipPlayer *
+chatdeskCreateAudioClipPlayer(const QUrl &clip, chatdesk::ClipPlayerHost *host) {
     return new chatdesk::AudioClipPlayer(clip, host);
 }

@@ -259,7 +259,7 @@ void VideoClipView::keyPressEvent(QKeyEvent *event) {
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateVideoClipPlayer(const QUrl &clip,
-                                                                chatdesk::ClipPlayerHost *host) {
+extern "C" Q_DECL_EXPORT chatdesk::ClipPlayer *
+chatdeskCreateVideoClipPlayer(const QUrl &clip, chatdesk::ClipPlayerHost *host) {
     return new chatdesk::VideoClipView(clip, host);
 }

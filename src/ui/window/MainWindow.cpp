@@ -45,6 +45,8 @@ MainWindow::MainWindow(QWidget *parent)
     resize(1100, 760);
 
     // A while after a screen closes, when its players and their threads are gone.
+    _freedMemoryRelease.setParent(this);
+    _freedMemoryRelease.setObjectName(QStringLiteral("freedMemoryRelease"));
     _freedMemoryRelease.setSingleShot(true);
     _freedMemoryRelease.setInterval(freedMemoryReleaseDelayMs);
     connect(&_freedMemoryRelease, &QTimer::timeout, this, &releaseFreedMemory);

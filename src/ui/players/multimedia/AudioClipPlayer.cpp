@@ -61,11 +61,6 @@ AudioClipPlayer::AudioClipPlayer(const QUrl &clip, ClipPlayerHost *host)
     connect(&_player, &QMediaPlayer::positionChanged, this, &AudioClipPlayer::showPosition);
     connect(&_player, &QMediaPlayer::durationChanged, this, &AudioClipPlayer::showPosition);
     connect(&_player, &QMediaPlayer::playbackStateChanged, this, &AudioClipPlayer::showPosition);
-    connect(&_player, &QMediaPlayer::errorOccurred, this, &AudioClipPlayer::fail);
-    connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            fail();
-    });
     showPosition();
 
     connect(&_playback, &ClipPlayback::failed, this, &AudioClipPlayer::fail);

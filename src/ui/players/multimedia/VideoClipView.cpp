@@ -50,11 +50,6 @@ VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(hos
         Qt::DirectConnection);
     connect(&_player, &QMediaPlayer::metaDataChanged, this,
             [this] { takeSize(_player.metaData().value(QMediaMetaData::Resolution).toSize()); });
-    connect(&_player, &QMediaPlayer::errorOccurred, this, &VideoClipView::fail);
-    connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            fail();
-    });
     connect(&_player, &QMediaPlayer::playbackStateChanged, this, &VideoClipView::playingChanged);
     connect(&_player, &QMediaPlayer::positionChanged, this, qOverload<>(&QWidget::update));
     connect(&_player, &QMediaPlayer::durationChanged, this, qOverload<>(&QWidget::update));

@@ -159,7 +159,8 @@ private Q_SLOTS:
 
     // Each kind of media entry, and media meant to hurt, posted by someone: a click on its icon
     // opens its page, and Esc brings the chat back as it was, at once, the program alive. A video
-    // clip plays on the screen, each time, whether or not a sound server is there to hear it.
+    // clip plays on the screen, each time, whether or not a sound server is there to hear it;
+    // YouTube's player is there.
     void openEachMediaPageAndComeBack_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shows");
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QTest::newRow("video clip") << clip << "frames";
         QTest::newRow("video clip again") << clip << "frames";
         QTest::newRow("video clip a third time") << clip << "frames";
-        QTest::newRow("youtube video") << "[youtube]M7lc1UVf-VE[/youtube]" << QString();
+        QTest::newRow("youtube video") << "[youtube]M7lc1UVf-VE[/youtube]"
+                                       << "player";
         QTest::newRow("huge picture") << "[pic]" + site + "/hostile/huge.png[/pic]" << QString();
         QTest::newRow("huge gif screen")
             << "[pic]" + site + "/hostile/screen.gif[/pic]" << QString();
@@ -198,6 +200,7 @@ private Q_SLOTS:
             QSKIP("Qt WebEngine starts too slowly under the address sanitizer");
 #endif
         const int before = linesSaying("reloading content");
+        _server.control({{"cmd", "clear-youtube-reports"}});
         const QJsonObject entry{
             {"chanid", "main"},
             {"msg", message},
@@ -226,6 +229,14 @@ private Q_SLOTS:
             const int still = colours(shot());
             QVERIFY(xdotool({"key", "space"}));
             QTRY_VERIFY_WITH_TIMEOUT(colours(shot()) > still + 1000, 10000);
+        } else if (shows == QLatin1String("player")) {
+            const QJsonArray reports =
+                _server
+                    .control({{"cmd", "wait-youtube-report"}, {"count", 1}, {"timeoutMs", 30000}})
+                    .value("reports")
+                    .toArray();
+            QCOMPARE(reports.size(), 1);
+            QCOMPARE(reports.first().toObject().value("videoId"), "M7lc1UVf-VE");
         }
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) < 0.01, 10000);

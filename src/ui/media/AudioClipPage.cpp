@@ -44,7 +44,8 @@ AudioClipPage::AudioClipPage(const QString &clipUrl, QWidget *parent)
     }
 }
 
-void AudioClipPage::clipFailed() {
+void AudioClipPage::clipFailed(const QString &why) {
+    _error->setText(_error->text() + QLatin1Char('\n') + why);
     _error->show();
 }
 

@@ -27,7 +27,7 @@ protected:
     void leftTop() override;
 
 private:
-    void clipFailed() override;
+    void clipFailed(const QString &why) override;
 
     QLabel *_error;
     ClipPlayer *_player = nullptr;

@@ -40,7 +40,8 @@ VideoClipPage::VideoClipPage(const QString &clipUrl, QWidget *parent)
     }
 }
 
-void VideoClipPage::clipFailed() {
+void VideoClipPage::clipFailed(const QString &why) {
+    _error->setText(_error->text() + QLatin1Char('\n') + why);
     _error->show();
 }
 

@@ -14,8 +14,8 @@ namespace chatdesk {
 // and not with the program.
 class ClipPlayerHost {
 public:
-    // The clip cannot be fetched, decoded or played.
-    virtual void clipFailed() = 0;
+    // The clip cannot be fetched, decoded or played; `why` says which, in a sentence.
+    virtual void clipFailed(const QString &why) = 0;
 
 protected:
     ~ClipPlayerHost() = default;

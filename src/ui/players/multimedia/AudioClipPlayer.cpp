@@ -89,13 +89,13 @@ void AudioClipPlayer::showPosition() {
     _total->setText(clockText(_player.duration()));
 }
 
-void AudioClipPlayer::fail() {
+void AudioClipPlayer::fail(const QString &why) {
     if (_failed)
         return;
     _failed = true;
     _playPause->setEnabled(false);
     _position->setEnabled(false);
-    _host->clipFailed();
+    _host->clipFailed(why);
 }
 
 } // namespace chatdesk

@@ -30,7 +30,7 @@ public:
 
 private:
     void showPosition();
-    void fail();
+    void fail(const QString &why);
 
     ClipPlayerHost *_host;
     bool _failed = false;

@@ -19,14 +19,14 @@ ClipPlayback::ClipPlayback(QMediaPlayer &player, QObject *parent)
     connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
         if (s == QMediaPlayer::InvalidMedia && _player.error() == QMediaPlayer::NoError &&
             !_recovering)
-            Q_EMIT failed();
+            Q_EMIT failed(QStringLiteral("Its format is not one the player knows."));
     });
 }
 
 void ClipPlayback::backendFailed() {
     _recovering = false;
     if (_clip.isEmpty() || _reloads == maxReloads) {
-        Q_EMIT failed();
+        Q_EMIT failed(QStringLiteral("The player says: ") + _player.errorString());
         return;
     }
     ++_reloads;
@@ -43,7 +43,7 @@ void ClipPlayback::load(const QUrl &clip) {
     // Anything but a web address is no clip of ours; the player is never pointed at it.
     if (!clip.isValid() ||
         (clip.scheme() != QLatin1String("http") && clip.scheme() != QLatin1String("https"))) {
-        Q_EMIT failed();
+        Q_EMIT failed(QStringLiteral("Only clips on the web are played."));
         return;
     }
     _probe = new ClipProbe(clip, this);
@@ -51,7 +51,8 @@ void ClipPlayback::load(const QUrl &clip) {
         _probe->deleteLater();
         _probe = nullptr;
         if (!isClip) {
-            Q_EMIT failed();
+            Q_EMIT failed(QStringLiteral(
+                "The address could not be fetched, or leads to no audio or video file."));
             return;
         }
         _clip = clip;

@@ -31,7 +31,7 @@ public:
 Q_SIGNALS:
     // The address is no clip of ours, or the clip cannot be played; at once for one that is not
     // a web address.
-    void failed();
+    void failed(const QString &why);
 
 private:
     void backendFailed();

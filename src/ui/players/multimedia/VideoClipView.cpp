@@ -123,7 +123,7 @@ void VideoClipView::takeSize(const QSize &size) {
     update();
 }
 
-void VideoClipView::fail() {
+void VideoClipView::fail(const QString &why) {
     if (_failed)
         return;
     _failed = true;
@@ -131,7 +131,7 @@ void VideoClipView::fail() {
     _aspectRatio = 1.0;
     _frame = {};
     update();
-    _host->clipFailed();
+    _host->clipFailed(why);
 }
 
 void VideoClipView::playingChanged() {

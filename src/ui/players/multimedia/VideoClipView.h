@@ -66,7 +66,7 @@ private:
     QRect barArea() const;
     void seekTo(int x);
     void takeSize(const QSize &size);
-    void fail();
+    void fail(const QString &why);
     void playingChanged();
 
     ClipPlayerHost *_host;

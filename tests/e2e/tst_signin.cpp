@@ -67,6 +67,17 @@ class TestSignIn : public QObject {
         return double(differing) / (qint64(a.width()) * a.height());
     }
 
+    // How many colours a picture holds: some hundred on a page without the clip's frames,
+    // thousands where the test clip's colour bars and gradients are drawn.
+    static int colours(const QImage &picture) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < picture.height(); y += 2) {
+            for (int x = 0; x < picture.width(); x += 2)
+                seen.insert(picture.pixel(x, y));
+        }
+        return int(seen.size());
+    }
+
     int linesSaying(const QByteArray &line) {
         _output += _client.readAllStandardOutput();
         return int(_output.split('\n').count(line));
@@ -147,28 +158,40 @@ private Q_SLOTS:
     }
 
     // Each kind of media entry, and media meant to hurt, posted by someone: a click on its icon
-    // opens its page, and Esc brings the chat back as it was, at once, the program alive.
+    // opens its page, and Esc brings the chat back as it was, at once, the program alive. A video
+    // clip plays on the screen, each time, whether or not a sound server is there to hear it;
+    // YouTube's player is there.
     void openEachMediaPageAndComeBack_data() {
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shows");
         const QString site = _server.url().toString();
-        QTest::newRow("picture") << "[pic]" + site + "/media/picture.png[/pic]";
-        QTest::newRow("audio clip") << "[audio]" + site + "/media/tone.mp3[/audio]";
-        QTest::newRow("video clip") << "[video]" + site + "/media/clip.mp4[/video]";
-        QTest::newRow("youtube video") << "[youtube]M7lc1UVf-VE[/youtube]";
-        QTest::newRow("huge picture") << "[pic]" + site + "/hostile/huge.png[/pic]";
-        QTest::newRow("huge gif screen") << "[pic]" + site + "/hostile/screen.gif[/pic]";
-        QTest::newRow("svg entity bomb") << "[pic]" + site + "/hostile/bomb.svg[/pic]";
-        QTest::newRow("huge picture as a video") << "[video]" + site + "/hostile/huge.png[/video]";
-        QTest::newRow("endless video") << "[video]" + site + "/hostile/endless[/video]";
-        QTest::newRow("silent audio") << "[audio]" + site + "/hostile/silent[/audio]";
-        QTest::newRow("stalled video") << "[video]" + site + "/hostile/stalled.mp4[/video]";
+        const QString clip = "[video]" + site + "/media/clip.mp4[/video]";
+        QTest::newRow("picture") << "[pic]" + site + "/media/picture.png[/pic]" << QString();
+        QTest::newRow("audio clip") << "[audio]" + site + "/media/tone.mp3[/audio]" << QString();
+        QTest::newRow("video clip") << clip << "frames";
+        QTest::newRow("video clip again") << clip << "frames";
+        QTest::newRow("video clip a third time") << clip << "frames";
+        QTest::newRow("youtube video") << "[youtube]M7lc1UVf-VE[/youtube]"
+                                       << "player";
+        QTest::newRow("huge picture") << "[pic]" + site + "/hostile/huge.png[/pic]" << QString();
+        QTest::newRow("huge gif screen")
+            << "[pic]" + site + "/hostile/screen.gif[/pic]" << QString();
+        QTest::newRow("svg entity bomb") << "[pic]" + site + "/hostile/bomb.svg[/pic]" << QString();
+        QTest::newRow("huge picture as a video")
+            << "[video]" + site + "/hostile/huge.png[/video]" << QString();
+        QTest::newRow("endless video")
+            << "[video]" + site + "/hostile/endless[/video]" << QString();
+        QTest::newRow("silent audio") << "[audio]" + site + "/hostile/silent[/audio]" << QString();
+        QTest::newRow("stalled video")
+            << "[video]" + site + "/hostile/stalled.mp4[/video]" << QString();
         QTest::newRow("pipeline as a video")
-            << "[video]gst-pipeline: videotestsrc ! ximagesink[/video]";
-        QTest::newRow("file as audio") << "[audio]file:///dev/zero[/audio]";
-        QTest::newRow("markup as youtube") << "[youtube]\"><img src=x>[/youtube]";
+            << "[video]gst-pipeline: videotestsrc ! ximagesink[/video]" << QString();
+        QTest::newRow("file as audio") << "[audio]file:///dev/zero[/audio]" << QString();
+        QTest::newRow("markup as youtube") << "[youtube]\"><img src=x>[/youtube]" << QString();
     }
     void openEachMediaPageAndComeBack() {
         QFETCH(QString, message);
+        QFETCH(QString, shows);
 #ifdef __SANITIZE_ADDRESS__
         // Qt WebEngine, loaded with the first YouTube page, starts so slowly in an instrumented
         // program that the chat server takes the client for gone and it signs in anew: the chat
@@ -177,6 +200,7 @@ private Q_SLOTS:
             QSKIP("Qt WebEngine starts too slowly under the address sanitizer");
 #endif
         const int before = linesSaying("reloading content");
+        _server.control({{"cmd", "clear-youtube-reports"}});
         const QJsonObject entry{
             {"chanid", "main"},
             {"msg", message},
@@ -201,6 +225,19 @@ private Q_SLOTS:
 
         // A page that makes the window anew (the first web view) takes the keyboard back.
         QTRY_VERIFY_WITH_TIMEOUT(hasKeyboard(), 10000);
+        if (shows == QLatin1String("frames")) {
+            const int still = colours(shot());
+            QVERIFY(xdotool({"key", "space"}));
+            QTRY_VERIFY_WITH_TIMEOUT(colours(shot()) > still + 1000, 10000);
+        } else if (shows == QLatin1String("player")) {
+            const QJsonArray reports =
+                _server
+                    .control({{"cmd", "wait-youtube-report"}, {"count", 1}, {"timeoutMs", 30000}})
+                    .value("reports")
+                    .toArray();
+            QCOMPARE(reports.size(), 1);
+            QCOMPARE(reports.first().toObject().value("videoId"), "M7lc1UVf-VE");
+        }
         QVERIFY(xdotool({"key", "Escape"}));
         QTRY_VERIFY_WITH_TIMEOUT(difference(chat, shot()) < 0.01, 10000);
         QCOMPARE(_client.state(), QProcess::Running);

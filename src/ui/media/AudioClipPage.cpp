@@ -32,11 +32,11 @@ AudioClipPage::AudioClipPage(const QString &clipUrl, QWidget *parent)
         PlayerModuleLoader::multimedia, createAudioClipPlayerSymbol);
     if (createPlayer) {
         _player = createPlayer(QUrl(clipUrl, QUrl::StrictMode), this);
-        column->insertWidget(0, _player);
+        column->insertWidget(0, _player->view());
         auto *space = new QShortcut(Qt::Key_Space, this);
         space->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(space, &QShortcut::activated, _player,
-                [this] { QMetaObject::invokeMethod(_player, "togglePlaying"); });
+        connect(space, &QShortcut::activated, _player->view(),
+                [this] { _player->togglePlaying(); });
     } else {
         _error->setText(QStringLiteral(
             "Audio clips cannot be played: the media player of chatdesk is not installed."));
@@ -44,13 +44,14 @@ AudioClipPage::AudioClipPage(const QString &clipUrl, QWidget *parent)
     }
 }
 
-void AudioClipPage::clipFailed() {
+void AudioClipPage::clipFailed(const QString &why) {
+    _error->setText(_error->text() + QLatin1Char('\n') + why);
     _error->show();
 }
 
 void AudioClipPage::leftTop() {
     if (_player)
-        QMetaObject::invokeMethod(_player, "stop");
+        _player->stop();
 }
 
 } // namespace chatdesk

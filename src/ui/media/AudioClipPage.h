@@ -20,17 +20,17 @@ public:
 
     explicit AudioClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
-    // The player, from the module that holds it; null when the module could not be loaded.
-    QWidget *player() const { return _player; }
+    // The player's view, from the module that holds it; null when the module could not be loaded.
+    QWidget *player() const { return _player ? _player->view() : nullptr; }
 
 protected:
     void leftTop() override;
 
 private:
-    void clipFailed() override;
+    void clipFailed(const QString &why) override;
 
     QLabel *_error;
-    QWidget *_player = nullptr;
+    ClipPlayer *_player = nullptr;
 };
 
 } // namespace chatdesk

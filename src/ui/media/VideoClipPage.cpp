@@ -28,9 +28,9 @@ VideoClipPage::VideoClipPage(const QString &clipUrl, QWidget *parent)
     const auto createView = PlayerModuleLoader::entryPoint<CreateClipPlayer>(
         PlayerModuleLoader::multimedia, createVideoClipPlayerSymbol);
     if (createView) {
-        _view = createView(QUrl(clipUrl, QUrl::StrictMode), this);
-        column->insertWidget(0, _view, 1);
-        setFocusProxy(_view);
+        _player = createView(QUrl(clipUrl, QUrl::StrictMode), this);
+        column->insertWidget(0, _player->view(), 1);
+        setFocusProxy(_player->view());
     } else {
         _error->setText(QStringLiteral(
             "Video clips cannot be played: the media player of chatdesk is not installed."));
@@ -40,13 +40,14 @@ VideoClipPage::VideoClipPage(const QString &clipUrl, QWidget *parent)
     }
 }
 
-void VideoClipPage::clipFailed() {
+void VideoClipPage::clipFailed(const QString &why) {
+    _error->setText(_error->text() + QLatin1Char('\n') + why);
     _error->show();
 }
 
 void VideoClipPage::leftTop() {
-    if (_view)
-        QMetaObject::invokeMethod(_view, "stop");
+    if (_player)
+        _player->stop();
 }
 
 } // namespace chatdesk

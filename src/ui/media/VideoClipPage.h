@@ -21,16 +21,16 @@ public:
     explicit VideoClipPage(const QString &clipUrl, QWidget *parent = nullptr);
 
     // The player; null when the module that holds it could not be loaded.
-    QWidget *view() const { return _view; }
+    QWidget *view() const { return _player ? _player->view() : nullptr; }
 
 protected:
     void leftTop() override;
 
 private:
-    void clipFailed() override;
+    void clipFailed(const QString &why) override;
 
     QLabel *_error;
-    QWidget *_view = nullptr;
+    ClipPlayer *_player = nullptr;
 };
 
 } // namespace chatdesk

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/MediaEntry.h"
 #include "platform/UrlLauncher.h"
+#include "ui/media/WebEngineStart.h"
 #include "ui/media/YouTubeErrorPanel.h"
 #include "ui/media/YouTubeVideoId.h"
 #include "ui/players/PlayerModuleLoader.h"
@@ -96,7 +97,9 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
 
 void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
     const QUrl api(apiUrl, QUrl::StrictMode);
-    if (!isWebAddress(api) || !shareOpenGLContexts()) {
+    // Decided before the module is loaded: a web engine that cannot start ends the program.
+    if (!isWebAddress(api) || !WebEngineStart::possible(WebEngineStart::current()) ||
+        !shareOpenGLContexts()) {
         failUnreachable();
         return;
     }
@@ -112,9 +115,9 @@ void YouTubePage::startPlayer(const QString &videoId, const QString &apiUrl) {
             failUnreachable();
     });
     _player = createPlayer(videoId, api, this);
-    _layers->addWidget(_player);
-    _layers->setCurrentWidget(_player);
-    setFocusProxy(_player);
+    _layers->addWidget(_player->view());
+    _layers->setCurrentWidget(_player->view());
+    setFocusProxy(_player->view());
 }
 
 void YouTubePage::playerReady() {
@@ -157,7 +160,7 @@ void YouTubePage::setState(State state) {
 
 void YouTubePage::leftTop() {
     if (_player)
-        QMetaObject::invokeMethod(_player, "mute");
+        _player->mute();
 }
 
 void YouTubePage::resizeEvent(QResizeEvent *event) {

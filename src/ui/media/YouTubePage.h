@@ -33,7 +33,7 @@ public:
 
     State state() const { return _state; }
     // The player, from the module that holds it; null when nothing was loaded.
-    QWidget *player() const { return _player; }
+    QWidget *player() const { return _player ? _player->view() : nullptr; }
     YouTubeErrorPanel *errorPanel() const { return _error; }
 
 Q_SIGNALS:
@@ -59,7 +59,7 @@ private:
     QWidget *_box;
     QStackedLayout *_layers;
     YouTubeErrorPanel *_error;
-    QWidget *_player = nullptr;
+    YouTubePlayer *_player = nullptr;
 };
 
 } // namespace chatdesk

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui/players/ClipPlayer.h"
+#include "ui/players/SoundPlayer.h"
+
 #include <QUrl>
 
 class QObject;
-class QWidget;
 
 namespace chatdesk {
 
@@ -12,20 +14,19 @@ namespace chatdesk {
 // and not with the program.
 class ClipPlayerHost {
 public:
-    // The clip cannot be fetched, decoded or played.
-    virtual void clipFailed() = 0;
+    // The clip cannot be fetched, decoded or played; `why` says which, in a sentence.
+    virtual void clipFailed(const QString &why) = 0;
 
 protected:
     ~ClipPlayerHost() = default;
 };
 
-// The module's entry points. A clip player plays `clip` when it is a web address, and answers
-// the invokable methods "togglePlaying()" and "stop()" (which also leaves the full screen).
-using CreateClipPlayer = QWidget *(*)(const QUrl &clip, ClipPlayerHost *host);
+// The module's entry points. A clip player plays `clip` when it is a web address.
+using CreateClipPlayer = ClipPlayer *(*)(const QUrl &clip, ClipPlayerHost *host);
 inline constexpr char createAudioClipPlayerSymbol[] = "chatdeskCreateAudioClipPlayer";
 inline constexpr char createVideoClipPlayerSymbol[] = "chatdeskCreateVideoClipPlayer";
-// A short sound that answers the invokable method "playWhenReady()".
-using CreateMessageSound = QObject *(*)(const QUrl &sound, QObject *parent);
+// A short sound, owned by `parent`.
+using CreateMessageSound = SoundPlayer *(*)(const QUrl &sound, QObject *parent);
 inline constexpr char createMessageSoundSymbol[] = "chatdeskCreateMessageSound";
 
 } // namespace chatdesk

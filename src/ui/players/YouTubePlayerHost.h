@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/players/YouTubePlayer.h"
+
 #include <QString>
 #include <QUrl>
-
-class QWidget;
 
 namespace chatdesk {
 
@@ -22,9 +22,8 @@ protected:
 };
 
 // The module's one entry point: a web view that plays `videoId` with the IFrame API at `apiUrl`.
-// The view answers the invokable method "mute()".
-using CreateYouTubePlayer = QWidget *(*)(const QString &videoId, const QUrl &apiUrl,
-                                         YouTubePlayerHost *host);
+using CreateYouTubePlayer = YouTubePlayer *(*)(const QString &videoId, const QUrl &apiUrl,
+                                               YouTubePlayerHost *host);
 inline constexpr char createYouTubePlayerSymbol[] = "chatdeskCreateYouTubePlayer";
 
 } // namespace chatdesk

@@ -45,6 +45,8 @@ MainWindow::MainWindow(QWidget *parent)
     resize(1100, 760);
 
     // A while after a screen closes, when its players and their threads are gone.
+    _freedMemoryRelease.setParent(this);
+    _freedMemoryRelease.setObjectName(QStringLiteral("freedMemoryRelease"));
     _freedMemoryRelease.setSingleShot(true);
     _freedMemoryRelease.setInterval(freedMemoryReleaseDelayMs);
     connect(&_freedMemoryRelease, &QTimer::timeout, this, &releaseFreedMemory);
@@ -96,7 +98,7 @@ void MainWindow::playMessageSound() {
             return;
         _messageSound = createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), this);
     }
-    QMetaObject::invokeMethod(_messageSound, "playWhenReady");
+    _messageSound->playWhenReady();
 }
 
 void MainWindow::pushChatScreen(const QString &token) {

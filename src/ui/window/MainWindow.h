@@ -15,6 +15,7 @@ namespace chatdesk {
 
 class Navigator;
 class SnackbarHost;
+class SoundPlayer;
 
 // The program's one window: the objects every screen works on, made once for the run, and the
 // stack of screens with the login screen at the bottom.
@@ -44,7 +45,7 @@ private:
     FreedesktopNotifier _notifier;
     // Made when first wanted, by the multimedia module: the sound system need not start with the
     // window, nor its libraries load with the program.
-    QObject *_messageSound = nullptr;
+    SoundPlayer *_messageSound = nullptr;
     AttentionController _attention;
     Navigator *_navigator;
     SnackbarHost *_snackbars;

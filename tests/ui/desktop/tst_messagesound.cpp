@@ -4,8 +4,6 @@
 #include <QSoundEffect>
 #include <QTest>
 
-#include <memory>
-
 // The message sound, made by the multimedia module the program loads, is the packaged sound and
 // one the toolkit can play.
 class TestMessageSound : public QObject {
@@ -17,14 +15,15 @@ private Q_SLOTS:
             chatdesk::PlayerModuleLoader::entryPoint<chatdesk::CreateMessageSound>(
                 chatdesk::PlayerModuleLoader::multimedia, chatdesk::createMessageSoundSymbol);
         QVERIFY(createSound);
-        const std::unique_ptr<QObject> made(
-            createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), nullptr));
-        auto *sound = qobject_cast<QSoundEffect *>(made.get());
-        QVERIFY(sound);
+        QObject owner;
+        chatdesk::SoundPlayer *player =
+            createSound(QUrl(QStringLiteral("qrc:/sounds/message.wav")), &owner);
+        auto *sound = owner.findChild<QSoundEffect *>();
+        QVERIFY(player && sound);
         QTRY_VERIFY(sound->status() != QSoundEffect::Loading &&
                     sound->status() != QSoundEffect::Null);
         QCOMPARE(sound->status(), QSoundEffect::Ready);
-        QVERIFY(QMetaObject::invokeMethod(sound, "playWhenReady"));
+        player->playWhenReady();
     }
 };
 

@@ -82,18 +82,24 @@ private Q_SLOTS:
 
     void aClipThatCannotBePlayedSaysSo_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("not a clip") << "/media/broken.png";
-        QTest::newRow("missing") << "/media/none.mp3";
-        QTest::newRow("file") << "file:///dev/zero";
+        QTest::addColumn<QString>("why");
+        const QString noClip =
+            "The address could not be fetched, or leads to no audio or video file.";
+        const QString notOnTheWeb = "Only clips on the web are played.";
+        QTest::newRow("not a clip") << "/media/broken.png" << noClip;
+        QTest::newRow("missing") << "/media/none.mp3" << noClip;
+        QTest::newRow("file") << "file:///dev/zero" << notOnTheWeb;
         // A real clip, for all that: only its address is wrong.
         QTest::newRow("local clip")
             << "file://" + QFileInfo(qEnvironmentVariable("CHATDESK_DEVSERVER")).absolutePath() +
-                   "/media/tone.mp3";
-        QTest::newRow("pipeline") << "gst-pipeline: audiotestsrc ! autoaudiosink";
-        QTest::newRow("data") << "data:audio/mpeg;base64,AAAA";
+                   "/media/tone.mp3"
+            << notOnTheWeb;
+        QTest::newRow("pipeline") << "gst-pipeline: audiotestsrc ! autoaudiosink" << notOnTheWeb;
+        QTest::newRow("data") << "data:audio/mpeg;base64,AAAA" << notOnTheWeb;
     }
     void aClipThatCannotBePlayedSaysSo() {
         QFETCH(QString, path);
+        QFETCH(QString, why);
         const bool onTheSite = path.startsWith('/');
         QVERIFY(open(onTheSite ? _server.url().toString() + path : path));
         // Anything but a web address never reaches the media backend.
@@ -101,7 +107,7 @@ private Q_SLOTS:
             QCOMPARE(player().source(), QUrl());
         auto *error = _page->findChild<QLabel *>("audioError");
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
-        QCOMPARE(error->text(), QStringLiteral("This audio clip cannot be played."));
+        QCOMPARE(error->text(), "This audio clip cannot be played.\n" + why);
         QVERIFY(!_page->findChild<QToolButton *>("playPause")->isEnabled());
     }
 };

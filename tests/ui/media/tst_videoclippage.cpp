@@ -161,18 +161,23 @@ private Q_SLOTS:
 
     void aClipThatCannotBePlayedKeepsTheSquareAndSaysSo_data() {
         QTest::addColumn<QString>("path");
-        QTest::newRow("not a clip") << "/media/broken.png";
-        QTest::newRow("a picture") << "/media/picture.png";
-        QTest::newRow("missing") << "/media/none.mp4";
-        QTest::newRow("not a web address") << "file:///etc/passwd";
+        QTest::addColumn<QString>("why");
+        const QString noClip =
+            "The address could not be fetched, or leads to no audio or video file.";
+        QTest::newRow("not a clip") << "/media/broken.png" << noClip;
+        QTest::newRow("a picture") << "/media/picture.png" << noClip;
+        QTest::newRow("missing") << "/media/none.mp4" << noClip;
+        QTest::newRow("not a web address") << "file:///etc/passwd"
+                                           << "Only clips on the web are played.";
     }
     void aClipThatCannotBePlayedKeepsTheSquareAndSaysSo() {
         QFETCH(QString, path);
+        QFETCH(QString, why);
         VideoClipView *view = open(path.startsWith('/') ? _server.url().toString() + path : path);
         QVERIFY(view);
         auto *error = _page->findChild<QLabel *>("videoError");
         QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
-        QCOMPARE(error->text(), QStringLiteral("This video clip cannot be played."));
+        QCOMPARE(error->text(), "This video clip cannot be played.\n" + why);
         // The media backend never saw it: it decodes pictures too, however large.
         QCOMPARE(view->player().source(), QUrl());
         QVERIFY(isSquare(view->videoRect()));

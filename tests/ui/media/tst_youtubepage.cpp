@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace chatdesk;
 
 namespace {
@@ -200,6 +202,37 @@ private Q_SLOTS:
     void youTubeOutOfReachSaysSo() {
         YouTubePage *page = open("dQw4w9WgXcQ", "http://127.0.0.1:1/iframe_api");
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), YouTubePage::State::Failed, 30000);
+        QVERIFY(errorText("youTubeErrorMessage").startsWith("YouTube could not be reached"));
+    }
+
+    // A web engine that cannot start would end the program at its first page: the page says
+    // YouTube is out of reach and never loads the engine.
+    void aWebEngineThatCannotStartIsOutOfReach_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("no helper program") << QByteArray("QTWEBENGINEPROCESS_PATH")
+                                           << QByteArray("/nonexistent/QtWebEngineProcess");
+        QTest::newRow("root with the sandbox on")
+            << QByteArray("QTWEBENGINE_DISABLE_SANDBOX") << QByteArray();
+    }
+    void aWebEngineThatCannotStartIsOutOfReach() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        if (variable == "QTWEBENGINE_DISABLE_SANDBOX" && ::getuid() != 0)
+            QSKIP("Chromium's sandbox stops only root");
+        const QByteArray before = qgetenv(variable);
+        const bool wasSet = qEnvironmentVariableIsSet(variable);
+        if (value.isNull())
+            qunsetenv(variable);
+        else
+            qputenv(variable, value);
+        YouTubePage *page = open("dQw4w9WgXcQ", apiUrl());
+        if (wasSet)
+            qputenv(variable, before);
+        else
+            qunsetenv(variable);
+        QCOMPARE(page->state(), YouTubePage::State::Failed);
+        QCOMPARE(page->player(), nullptr);
         QVERIFY(errorText("youTubeErrorMessage").startsWith("YouTube could not be reached"));
     }
 

@@ -61,11 +61,6 @@ AudioClipPlayer::AudioClipPlayer(const QUrl &clip, ClipPlayerHost *host)
     connect(&_player, &QMediaPlayer::positionChanged, this, &AudioClipPlayer::showPosition);
     connect(&_player, &QMediaPlayer::durationChanged, this, &AudioClipPlayer::showPosition);
     connect(&_player, &QMediaPlayer::playbackStateChanged, this, &AudioClipPlayer::showPosition);
-    connect(&_player, &QMediaPlayer::errorOccurred, this, &AudioClipPlayer::fail);
-    connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            fail();
-    });
     showPosition();
 
     connect(&_playback, &ClipPlayback::failed, this, &AudioClipPlayer::fail);
@@ -94,18 +89,18 @@ void AudioClipPlayer::showPosition() {
     _total->setText(clockText(_player.duration()));
 }
 
-void AudioClipPlayer::fail() {
+void AudioClipPlayer::fail(const QString &why) {
     if (_failed)
         return;
     _failed = true;
     _playPause->setEnabled(false);
     _position->setEnabled(false);
-    _host->clipFailed();
+    _host->clipFailed(why);
 }
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateAudioClipPlayer(const QUrl &clip,
-                                                                chatdesk::ClipPlayerHost *host) {
+extern "C" Q_DECL_EXPORT chatdesk::ClipPlayer *
+chatdeskCreateAudioClipPlayer(const QUrl &clip, chatdesk::ClipPlayerHost *host) {
     return new chatdesk::AudioClipPlayer(clip, host);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/players/ClipPlayer.h"
 #include "ui/players/multimedia/ClipPlayback.h"
 
 #include <QAudioOutput>
@@ -17,18 +18,19 @@ class ClipPlayerHost;
 // The controls of an audio clip and its player: play/pause, a position slider that seeks, the
 // elapsed and total time and the volume. A clip that cannot be fetched or played disables them
 // and is told to the host.
-class AudioClipPlayer : public QWidget {
+class AudioClipPlayer : public QWidget, public ClipPlayer {
     Q_OBJECT
 public:
     AudioClipPlayer(const QUrl &clip, ClipPlayerHost *host);
 
     QMediaPlayer &player() { return _player; }
-    Q_INVOKABLE void togglePlaying();
-    Q_INVOKABLE void stop();
+    QWidget *view() override { return this; }
+    void togglePlaying() override;
+    void stop() override;
 
 private:
     void showPosition();
-    void fail();
+    void fail(const QString &why);
 
     ClipPlayerHost *_host;
     bool _failed = false;

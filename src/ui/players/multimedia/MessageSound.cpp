@@ -21,6 +21,7 @@ void MessageSound::playWhenReady() {
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QObject *chatdeskCreateMessageSound(const QUrl &sound, QObject *parent) {
+extern "C" Q_DECL_EXPORT chatdesk::SoundPlayer *chatdeskCreateMessageSound(const QUrl &sound,
+                                                                           QObject *parent) {
     return new chatdesk::MessageSound(sound, parent);
 }

@@ -50,11 +50,6 @@ VideoClipView::VideoClipView(const QUrl &clip, ClipPlayerHost *host) : _host(hos
         Qt::DirectConnection);
     connect(&_player, &QMediaPlayer::metaDataChanged, this,
             [this] { takeSize(_player.metaData().value(QMediaMetaData::Resolution).toSize()); });
-    connect(&_player, &QMediaPlayer::errorOccurred, this, &VideoClipView::fail);
-    connect(&_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
-            fail();
-    });
     connect(&_player, &QMediaPlayer::playbackStateChanged, this, &VideoClipView::playingChanged);
     connect(&_player, &QMediaPlayer::positionChanged, this, qOverload<>(&QWidget::update));
     connect(&_player, &QMediaPlayer::durationChanged, this, qOverload<>(&QWidget::update));
@@ -128,7 +123,7 @@ void VideoClipView::takeSize(const QSize &size) {
     update();
 }
 
-void VideoClipView::fail() {
+void VideoClipView::fail(const QString &why) {
     if (_failed)
         return;
     _failed = true;
@@ -136,7 +131,7 @@ void VideoClipView::fail() {
     _aspectRatio = 1.0;
     _frame = {};
     update();
-    _host->clipFailed();
+    _host->clipFailed(why);
 }
 
 void VideoClipView::playingChanged() {
@@ -259,7 +254,7 @@ void VideoClipView::keyPressEvent(QKeyEvent *event) {
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateVideoClipPlayer(const QUrl &clip,
-                                                                chatdesk::ClipPlayerHost *host) {
+extern "C" Q_DECL_EXPORT chatdesk::ClipPlayer *
+chatdeskCreateVideoClipPlayer(const QUrl &clip, chatdesk::ClipPlayerHost *host) {
     return new chatdesk::VideoClipView(clip, host);
 }

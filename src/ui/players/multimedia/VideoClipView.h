@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/players/ClipPlayer.h"
 #include "ui/players/multimedia/ClipPlayback.h"
 #include "ui/widgets/Palette.h"
 
@@ -21,7 +22,7 @@ class ClipPlayerHost;
 // the bar along the bottom seeks; Space plays or pauses, F or a double click fills the screen and
 // Esc leaves it. The player lives as long as the view; a clip that cannot be played is told to the
 // host.
-class VideoClipView : public QWidget {
+class VideoClipView : public QWidget, public ClipPlayer {
     Q_OBJECT
 public:
     static constexpr QRgb playedColor = Palette::videoPlayed;
@@ -46,10 +47,11 @@ public:
     // How much of the veil shows, 0 (none) to 1.
     double veilOpacity() const { return _veilOpacity; }
     bool hasFailed() const { return _failed; }
-    Q_INVOKABLE void togglePlaying();
+    QWidget *view() override { return this; }
+    void togglePlaying() override;
     void setFullScreen(bool on);
     // Leaves the full screen and stops the clip.
-    Q_INVOKABLE void stop();
+    void stop() override;
 
 protected:
     bool event(QEvent *event) override;
@@ -64,7 +66,7 @@ private:
     QRect barArea() const;
     void seekTo(int x);
     void takeSize(const QSize &size);
-    void fail();
+    void fail(const QString &why);
     void playingChanged();
 
     ClipPlayerHost *_host;

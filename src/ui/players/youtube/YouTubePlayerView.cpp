@@ -79,8 +79,8 @@ void YouTubePlayerView::mute() {
 
 } // namespace chatdesk
 
-extern "C" Q_DECL_EXPORT QWidget *chatdeskCreateYouTubePlayer(const QString &videoId,
-                                                              const QUrl &apiUrl,
-                                                              chatdesk::YouTubePlayerHost *host) {
+extern "C" Q_DECL_EXPORT chatdesk::YouTubePlayer *
+chatdeskCreateYouTubePlayer(const QString &videoId, const QUrl &apiUrl,
+                            chatdesk::YouTubePlayerHost *host) {
     return new chatdesk::YouTubePlayerView(videoId, apiUrl, host);
 }

@@ -4,6 +4,7 @@
 #include "ui/chat/RoomTabs.h"
 #include "ui/widgets/Palette.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,12 +29,18 @@ private Q_SLOTS:
     void tapOnRoomInFocusChangesNothing();
     void longPressClosesTab_data();
     void longPressClosesTab();
+    void arrowsMoveTheCursorNotTheRoomInFocus();
     void scrollsSideways();
     void poolClearedWithoutNotice();
     void longNamesAreBoundedTabs();
 
 private:
     void addRooms();
+    void focusTabs() {
+        _tabs->activateWindow();
+        _tabs->setFocus();
+        QTRY_VERIFY(_tabs->hasFocus());
+    }
     QImage shot() const { return _tabs->grab().toImage(); }
     QColor faceColor(int index) const {
         return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
@@ -184,6 +191,18 @@ void TestRoomTabs::longPressClosesTab() {
     QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
     QCOMPARE(focusMoves.size(), 1);
     QCOMPARE(faceColor(0), focused);
+}
+
+void TestRoomTabs::arrowsMoveTheCursorNotTheRoomInFocus() {
+    addRooms();
+    focusTabs();
+    QTest::keyClick(_tabs.get(), Qt::Key_Right);
+    // A screen reader finds the tab under the cursor focused, and the room in focus's selected.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(_tabs.get());
+    QVERIFY(list->child(1)->state().focused);
+    QVERIFY(!list->child(1)->state().selected);
+    QVERIFY(list->child(0)->state().selected);
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
 }
 
 void TestRoomTabs::scrollsSideways() {

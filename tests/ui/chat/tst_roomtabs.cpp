@@ -30,6 +30,8 @@ private Q_SLOTS:
     void longPressClosesTab_data();
     void longPressClosesTab();
     void arrowsMoveTheCursorNotTheRoomInFocus();
+    void keysCloseTheTabUnderTheCursor_data();
+    void keysCloseTheTabUnderTheCursor();
     void scrollsSideways();
     void poolClearedWithoutNotice();
     void longNamesAreBoundedTabs();
@@ -46,6 +48,12 @@ private:
         return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
     }
     const RoomTab &tab(int index) { return _shared->pool.tabs()[index]; }
+    QStringList tabIds() const {
+        QStringList ids;
+        for (const RoomTab &t : _shared->pool.tabs())
+            ids << t.id();
+        return ids;
+    }
     // The inside of a badge, clear of its rounded corners, so that only the count tells apart.
     QImage badgeInside(int index) const {
         return shot().copy(_tabs->badgeRect(index).adjusted(3, 3, -3, -3));
@@ -179,10 +187,7 @@ void TestRoomTabs::longPressClosesTab() {
     QTest::mousePress(_tabs->viewport(), Qt::LeftButton, {}, where);
     QVERIFY(focusMoves.isEmpty());
     QVERIFY(focusMoves.wait());
-    QStringList ids;
-    for (const RoomTab &t : _shared->pool.tabs())
-        ids << t.id();
-    QCOMPARE(ids, tabsAfter);
+    QCOMPARE(tabIds(), tabsAfter);
     QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
     QCOMPARE(_shared->pool.hasRoom(QStringLiteral("r2")), tabsAfter.contains("r2"));
 
@@ -203,6 +208,29 @@ void TestRoomTabs::arrowsMoveTheCursorNotTheRoomInFocus() {
     QVERIFY(!list->child(1)->state().selected);
     QVERIFY(list->child(0)->state().selected);
     QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
+}
+
+void TestRoomTabs::keysCloseTheTabUnderTheCursor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("tabsAfter");
+    const QStringList closed{"main", "r3"};
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << closed;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << closed;
+    QTest::newRow("W alone closes nothing")
+        << int(Qt::Key_W) << Qt::KeyboardModifiers() << QStringList{"main", "r2", "r3"};
+}
+
+void TestRoomTabs::keysCloseTheTabUnderTheCursor() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, tabsAfter);
+    addRooms();
+    focusTabs();
+    QTest::keyClick(_tabs.get(), Qt::Key_Right);
+    QTest::keyClick(_tabs.get(), Qt::Key(key), modifiers);
+    QCOMPARE(tabIds(), tabsAfter);
 }
 
 void TestRoomTabs::scrollsSideways() {

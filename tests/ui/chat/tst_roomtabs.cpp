@@ -4,6 +4,7 @@
 #include "ui/chat/RoomTabs.h"
 #include "ui/widgets/Palette.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,17 +29,31 @@ private Q_SLOTS:
     void tapOnRoomInFocusChangesNothing();
     void longPressClosesTab_data();
     void longPressClosesTab();
+    void arrowsMoveTheCursorNotTheRoomInFocus();
+    void keysCloseTheTabUnderTheCursor_data();
+    void keysCloseTheTabUnderTheCursor();
     void scrollsSideways();
     void poolClearedWithoutNotice();
     void longNamesAreBoundedTabs();
 
 private:
     void addRooms();
+    void focusTabs() {
+        _tabs->activateWindow();
+        _tabs->setFocus();
+        QTRY_VERIFY(_tabs->hasFocus());
+    }
     QImage shot() const { return _tabs->grab().toImage(); }
     QColor faceColor(int index) const {
         return shot().pixelColor(_tabs->tabRect(index).topLeft() + QPoint(3, 3));
     }
     const RoomTab &tab(int index) { return _shared->pool.tabs()[index]; }
+    QStringList tabIds() const {
+        QStringList ids;
+        for (const RoomTab &t : _shared->pool.tabs())
+            ids << t.id();
+        return ids;
+    }
     // The inside of a badge, clear of its rounded corners, so that only the count tells apart.
     QImage badgeInside(int index) const {
         return shot().copy(_tabs->badgeRect(index).adjusted(3, 3, -3, -3));
@@ -172,10 +187,7 @@ void TestRoomTabs::longPressClosesTab() {
     QTest::mousePress(_tabs->viewport(), Qt::LeftButton, {}, where);
     QVERIFY(focusMoves.isEmpty());
     QVERIFY(focusMoves.wait());
-    QStringList ids;
-    for (const RoomTab &t : _shared->pool.tabs())
-        ids << t.id();
-    QCOMPARE(ids, tabsAfter);
+    QCOMPARE(tabIds(), tabsAfter);
     QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
     QCOMPARE(_shared->pool.hasRoom(QStringLiteral("r2")), tabsAfter.contains("r2"));
 
@@ -184,6 +196,41 @@ void TestRoomTabs::longPressClosesTab() {
     QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
     QCOMPARE(focusMoves.size(), 1);
     QCOMPARE(faceColor(0), focused);
+}
+
+void TestRoomTabs::arrowsMoveTheCursorNotTheRoomInFocus() {
+    addRooms();
+    focusTabs();
+    QTest::keyClick(_tabs.get(), Qt::Key_Right);
+    // A screen reader finds the tab under the cursor focused, and the room in focus's selected.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(_tabs.get());
+    QVERIFY(list->child(1)->state().focused);
+    QVERIFY(!list->child(1)->state().selected);
+    QVERIFY(list->child(0)->state().selected);
+    QCOMPARE(_shared->user.currentRoomId(), QStringLiteral("main"));
+}
+
+void TestRoomTabs::keysCloseTheTabUnderTheCursor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("tabsAfter");
+    const QStringList closed{"main", "r3"};
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << closed;
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                            << closed;
+    QTest::newRow("W alone closes nothing")
+        << int(Qt::Key_W) << Qt::KeyboardModifiers() << QStringList{"main", "r2", "r3"};
+}
+
+void TestRoomTabs::keysCloseTheTabUnderTheCursor() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, tabsAfter);
+    addRooms();
+    focusTabs();
+    QTest::keyClick(_tabs.get(), Qt::Key_Right);
+    QTest::keyClick(_tabs.get(), Qt::Key(key), modifiers);
+    QCOMPARE(tabIds(), tabsAfter);
 }
 
 void TestRoomTabs::scrollsSideways() {

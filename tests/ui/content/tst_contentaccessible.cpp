@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include "support/ContentPaneFixture.h"
 
@@ -98,6 +100,28 @@ private Q_SLOTS:
         told.clear();
         pane.shared.pool.addEntry(QStringLiteral("other"), text("zed", "elsewhere"));
         QVERIFY(told.isEmpty());
+    }
+
+    // A screen reader needs a couple of seconds to read an entry out: through a flood that goes
+    // on for a while it hears of the first entry, then of nothing for well over a second.
+    void floodOverTimeIsToldSeldom() {
+        Pane pane;
+        QElapsedTimer sinceFirst;
+        QList<qint64> told;
+        connect(pane.content, &ContentPane::entryAnnounced, pane.content, [&] {
+            told.append(sinceFirst.isValid() ? sinceFirst.elapsed() : 0);
+            sinceFirst.start();
+        });
+        int sent = 0;
+        QTimer flood;
+        connect(&flood, &QTimer::timeout, pane.content, [&] {
+            pane.add(text("bob", QString::number(sent)));
+            if (++sent == 30)
+                flood.stop();
+        });
+        flood.start(20);
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 10000);
+        QVERIFY2(told.last() >= 1500, qPrintable(QString::number(told.last())));
     }
 
     void keyboardSelectsAndOpens() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "support/ContentPaneFixture.h"
@@ -46,6 +47,13 @@ struct Pane : ContentPaneFixture {
         QVERIFY(bar()->isVisible());
         QTRY_VERIFY(field()->hasFocus());
         QTest::keyClicks(field(), text);
+    }
+    // Clicks the bar's button that a screen reader knows by `name`.
+    void click(const QString &name) {
+        for (QToolButton *button : bar()->findChildren<QToolButton *>()) {
+            if (button->accessibleName() == name)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
     }
     // The colour behind character `position` of text entry `index`, beside its glyph.
     QColor backgroundAt(int index, qsizetype position) const {
@@ -133,6 +141,11 @@ void TestContentFind::countsAndGoesRound() {
     QTest::keyClick(pane.field(), Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
     QVERIFY(pane.onView(42));
+    // The buttons go as their names say.
+    pane.click(QStringLiteral("Next match"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("1 of 3"));
+    pane.click(QStringLiteral("Previous match"));
+    QCOMPARE(pane.bar()->count(), QStringLiteral("3 of 3"));
     // The field keeps the focus throughout.
     QVERIFY(pane.field()->hasFocus());
 }

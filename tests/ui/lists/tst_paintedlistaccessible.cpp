@@ -31,12 +31,17 @@ public:
     QStringList rows{QStringLiteral("first"), QStringLiteral("second")};
 };
 
+// The rows of a class that is installed; TwoRows itself never is.
+class InstalledRows : public TwoRows {
+    Q_OBJECT
+};
+
 } // namespace
 
 class TestPaintedListAccessible : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { PaintedListAccessible::install(TwoRows::staticMetaObject); }
+    void initTestCase() { PaintedListAccessible::install(InstalledRows::staticMetaObject); }
 
     // The factory is asked about every object that a screen reader or a widget reaches: Qt
     // WebEngine's view asks about its own objects as it takes the focus. Asking crashed.
@@ -45,8 +50,15 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(object.get()), nullptr);
     }
 
-    void paintedRowsAreTheListsChildren() {
+    // Only the classes installed are asked for their rows: others are left to Qt.
+    void uninstalledClassesAreLeftToQt() {
         TwoRows rows;
+        QVERIFY(
+            !dynamic_cast<PaintedListAccessible *>(QAccessible::queryAccessibleInterface(&rows)));
+    }
+
+    void paintedRowsAreTheListsChildren() {
+        InstalledRows rows;
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows);
         QVERIFY(list);
         QCOMPARE(list->role(), QAccessible::List);

@@ -2,13 +2,15 @@
 #include "ui/widgets/Palette.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace chatdesk {
 
 YouTubeErrorPanel::YouTubeErrorPanel(QWidget *parent)
-    : QWidget(parent), _message(new QLabel), _code(new QLabel) {
+    : QWidget(parent), _message(new QLabel), _code(new QLabel),
+      _watchElsewhere(new QPushButton(QStringLiteral("Watch on YouTube"))) {
     setObjectName(QStringLiteral("youTubeError"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -25,12 +27,19 @@ YouTubeErrorPanel::YouTubeErrorPanel(QWidget *parent)
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
     }
+    _watchElsewhere->setObjectName(QStringLiteral("youTubeWatchElsewhere"));
+    _watchElsewhere->setToolTip(QStringLiteral("Open the video in the browser"));
+    _watchElsewhere->hide();
+    connect(_watchElsewhere, &QPushButton::clicked, this,
+            &YouTubeErrorPanel::watchElsewhereRequested);
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->addStretch();
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addWidget(_message);
     column->addWidget(_code);
+    column->addWidget(_watchElsewhere, 0, Qt::AlignHCenter);
     column->addStretch();
 }
 
@@ -58,13 +67,15 @@ void YouTubeErrorPanel::showError(int code, const QString &text) {
     _message->setText(messageFor(code, text));
     _code->setText(QStringLiteral("Error Code: %1").arg(code));
     _code->show();
+    _watchElsewhere->hide();
 }
 
-void YouTubeErrorPanel::showUnreachable() {
+void YouTubeErrorPanel::showUnreachable(bool canWatchElsewhere) {
     _message->setText(QStringLiteral("YouTube could not be reached. Check the connection and "
                                      "open the video again."));
     _code->clear();
     _code->hide();
+    _watchElsewhere->setVisible(canWatchElsewhere);
 }
 
 } // namespace chatdesk

@@ -14,6 +14,7 @@
 #include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -88,9 +89,17 @@ YouTubePage::YouTubePage(const QString &entryText, UrlLauncher &launcher, const 
     column->addWidget(_box);
     column->addStretch();
     _layers->addWidget(_error);
+    connect(_error, &YouTubeErrorPanel::watchElsewhereRequested, this, [this] {
+        QUrl watch(QStringLiteral("https://www.youtube.com/watch"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("v"), *_videoId);
+        watch.setQuery(query);
+        openOutside(watch);
+    });
 
-    if (const std::optional<QString> id = YouTubeVideoId::fromText(entryText))
-        startPlayer(*id, apiUrl);
+    _videoId = YouTubeVideoId::fromText(entryText);
+    if (_videoId)
+        startPlayer(*_videoId, apiUrl);
     else
         fail(1);
 }
@@ -148,7 +157,7 @@ void YouTubePage::fail(int code) {
 void YouTubePage::failUnreachable() {
     if (_state != State::Loading)
         return;
-    _error->showUnreachable();
+    _error->showUnreachable(_videoId.has_value());
     _layers->setCurrentWidget(_error);
     setState(State::Failed);
 }

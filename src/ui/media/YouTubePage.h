@@ -4,6 +4,8 @@
 #include "ui/media/MediaPage.h"
 #include "ui/players/YouTubePlayerHost.h"
 
+#include <optional>
+
 class QStackedLayout;
 
 namespace chatdesk {
@@ -54,6 +56,8 @@ private:
     void setState(State state);
 
     QString _entryText;
+    // Checked: an id that goes into an address only as a value of its query.
+    std::optional<QString> _videoId;
     UrlLauncher &_launcher;
     State _state = State::Loading;
     QWidget *_box;

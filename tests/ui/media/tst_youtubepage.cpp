@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QOpenGLContext>
+#include <QPushButton>
 #include <QTest>
 #include <QWebEngineProfile>
 
@@ -144,6 +145,8 @@ private Q_SLOTS:
         QCOMPARE(errorText("youTubeErrorCode"), QStringLiteral("Error Code: 1"));
         QCOMPARE(_page->errorPanel()->findChild<QLabel *>("youTubeErrorMessage")->textFormat(),
                  Qt::PlainText);
+        // No id, nothing to watch elsewhere either.
+        QVERIFY(!page->findChild<QPushButton *>("youTubeWatchElsewhere")->isVisible());
     }
 
     void thePlayerGetsTheIdAndTheSettings_data() {
@@ -199,10 +202,16 @@ private Q_SLOTS:
         QCOMPARE(YouTubeErrorPanel::messageFor(3, "x"), QStringLiteral("Unknown Error"));
     }
 
+    // Out of reach, the video is still offered in the browser, at YouTube's own address.
     void youTubeOutOfReachSaysSo() {
         YouTubePage *page = open("dQw4w9WgXcQ", "http://127.0.0.1:1/iframe_api");
         QTRY_COMPARE_WITH_TIMEOUT(page->state(), YouTubePage::State::Failed, 30000);
         QVERIFY(errorText("youTubeErrorMessage").startsWith("YouTube could not be reached"));
+        auto *watch = page->findChild<QPushButton *>("youTubeWatchElsewhere");
+        QVERIFY(watch && watch->isVisible());
+        watch->click();
+        QCOMPARE(_launcher.launched,
+                 QList<QUrl>{QUrl("https://www.youtube.com/watch?v=dQw4w9WgXcQ")});
     }
 
     // A web engine that cannot start would end the program at its first page: the page says

@@ -100,9 +100,11 @@ Navigator::Navigator(QWidget *home, QWidget *parent) : QWidget(parent), _stack(n
         if (!backKeys.contains(key))
             backKeys.append(key);
     }
+    // Window-wide: a page whose focused control went away (a player that failed, a view that was
+    // hidden) leaves no widget with the keyboard, and the keys must still lead back.
     auto *backKey = new QShortcut(this);
     backKey->setKeys(backKeys);
-    backKey->setContext(Qt::WidgetWithChildrenShortcut);
+    backKey->setContext(Qt::WindowShortcut);
     connect(backKey, &QShortcut::activated, this, [this] {
         // Over a question open on the window, Esc answers the question, as in the question
         // itself; the screens behind it stay.

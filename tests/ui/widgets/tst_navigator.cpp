@@ -166,6 +166,25 @@ private slots:
         QCOMPARE(guard.asked, QList<Navigator::Leave>{Navigator::Leave::Back});
     }
 
+    // A page whose focused control went away (a player that failed, a view that was hidden)
+    // leaves the window without a focused widget: the back keys still leave the page.
+    void theBackKeysWorkWithNothingFocused_data() {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Alt+Left") << QKeySequence(Qt::AltModifier | Qt::Key_Left);
+    }
+    void theBackKeysWorkWithNothingFocused() {
+        QFETCH(QKeySequence, key);
+        auto *page = new QLineEdit;
+        _navigator->push(page, TitleBar{"Video clip by @ann"});
+        _navigator->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(_navigator.get()));
+        page->clearFocus();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QTest::keySequence(_navigator->window(), key);
+        QCOMPARE(_navigator->current(), _home);
+    }
+
     void closingAPageGivesTheFocusBack_data() {
         QTest::addColumn<QKeySequence>("key");
         QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);

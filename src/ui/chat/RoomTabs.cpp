@@ -1,9 +1,9 @@
 #include "ui/chat/RoomTabs.h"
 
 #include "session/SharedState.h"
+#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
-#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 

@@ -3,8 +3,8 @@
 #include "core/PresentUserList.h"
 #include "session/SharedState.h"
 #include "ui/chat/UserRowDelegate.h"
-#include "ui/services/ImageCache.h"
 #include "ui/lists/PaintedListAccessible.h"
+#include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
 
 #include <QAccessibleActionInterface>

@@ -4,8 +4,8 @@
 #include "core/EntryFacts.h"
 #include "session/SharedState.h"
 #include "ui/content/EntryText.h"
-#include "ui/services/ImageCache.h"
 #include "ui/lists/PaintedListAccessible.h"
+#include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SteadyScrollBar.h"
 

@@ -12,8 +12,8 @@
 #include "ui/content/RepaintDecision.h"
 #include "ui/content/RowsOnView.h"
 #include "ui/content/TextSelection.h"
-#include "ui/widgets/AvatarPainter.h"
 #include "ui/lists/PaintedItems.h"
+#include "ui/widgets/AvatarPainter.h"
 #include "ui/widgets/RebuildPass.h"
 
 #include <QAbstractScrollArea>

@@ -5,6 +5,7 @@
 // kind has been opened and closed (its modules are loaded by then), and after each round; what a
 // round leaves behind should not add up. Also the longest a page took to close, its players
 // released: the window is frozen meanwhile.
+#include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "platform/FreedMemory.h"
 #include "session/SharedState.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
@@ -37,14 +37,7 @@ int fail(const char *what) {
 }
 
 double rssMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+    return double(processStatusKiB("VmRSS")) / 1024.0;
 }
 
 QStringList ordinaryMedia(const QString &site) {

@@ -2,11 +2,11 @@
 // Each count is taken by a fresh process of this program (so that one flood's leftovers do not
 // count for another), which reads every ping of ping-flood-server.js and prints its memory once
 // the flood's last frame has come.
+#include "bench/ProcessStatus.h"
 #include "net/WebSocketTransport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
@@ -22,19 +22,6 @@ namespace {
 constexpr int frameMs = 50;
 constexpr int busyMsPerFrame = 40;
 
-// What the process holds now, not its high-water mark: memory that stays after the flood is what
-// counts here.
-long rssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 // The client's side: prints "RSS-KiB HEAP-IN-USE-KiB" after the flood (the heap counts what the
 // allocator handed out, mapped blocks included), or nothing on failure.
 int takeFlood(const QString &port, const QString &count) {
@@ -44,7 +31,7 @@ int takeFlood(const QString &port, const QString &count) {
         if (text != QLatin1String("end"))
             return;
         const struct mallinfo2 heap = mallinfo2();
-        std::printf("%ld %zu\n", rssKiB(), (heap.uordblks + heap.hblkhd) / 1024);
+        std::printf("%ld %zu\n", processStatusKiB("VmRSS"), (heap.uordblks + heap.hblkhd) / 1024);
         exitCode = 0;
         QCoreApplication::quit();
     });

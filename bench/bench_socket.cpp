@@ -3,6 +3,7 @@
 // Node's socket.io-client receiving the same stream from the same server in the same run, and with
 // a bare QWebSocket that only counts the frames: the most any client built on QWebSocket could do,
 // which reads every arrival on its own.
+#include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -45,19 +45,6 @@ QJsonObject flood(DevServer &server, const QString &to) {
                            {"count", messages},
                            {"chanid", "main"},
                            {"msg", "message number {i} with some ordinary text in it"}});
-}
-
-// The high-water mark of this process's memory. (getrusage would do here, but not for the
-// reference client: a child's figure starts from its parent's at the fork.)
-long peakRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 double cpuSeconds() {
@@ -216,8 +203,10 @@ int main(int argc, char **argv) {
     for (int r = 0; r < rounds; ++r) {
         if (!nativeIntake(native[r]))
             return fail("chatdesk did not get every message");
+        // The high-water mark: getrusage would do here, but not for the reference client, whose
+        // figure as a child starts from its parent's at the fork.
         if (r == 0)
-            nativeRss = peakRssKiB();
+            nativeRss = processStatusKiB("VmHWM");
         if (!bareSocketIntake(server, bare[r]))
             return fail("the bare socket did not get every message");
         if (!referenceIntake(reference[r], referenceRss))

@@ -2,6 +2,7 @@
 // offscreen platform unless a display is given), side by side with Node's socket.io-client taking
 // the same flood from the same server in the same run. Half the flood is plain text, half carries
 // markup. Measured twice: with the flooded room on view, and with another room on view.
+#include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -82,17 +82,6 @@ double cpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-long peakRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 // The clock of the server's {now}, Node's process.hrtime.
@@ -340,7 +329,7 @@ int main(int argc, char **argv) {
         return fail("chatdesk did not get every message of the more rooms");
     giveUp.stop();
     QTest::qWait(100);
-    const long nativePeak = peakRssKiB();
+    const long nativePeak = processStatusKiB("VmHWM");
     shared.session.disconnect();
     double unused = 0;
     if (!referenceIntake(QStringLiteral("main"), unused, true))

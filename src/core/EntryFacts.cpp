@@ -35,7 +35,8 @@ QString addressOf(const ChatEntry &entry) {
         entry);
 }
 
-QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName) {
+QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName,
+                       const QString &time) {
     if (flag == QLatin1String("connected"))
         return QStringLiteral("Welcome ") + nickname + QStringLiteral(", you are in room ") +
                roomName + QStringLiteral("..");
@@ -44,11 +45,17 @@ QString noticeSentence(const QString &flag, const QString &nickname, const QStri
         return nickname + QStringLiteral(" has join the room..");
     if (flag == QLatin1String("left"))
         return nickname + QStringLiteral(" has left the room..");
+    if (flag == ServerNotice::connectionLost)
+        return QStringLiteral("Connection lost at ") + time;
+    if (flag == ServerNotice::reconnected)
+        return QStringLiteral("Reconnected at ") + time +
+               QStringLiteral(", messages sent in between are not shown");
     return QString();
 }
 
 QString noticeText(const ServerNotice &notice) {
-    return noticeSentence(notice.flag(), notice.nickname(), notice.roomName().value_or(QString()));
+    return noticeSentence(notice.flag(), notice.nickname(), notice.roomName().value_or(QString()),
+                          notice.time());
 }
 
 QString textOf(const ChatEntry &entry) {

@@ -16,8 +16,10 @@ QString senderOf(const ChatEntry &entry);
 // page when the entry holds only the video's id; empty for a message or a notice.
 QString addressOf(const ChatEntry &entry);
 
-// The sentence a notice shows, with the names written into it as given.
-QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName);
+// The sentence a notice shows, with the names (and a connection notice's time) written into it
+// as given.
+QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName,
+                       const QString &time = QString());
 QString noticeText(const ServerNotice &notice);
 
 // The text an entry shows whole: a message's, a notice's sentence, a media entry's address.

@@ -69,6 +69,10 @@ class Control {
       'refuse-next': (b) => this._refuseNext(b),
       'error-event': (b) => this._errorEvent(b),
       'hang-next': (b) => this._hangNext(b),
+      'set-lobby': (b) => {
+        this._chat.setLobby(field(b, 'chanid', 'string'), field(b, 'name', 'string'));
+        return {};
+      },
       'login-reply': (b) => this._loginReply(b),
       'received': (b) => ({ events: this._matchingReceived(b) }),
       'wait-received': (b) => this._waitReceived(b),

@@ -54,6 +54,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::roomAdded, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::roomRemoved, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::entriesTaken, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
         if (roomId != this->roomId())
             return;

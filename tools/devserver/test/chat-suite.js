@@ -335,6 +335,24 @@ function chatSuite(engine) {
         second.close();
       });
 
+      test('set-lobby greets later connections into another room, where they chat', async () => {
+        await control(server.base, { cmd: 'set-lobby', chanid: 'hall', name: 'Hall' });
+        try {
+          const a = track(await join(server.base, 'Hallway'));
+          assert.equal(a.greeting.public.chanid, 'hall');
+          assert.equal(a.greeting.public.channel, 'Hall');
+          const message = next(a.socket, 'clientsMsgs');
+          a.socket.emit('message', { msg: 'in the hall', chanid: 'hall' });
+          assert.equal((await message).chanid, 'hall');
+          a.socket.close();
+        } finally {
+          await control(server.base, { cmd: 'set-lobby', chanid: 'main', name: 'Lobby' });
+        }
+        const b = track(await join(server.base, 'Hallway2'));
+        assert.equal(b.greeting.public.chanid, 'main');
+        b.socket.close();
+      });
+
       test('received logs what clients sent, in order, until cleared', async () => {
         await control(server.base, { cmd: 'clear-received' });
         const a = track(await join(server.base, 'India'));

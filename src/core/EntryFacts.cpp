@@ -84,6 +84,29 @@ QString kindName(const ChatEntry &entry) {
         entry);
 }
 
+namespace {
+
+const QString pendingNote = QStringLiteral("not sent yet");
+
+bool isPending(const ChatEntry &entry) {
+    const auto *message = std::get_if<TextMessage>(&entry);
+    return message && message->isPending();
+}
+
+} // namespace
+
+QString shownTime(const ChatEntry &entry) {
+    return std::visit(
+        [&entry](const auto &item) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ServerNotice>)
+                return item.time();
+            else
+                return isPending(entry) ? item.time() + QStringLiteral(", ") + pendingNote
+                                        : item.time();
+        },
+        entry);
+}
+
 QString spokenText(const ChatEntry &entry) {
     return std::visit(
         [&entry](const auto &item) -> QString {
@@ -93,8 +116,8 @@ QString spokenText(const ChatEntry &entry) {
             } else {
                 const QString what =
                     std::is_same_v<Kind, TextMessage> ? textOf(entry) : kindName(entry);
-                return item.nickname() + QStringLiteral(", ") + item.time() + QStringLiteral(": ") +
-                       what;
+                return item.nickname() + QStringLiteral(", ") + shownTime(entry) +
+                       QStringLiteral(": ") + what;
             }
         },
         entry);

@@ -29,7 +29,11 @@ QString textOf(const ChatEntry &entry);
 // message or a notice.
 QString kindName(const ChatEntry &entry);
 
-// The entry as a screen reader says it: who, when and what.
+// The entry as a screen reader says it: who, when and what, and that a pending message is not
+// sent yet.
 QString spokenText(const ChatEntry &entry);
+
+// When the entry happened as its row shows it: a pending message's time says it is not sent yet.
+QString shownTime(const ChatEntry &entry);
 
 } // namespace chatdesk

@@ -83,7 +83,7 @@ QList<QRect> RoomTabs::faces() const {
     int x = gap;
     for (const RoomTab &tab : _pool.tabs()) {
         const int width =
-            std::clamp(metrics.horizontalAdvance(drawnLine(tab.roomName())) + 2 * facePadding,
+            std::clamp(metrics.horizontalAdvance(drawnLine(label(tab))) + 2 * facePadding,
                        faceMinWidth, faceMaxWidth);
         faces.append(QRect(x, faceTop, width, faceHeight));
         x += width + gap;
@@ -94,7 +94,7 @@ QList<QRect> RoomTabs::faces() const {
 QStringList RoomTabs::layoutKey() const {
     QStringList key;
     for (const RoomTab &tab : _pool.tabs())
-        key << tab.id() << tab.roomName();
+        key << tab.id() << label(tab);
     key << _user.roomInFocus();
     return key;
 }
@@ -172,9 +172,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
         painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
-        const QString label = painter.fontMetrics().elidedText(
-            drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
-        EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
+        const QString shown = painter.fontMetrics().elidedText(
+            drawnLine(label(tab)), Qt::ElideRight, face.width() - 2 * facePadding);
+        EmojiText::drawLine(painter, face, Qt::AlignHCenter, shown, TextDirection::of(shown));
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())
@@ -354,9 +354,18 @@ QString RoomTabs::itemName(int row) {
 
 QString RoomTabs::itemDescription(int row) {
     const RoomTab &tab = _pool.tabs().at(row);
+    const QString closed = _pool.isRoomClosed(tab.id()) ? closedNote : QString();
     if (tab.id() == _user.defaultRoomId())
-        return {};
-    return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
+        return closed;
+    return (closed.isEmpty() ? QString() : closed + QStringLiteral(", ")) +
+           QString::number(tab.unreadCount()) + QStringLiteral(" unread");
+}
+
+// A room the server took the user out of stays to be read, and says so on its face.
+QString RoomTabs::label(const RoomTab &tab) const {
+    return _pool.isRoomClosed(tab.id())
+               ? tab.roomName() + QStringLiteral(" (") + closedNote + QLatin1Char(')')
+               : tab.roomName();
 }
 
 int RoomTabs::currentRow() {

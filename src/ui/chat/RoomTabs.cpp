@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
+#include <cmath>
+
 namespace chatdesk {
 
 namespace {
@@ -78,13 +80,14 @@ QSize RoomTabs::sizeHint() const {
 }
 
 QList<QRect> RoomTabs::faces() const {
-    const QFontMetrics metrics(_labelFont);
+    // Measured to the fraction and rounded up: a label rounded down to the pixel is elided.
+    const QFontMetricsF metrics(_labelFont);
     QList<QRect> faces;
     int x = gap;
     for (const RoomTab &tab : _pool.tabs()) {
-        const int width =
-            std::clamp(metrics.horizontalAdvance(drawnLine(label(tab))) + 2 * facePadding,
-                       faceMinWidth, faceMaxWidth);
+        const int width = std::clamp(
+            int(std::ceil(metrics.horizontalAdvance(drawnLine(label(tab))))) + 2 * facePadding,
+            faceMinWidth, faceMaxWidth);
         faces.append(QRect(x, faceTop, width, faceHeight));
         x += width + gap;
     }

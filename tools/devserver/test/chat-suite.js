@@ -335,6 +335,16 @@ function chatSuite(engine) {
         second.close();
       });
 
+      test('reject-next turns the next attempts away, then lets the client in', async () => {
+        await control(server.base, { cmd: 'reject-next', count: 2 });
+        const { token } = await control(server.base, { cmd: 'issue-token', nickname: 'Kilo' });
+        const socket = track(connect(server.base, token, { reconnection: true, reconnectionDelay: 50 }));
+        await next(socket, 'connect_error');
+        await next(socket, 'connect_error');
+        await next(socket, 'private');
+        socket.close();
+      });
+
       test('set-lobby greets later connections into another room, where they chat', async () => {
         await control(server.base, { cmd: 'set-lobby', chanid: 'hall', name: 'Hall' });
         try {

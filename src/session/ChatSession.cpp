@@ -233,8 +233,11 @@ void ChatSession::onDisconnect(const QJsonValue &) {
 }
 
 // A drop before the greeting of the connection after it marks nothing more: the gap is one.
+// Whoever was typing is not heard of again on this connection: the typing line goes.
 void ChatSession::keepChatAcrossDrop() {
     SharedState &shared = context().shared();
+    shared.typingState.setTyping(false);
+    shared.typingState.setUsername(QString());
     if (!std::exchange(_gapOpen, true)) {
         shared.pool.addEntryToEveryRoom(
             ServerNotice::connectionNotice(ServerNotice::connectionLost, clockNow()));

@@ -179,6 +179,8 @@ private Q_SLOTS:
         QVERIFY(emitToAnn("clientsMsgs", fromBob("pv1", "two in private")));
         QTRY_COMPARE(pool().tabs().at(1).unreadCount(), 2);
         pool().focusRoom("pv2");
+        QVERIFY(emitToAnn("istyping", QJsonObject{{"chanid", "pv2"}, {"username", "carl"}}));
+        QTRY_VERIFY(state().typingState.isTyping());
         const QStringList mainBefore = texts("main");
         const QStringList pv1Before = texts("pv1");
         const qsizetype users = pool().users().size();
@@ -187,6 +189,7 @@ private Q_SLOTS:
         QVERIFY(drop(how));
         const QString droppedBy = clockNow();
         QVERIFY(state().status.reconnecting());
+        QVERIFY(!state().typingState.isTyping());
         QCOMPARE(pool().tabs().size(), 3);
         for (const char *room : {"main", "pv1", "pv2"}) {
             QVERIFY2(pool().isRoomClosed(room), qPrintable(room));

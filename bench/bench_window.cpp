@@ -1,7 +1,9 @@
 // The whole program under a flood of chat messages: the main window, signed in and shown (on the
 // offscreen platform unless a display is given), side by side with Node's socket.io-client taking
 // the same flood from the same server in the same run. Half the flood is plain text, half carries
-// markup. Measured twice: with the flooded room on view, and with another room on view.
+// markup. Measured twice: with the flooded room on view, and with another room on view. Then,
+// with eleven full rooms, the connection drops again and again: the time from each greeting to
+// the kept chat on screen beside that of the new chat at sign-in, and the memory.
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SharedState.h"
@@ -35,6 +37,8 @@ const QString otherRoom = QStringLiteral("pv-bench");
 // After the floods, for the peak of memory: this many more rooms of this many messages each.
 constexpr int moreRooms = 10;
 constexpr int perRoom = 5000;
+// Then the connection drops this many times, each time coming back to the kept chat.
+constexpr int drops = 100;
 
 QString moreRoom(int index) {
     return QStringLiteral("pv-more%1").arg(index);
@@ -105,17 +109,56 @@ bool stream(DevServer &server, const QString &to) {
         .toBool();
 }
 
+// From a greeting (the user's record filled) to the end of the first frame in which the message
+// pane painted, online: the chat on screen, new or kept across a drop.
+class GreetingToScreen {
+public:
+    explicit GreetingToScreen(const MessagePool &pool) : _pool(pool) {}
+
+    void greetingCame() {
+        _greeted = monotonicNs();
+        _waiting = true;
+        _painted = false;
+        lastMs = -1;
+    }
+    void panePainted() {
+        if (_waiting && _pool.online())
+            _painted = true;
+    }
+    void frameDone() {
+        if (_waiting && _painted) {
+            lastMs = double(monotonicNs() - _greeted) / 1e6;
+            _waiting = false;
+        }
+    }
+
+    double lastMs = -1;
+
+private:
+    const MessagePool &_pool;
+    qint64 _greeted = 0;
+    bool _waiting = false;
+    bool _painted = false;
+};
+
 // Tells when a frame of the window is done: its pixels are then with the screen.
 class FrameWatch : public QApplication {
 public:
     using QApplication::QApplication;
     std::function<void()> frameDone;
+    GreetingToScreen *greeting = nullptr;
 
     bool notify(QObject *receiver, QEvent *event) override {
         const bool frame = event->type() == QEvent::UpdateRequest;
+        // The pane paints on its viewport.
+        if (greeting && event->type() == QEvent::Paint && receiver->parent() &&
+            qobject_cast<ContentPane *>(receiver->parent()))
+            greeting->panePainted();
         const bool result = QApplication::notify(receiver, event);
         if (frame && frameDone)
             frameDone();
+        if (frame && greeting)
+            greeting->frameDone();
         return result;
     }
 };
@@ -163,9 +206,15 @@ int main(int argc, char **argv) {
     AppConfig config(server.url().toString(), server.url().toString());
 
     MainWindow window;
+    SharedState &shared = window.shared();
+    GreetingToScreen greeting(shared.pool);
+    app.greeting = &greeting;
+    QObject::connect(&shared.user, &SignedInUser::changed, [&] { greeting.greetingCame(); });
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
-    SharedState &shared = window.shared();
+    if (!QTest::qWaitFor([&] { return greeting.lastMs >= 0; }, 10000))
+        return fail("the new chat did not come on screen");
+    const double newChatMs = greeting.lastMs;
     // A second room, a private one, which takes the flood while the lobby is on view.
     openPrivateRoom(server, QStringLiteral("native"), otherRoom);
     if (!QTest::qWaitFor([&] { return shared.pool.hasRoom(otherRoom); }, 10000))
@@ -330,6 +379,24 @@ int main(int argc, char **argv) {
     giveUp.stop();
     QTest::qWait(100);
     const long nativePeak = processStatusKiB("VmHWM");
+
+    // Drops, with the lobby and the ten more rooms full: each greeting finds them kept. The first
+    // settles what a drop allocates once; memory is read after it and after the rest.
+    std::vector<double> keptChatMs;
+    long afterFirstDrop = 0;
+    for (int drop = 0; drop <= drops; ++drop) {
+        if (!server.control({{"cmd", "drop"}, {"to", "native"}}).value("ok").toBool() ||
+            !QTest::qWaitFor([&] { return !shared.pool.online(); }, 10000))
+            return fail("the connection did not drop");
+        greeting.lastMs = -1;
+        if (!QTest::qWaitFor([&] { return greeting.lastMs >= 0; }, 20000))
+            return fail("the kept chat did not come back on screen");
+        keptChatMs.push_back(greeting.lastMs);
+        if (drop == 0)
+            afterFirstDrop = processStatusKiB("VmRSS");
+    }
+    const long afterDrops = processStatusKiB("VmRSS");
+    app.greeting = nullptr;
     shared.session.disconnect();
     double unused = 0;
     if (!referenceIntake(QStringLiteral("main"), unused, true))
@@ -362,5 +429,15 @@ int main(int argc, char **argv) {
                 moreRooms, perRoom, nativePeak / 1024.0, referencePeak / 1024.0);
     std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 1.0)\n",
                 double(nativePeak) / referencePeak);
+    std::printf("greeting to the chat on screen: kept across a drop, %d rooms x %d and the "
+                "lobby, median of %d drops %.1f ms (p90 %.1f ms); new chat at sign-in %.1f ms\n",
+                moreRooms, perRoom, drops, median(keptChatMs), percentile(keptChatMs, 0.9),
+                newChatMs);
+    std::printf("ratio kept chat/new chat, greeting to the chat on screen: %.2f\n",
+                median(keptChatMs) / newChatMs);
+    std::printf("memory after %d drops with %d rooms x %d: %.1f MiB, after the first %.1f MiB\n",
+                drops, moreRooms, perRoom, afterDrops / 1024.0, afterFirstDrop / 1024.0);
+    std::printf("ratio after %d drops/after the first, memory: %.2f (goal: at most 1.05)\n", drops,
+                double(afterDrops) / afterFirstDrop);
     return 0;
 }

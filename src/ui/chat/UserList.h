@@ -61,6 +61,7 @@ private:
     const SignedInUser &_user;
     UserRowDelegate *_rows;
     QPersistentModelIndex _pressed;
+    QString _currentBeforeReset;
     QTimer _spinner;
 };
 

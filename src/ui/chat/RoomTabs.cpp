@@ -1,7 +1,6 @@
 #include "ui/chat/RoomTabs.h"
 
 #include "session/SharedState.h"
-#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
@@ -32,13 +31,12 @@ const QColor focusedFace = QColor::fromRgba(Palette::focusedTab);
 const QColor idleFace = QColor::fromRgba(Palette::idleTab);
 const QColor idleLabel = QColor::fromRgba(Palette::idleTabText);
 const QColor badgeColor = QColor::fromRgba(Palette::unreadBadge);
-
-constexpr int focusMarkWidth = 2;
 const QString closeAction = QStringLiteral("Close");
 } // namespace
 
 RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
-    : QAbstractScrollArea(parent), _pool(shared.pool), _user(shared.user) {
+    : PaintedList(Qt::Horizontal, QAccessible::PageTabList, QAccessible::PageTab, parent),
+      _pool(shared.pool), _user(shared.user) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -188,11 +186,8 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(tab.unreadCount()));
     }
-    if (hasFocus() && currentRow() >= 0) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), focusMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(tabRect(currentRow()).adjusted(1, 1, -1, -1));
-    }
+    if (hasFocus() && currentRow() >= 0)
+        paintFocusMark(painter, tabRect(currentRow()));
 }
 
 void RoomTabs::mousePressEvent(QMouseEvent *event) {
@@ -286,49 +281,14 @@ void RoomTabs::closeTab(const QString &roomId) {
 
 namespace chatdesk {
 
-void RoomTabs::moveCursor(int index) {
-    const QList<RoomTab> &tabs = _pool.tabs();
-    if (tabs.isEmpty())
-        return;
-    index = std::clamp(index, 0, int(tabs.size()) - 1);
-    _cursorRoomId = tabs.at(index).id();
-    ensureVisible(index);
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
-}
-
 void RoomTabs::keyPressEvent(QKeyEvent *event) {
     const int current = currentRow();
     const bool closing = event->key() == Qt::Key_Delete ||
                          (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
-    if (event->key() == Qt::Key_Left)
-        moveCursor(current - 1);
-    else if (event->key() == Qt::Key_Right)
-        moveCursor(current + 1);
-    else if (event->key() == Qt::Key_Home)
-        moveCursor(0);
-    else if (event->key() == Qt::Key_End)
-        moveCursor(int(_pool.tabs().size()) - 1);
-    else if (current >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                              event->key() == Qt::Key_Space))
-        doItemAction(current, QAccessibleActionInterface::pressAction());
-    else if (current >= 0 && closing)
-        closeTab(_pool.tabs().at(current).id());
-    else
-        return QAbstractScrollArea::keyPressEvent(event);
+    if (!closing || current < 0)
+        return PaintedList::keyPressEvent(event);
+    closeTab(_pool.tabs().at(current).id());
     event->accept();
-}
-
-void RoomTabs::focusInEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusInEvent(event);
-    _cursorRoomId = _user.roomInFocus();
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
-}
-
-void RoomTabs::focusOutEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
 }
 
 int RoomTabs::itemCount() {
@@ -359,9 +319,8 @@ QString RoomTabs::itemDescription(int row) {
     return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
 }
 
-int RoomTabs::currentRow() {
-    const int cursor = rowOfKey(_cursorRoomId);
-    return cursor >= 0 ? cursor : rowOfKey(_user.roomInFocus());
+int RoomTabs::restingRow() {
+    return rowOfKey(_user.roomInFocus());
 }
 
 bool RoomTabs::isItemSelected(int row) {
@@ -381,7 +340,7 @@ void RoomTabs::doItemAction(int row, const QString &action) {
         closeTab(roomId);
         return;
     }
-    _cursorRoomId = roomId;
+    setCurrentKey(roomId);
     focusTab(row);
 }
 

@@ -4,6 +4,7 @@
 #include "core/EntryFacts.h"
 #include "session/SharedState.h"
 #include "ui/content/EntryText.h"
+#include "ui/lists/FocusMark.h"
 #include "ui/lists/PaintedListAccessible.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int spinnerFrameMs = 33;
 constexpr int spinnerTurnMs = 1333;
 constexpr int wheelStep = 24;
-constexpr int focusMarkWidth = 2;
 // How much of a highlight shows through on an entry selected whole, whose own look stays.
 constexpr int wholeEntryHighlightAlpha = 90;
 
@@ -34,8 +34,8 @@ constexpr int wholeEntryHighlightAlpha = 90;
 
 ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                          SnackbarHost &snackbars, QWidget *parent)
-    : QAbstractScrollArea(parent), _shared(shared), _avatars(images),
-      _painter(_avatars, shared.user), _heights(_painter),
+    : PaintedList(Qt::Vertical, QAccessible::List, QAccessible::ListItem, parent), _shared(shared),
+      _avatars(images), _painter(_avatars, shared.user), _heights(_painter),
       _actions(shared.input, launcher, snackbars), _find(*this, [this] { return room(); }) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -175,9 +175,9 @@ bool ContentPane::moveForNewEntries() {
     // The focus frame stays where it is: its top edge comes back, its bottom edge goes away.
     if (hasFocus()) {
         const int width = viewport()->width();
-        // The frame's edge covers focusMarkWidth rows; twice that leaves room for a scaled
+        // The frame's edge covers FocusMark::width rows; twice that leaves room for a scaled
         // screen's rounding.
-        const int band = 2 * focusMarkWidth;
+        const int band = 2 * FocusMark::width;
         viewport()->update(0, 0, width, band);
         viewport()->update(0, viewport()->height() - moved - band, width, band);
     }
@@ -268,23 +268,15 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
     bool loading = false;
     const int selected = selectedIndex();
-    const QColor mark = palette().color(QPalette::Highlight);
     for (const RowsOnView::Row &placed : rows) {
         const QRect row = view.rectOf(placed);
         loading |= _painter.paint(painter, room.at(placed.index), row, phase);
         paintMarks(painter, room, placed.index, row);
-        if (int(placed.index) == selected) {
-            // An outline only: the entry's own colours (a mention's yellow) stay as they are.
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(mark, focusMarkWidth, hasFocus() ? Qt::SolidLine : Qt::DotLine));
-            painter.drawRect(row.adjusted(1, 1, -1, -1));
-        }
+        if (int(placed.index) == selected)
+            paintFocusMark(painter, row);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(mark, focusMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
-    }
+    if (hasFocus())
+        paintFocusMark(painter, viewport()->rect());
     // The spinner's frames paint the whole view, which tells when no entry loads any more.
     if (loading && !_spinner.isActive())
         _spinner.start();
@@ -464,24 +456,13 @@ void ContentPane::showMatch(quint64 number) {
 }
 
 int ContentPane::selectedIndex() {
-    const NumberedRoom room = this->room();
-    if (_selectedRoom != room.id() || !room.holds(_selectedNumber))
-        return -1;
-    return int(room.indexOf(_selectedNumber));
+    const int row = currentRow();
+    return row < 0 ? -1 : _items.mirror(row);
 }
 
 void ContentPane::selectIndex(int index, bool scroll) {
     sync();
-    const NumberedRoom room = this->room();
-    if (room.empty())
-        return;
-    index = std::clamp(index, 0, int(room.size()) - 1);
-    _selectedRoom = room.id();
-    _selectedNumber = room.numberAt(size_t(index));
-    if (scroll)
-        scrollIntoView(index);
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
+    setCurrentRow(_items.mirror(index), scroll);
 }
 
 void ContentPane::scrollIntoView(int index) {
@@ -539,44 +520,19 @@ void ContentPane::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    const int count = int(room().size());
-    const int selected = selectedIndex();
-    const int page = std::max(1, int(onView().rows().size()) - 1);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        selectIndex(selected < 0 ? 0 : selected + 1);
-        break;
-    case Qt::Key_Down:
-        selectIndex(selected < 0 ? 0 : selected - 1);
-        break;
-    case Qt::Key_PageUp:
-        selectIndex(selected < 0 ? 0 : selected + page);
-        break;
-    case Qt::Key_PageDown:
-        selectIndex(selected < 0 ? 0 : selected - page);
-        break;
-    case Qt::Key_Home:
-        selectIndex(count - 1);
-        break;
-    case Qt::Key_End:
-        selectIndex(0);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        activate(selected);
-        break;
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-        if (event->key() == Qt::Key_F10 && event->modifiers() != Qt::ShiftModifier)
-            return QAbstractScrollArea::keyPressEvent(event);
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const int selected = selectedIndex();
         if (const QRect row = entryRect(selected); !row.isNull())
             openMenu(selected, viewport()->mapToGlobal(row.center()));
-        break;
-    default:
-        return QAbstractScrollArea::keyPressEvent(event);
+        event->accept();
+        return;
     }
-    event->accept();
+    PaintedList::keyPressEvent(event);
+}
+
+int ContentPane::pageRows() {
+    return std::max(1, int(onView().rows().size()) - 1);
 }
 
 void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
@@ -597,26 +553,6 @@ void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
         openMenu(index, viewport()->mapToGlobal(row.center()));
 }
 
-void ContentPane::focusInEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusInEvent(event);
-    sync();
-    // The newest entry is selected, but only the keyboard arriving scrolls to it: a click, or the
-    // focus given back when a page closes, leaves the pane where the user left it.
-    const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
-                            event->reason() == Qt::BacktabFocusReason ||
-                            event->reason() == Qt::ShortcutFocusReason;
-    if (selectedIndex() < 0 && !room().empty())
-        selectIndex(0, byKeyboard);
-    else
-        PaintedListAccessible::currentChanged(this);
-    viewport()->update();
-}
-
-void ContentPane::focusOutEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
 bool ContentPane::announceNewest() {
     sync();
     const NumberedRoom room = this->room();
@@ -625,62 +561,6 @@ bool ContentPane::announceNewest() {
     PaintedListAccessible::rowAdded(this, int(room.size()) - 1);
     Q_EMIT entryAnnounced(0);
     return true;
-}
-
-// The screen reader's rows are read top to bottom, the oldest first: row 0 is the oldest entry.
-size_t ContentPane::indexOfRow(int rowOrIndex) const {
-    return _shared.pool.entries(roomId()).size() - 1 - size_t(rowOrIndex);
-}
-
-int ContentPane::itemCount() {
-    sync();
-    return int(room().size());
-}
-
-QString ContentPane::itemKey(int row) {
-    const NumberedRoom room = this->room();
-    return room.id() + QLatin1Char('#') +
-           QString::number(room.numberAt(room.size() - 1 - size_t(row)));
-}
-
-int ContentPane::rowOfKey(const QString &key) {
-    const qsizetype hash = key.lastIndexOf(QLatin1Char('#'));
-    const NumberedRoom room = this->room();
-    if (hash < 0 || key.left(hash) != room.id())
-        return -1;
-    sync();
-    const quint64 number = key.mid(hash + 1).toULongLong();
-    return room.holds(number) ? int(indexOfRow(int(room.indexOf(number)))) : -1;
-}
-
-QString ContentPane::itemName(int row) {
-    return spokenText(room().at(indexOfRow(row)));
-}
-
-QString ContentPane::itemDescription(int row) {
-    const NumberedRoom room = this->room();
-    return _painter.isMention(room.at(room.size() - 1 - size_t(row)))
-               ? QStringLiteral("mentions you")
-               : QString();
-}
-
-QRect ContentPane::itemRect(int row) {
-    return entryRect(int(indexOfRow(row)));
-}
-
-int ContentPane::currentRow() {
-    const int index = selectedIndex();
-    return index < 0 ? -1 : int(indexOfRow(index));
-}
-
-QStringList ContentPane::itemActions(int row) {
-    return _actions.names(room().at(indexOfRow(row)));
-}
-
-void ContentPane::doItemAction(int row, const QString &action) {
-    // A copy: what the action sets off may change the pool under a reference.
-    const ChatEntry entry = room().at(indexOfRow(row));
-    _actions.perform(entry, action);
 }
 
 } // namespace chatdesk

@@ -27,10 +27,6 @@ constexpr int faceMaxWidth = 240;
 constexpr int gap = 4;
 constexpr int badgeMin = 15;
 constexpr qreal badgeRadius = 8;
-const QColor focusedFace = QColor::fromRgba(Palette::focusedTab);
-const QColor idleFace = QColor::fromRgba(Palette::idleTab);
-const QColor idleLabel = QColor::fromRgba(Palette::idleTabText);
-const QColor badgeColor = QColor::fromRgba(Palette::unreadBadge);
 const QString closeAction = QStringLiteral("Close");
 } // namespace
 
@@ -165,11 +161,11 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             continue;
         const RoomTab &tab = tabs.at(i);
         const bool focused = tab.id() == focus;
-        painter.fillRect(face, focused ? focusedFace : idleFace);
+        painter.fillRect(face, QColor::fromRgba(focused ? Palette::focusedTab : Palette::idleTab));
         if (i == _pressed)
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
-        painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
+        painter.setPen(QColor::fromRgba(focused ? Palette::headerText : Palette::idleTabText));
         const QString label = painter.fontMetrics().elidedText(
             drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
         EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
@@ -179,7 +175,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             continue;
         const qreal radius = std::min(badgeRadius, badge.height() / 2.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(badgeColor);
+        painter.setBrush(QColor::fromRgba(Palette::unreadBadge));
         painter.drawRoundedRect(badge, radius, radius);
         painter.setFont(_badgeFont);
         painter.setPen(QColor::fromRgba(Palette::headerText));

@@ -14,13 +14,9 @@
 
 namespace chatdesk {
 
-namespace {
-constexpr int spinnerFrameMs = 33;
-} // namespace
-
 UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     : QListView(parent), _session(shared.session), _user(shared.user),
-      _rows(new UserRowDelegate(images, this)) {
+      _rows(new UserRowDelegate(images, _rings, this)) {
     // Before the model: an item view tells a screen reader of its model, and the interface it
     // is known by then is the one it keeps.
     PaintedListAccessible::install(staticMetaObject);
@@ -43,9 +39,6 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
             [this] { PaintedListAccessible::rowsChanged(this); });
     connect(this, &QListView::clicked, this, &UserList::openProfile);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
-    // Turns the loading rings; runs only while a row on view waits for its picture.
-    _spinner.setInterval(spinnerFrameMs);
-    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
 }
 
 QRect UserList::rowRect(int index) const {
@@ -63,10 +56,7 @@ int UserList::rowAt(QPoint pos) const {
 void UserList::paintEvent(QPaintEvent *event) {
     _rows->startFrame();
     QListView::paintEvent(event);
-    if (_rows->loading() && !_spinner.isActive())
-        _spinner.start();
-    else if (!_rows->loading())
-        _spinner.stop();
+    _rings.painted(_rows->loading());
 }
 
 void UserList::mousePressEvent(QMouseEvent *event) {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ui/lists/PaintedItems.h"
+#include "ui/widgets/LoadingRings.h"
 
-#include <QElapsedTimer>
 #include <QListView>
 #include <QPersistentModelIndex>
-#include <QTimer>
 
 namespace chatdesk {
 
@@ -61,7 +60,7 @@ private:
     const SignedInUser &_user;
     UserRowDelegate *_rows;
     QPersistentModelIndex _pressed;
-    QTimer _spinner;
+    LoadingRings _rings{[this] { viewport()->update(); }};
 };
 
 } // namespace chatdesk

@@ -2,12 +2,12 @@
 
 #include "ui/widgets/AvatarPainter.h"
 
-#include <QElapsedTimer>
 #include <QStyledItemDelegate>
 
 namespace chatdesk {
 
 class ImageCache;
+class LoadingRings;
 
 // Paints a user of the list: the picture, the nickname over the quote, the VIP or newcomer mark,
 // and a rule under every row but the last.
@@ -18,7 +18,7 @@ public:
     static constexpr int ruleHeight = 16;
     static constexpr int pitch = rowHeight + ruleHeight;
 
-    explicit UserRowDelegate(ImageCache &images, QObject *parent = nullptr);
+    UserRowDelegate(ImageCache &images, const LoadingRings &rings, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -31,8 +31,8 @@ public:
 
 private:
     mutable AvatarPainter _avatars;
+    const LoadingRings &_rings;
     mutable bool _loading = false;
-    QElapsedTimer _clock;
 };
 
 } // namespace chatdesk

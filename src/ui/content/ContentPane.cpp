@@ -24,8 +24,6 @@ namespace chatdesk {
 
 namespace {
 
-constexpr int spinnerFrameMs = 33;
-constexpr int spinnerTurnMs = 1333;
 constexpr int wheelStep = 24;
 // How much of a highlight shows through on an entry selected whole, whose own look stays.
 constexpr int wholeEntryHighlightAlpha = 90;
@@ -66,9 +64,6 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
         _rebuildPass.request();
     });
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
-    _spinner.setInterval(spinnerFrameMs);
-    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
-    _clock.start();
     connect(&_repaint, &RepaintDecision::wholePaintDue, this, &ContentPane::repaintWhole);
     connect(&_actions, &EntryActions::mediaRequested, this, &ContentPane::mediaRequested);
     connect(&_find, &ContentFind::marksChanged, viewport(), qOverload<>(&QWidget::update));
@@ -265,7 +260,7 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     }
     for (const QRect &part : page)
         painter.fillRect(part, QColor::fromRgba(Palette::page));
-    const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
+    const qreal phase = _rings.phase();
     bool loading = false;
     const int selected = selectedIndex();
     for (const RowsOnView::Row &placed : rows) {
@@ -277,11 +272,8 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     }
     if (hasFocus())
         paintFocusMark(painter, viewport()->rect());
-    // The spinner's frames paint the whole view, which tells when no entry loads any more.
-    if (loading && !_spinner.isActive())
-        _spinner.start();
-    else if (!loading && whole)
-        _spinner.stop();
+    // The rings' frames paint the whole view, which tells when no entry loads any more.
+    _rings.painted(loading, whole);
     // Entries measured just now may differ from their estimates.
     const int offset = _offset;
     updateScrollBar();

@@ -15,9 +15,9 @@
 #include "ui/content/TextSelection.h"
 #include "ui/lists/PaintedList.h"
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/LoadingRings.h"
 #include "ui/widgets/RebuildPass.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <optional>
@@ -145,9 +145,8 @@ private:
     std::optional<TextSelection> _selection;
     bool _dragging = false;
     EntryAnnouncer _announcer{announcementGapMs, [this] { return announceNewest(); }};
-    QTimer _spinner;
+    LoadingRings _rings{[this] { viewport()->update(); }};
     RebuildPass _rebuildPass{[this] { rebuild(); }};
-    QElapsedTimer _clock;
 };
 
 } // namespace chatdesk

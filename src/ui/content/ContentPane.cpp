@@ -25,8 +25,6 @@ namespace chatdesk {
 namespace {
 
 constexpr int wheelStep = 24;
-// How much of a highlight shows through on an entry selected whole, whose own look stays.
-constexpr int wholeEntryHighlightAlpha = 90;
 
 } // namespace
 
@@ -266,7 +264,8 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     for (const RowsOnView::Row &placed : rows) {
         const QRect row = view.rectOf(placed);
         loading |= _painter.paint(painter, room.at(placed.index), row, phase);
-        paintMarks(painter, room, placed.index, row);
+        _marks.paint(painter, room, placed.index, row, hasSelection() ? &*_selection : nullptr,
+                     palette());
         if (int(placed.index) == selected)
             paintFocusMark(painter, row);
     }
@@ -279,47 +278,6 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     updateScrollBar();
     if (_offset != offset)
         viewport()->update();
-}
-
-void ContentPane::paintMarks(QPainter &painter, const NumberedRoom &room, size_t index,
-                             const QRect &row) {
-    const quint64 number = room.numberAt(index);
-    const QList<ContentFind::Mark> found = _find.marksOf(room.id(), number);
-    const bool selected = hasSelection();
-    if (!selected && found.isEmpty())
-        return;
-    QPoint at;
-    const EntryText *text = _painter.messageText(room.at(index), row.width(), at);
-    // Only a message has matches; anything else is marked only when selected whole.
-    if (!text) {
-        if (!selected)
-            return;
-        if (const auto [start, end] = _selection->partOf(room.id(), number, 1); end > start) {
-            QColor highlight = palette().color(QPalette::Highlight);
-            highlight.setAlpha(wholeEntryHighlightAlpha);
-            painter.fillRect(row, highlight);
-        }
-        return;
-    }
-    QList<QTextLayout::FormatRange> marks;
-    for (const ContentFind::Mark &match : found) {
-        QTextLayout::FormatRange mark{int(match.start), int(match.length), {}};
-        mark.format.setBackground(
-            QColor::fromRgba(match.current ? Palette::currentFindMatch : Palette::findMatch));
-        mark.format.setForeground(QColor::fromRgba(Palette::plainText));
-        marks.append(mark);
-    }
-    if (selected) {
-        const auto [start, end] = _selection->partOf(room.id(), number, text->shownText().size());
-        if (end > start) {
-            QTextLayout::FormatRange mark{int(start), int(end - start), {}};
-            mark.format.setBackground(palette().color(QPalette::Highlight));
-            mark.format.setForeground(palette().color(QPalette::HighlightedText));
-            marks.append(mark);
-        }
-    }
-    if (!marks.isEmpty())
-        text->drawMarks(painter, row.topLeft() + at, marks);
 }
 
 void ContentPane::resizeEvent(QResizeEvent *event) {

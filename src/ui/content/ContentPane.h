@@ -7,6 +7,7 @@
 #include "ui/content/EntryAnnouncer.h"
 #include "ui/content/EntryHeights.h"
 #include "ui/content/EntryItems.h"
+#include "ui/content/EntryMarks.h"
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/content/NumberedRoom.h"
@@ -123,7 +124,6 @@ private:
     RowsOnView onView();
     bool hasSelection() const;
     void offerPrimarySelection();
-    void paintMarks(QPainter &painter, const NumberedRoom &room, size_t index, const QRect &row);
     void scrollIntoView(int index);
     void showMatch(quint64 number);
     void openMenu(int index, QPoint at, const QString &link = QString());
@@ -138,6 +138,7 @@ private:
     ContentFind _find;
     RepaintDecision _repaint;
     EntryItems _items{[this] { return room(); }, _painter, _actions};
+    EntryMarks _marks{_find, _painter};
 
     int _offset = 0;
     std::optional<RowsOnView::Hit> _press;

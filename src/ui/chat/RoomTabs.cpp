@@ -7,12 +7,9 @@
 #include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 
 namespace chatdesk {
 
@@ -49,14 +46,6 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     _labelFont.setWeight(QFont::Bold);
     _badgeFont = font();
     _badgeFont.setPixelSize(FontSize::small);
-
-    _holdTimer.setSingleShot(true);
-    connect(&_holdTimer, &QTimer::timeout, this, [this] {
-        const QString roomId = _pressedRoomId;
-        cancelPress();
-        if (findTab(-1, roomId))
-            closeTab(roomId);
-    });
 
     PaintedListAccessible::install(staticMetaObject);
     setAccessibleName(QStringLiteral("Rooms"));
@@ -162,7 +151,7 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         const RoomTab &tab = tabs.at(i);
         const bool focused = tab.id() == focus;
         painter.fillRect(face, QColor::fromRgba(focused ? Palette::focusedTab : Palette::idleTab));
-        if (i == _pressed)
+        if (i == pressedRow())
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
         painter.setPen(QColor::fromRgba(focused ? Palette::headerText : Palette::idleTabText));
@@ -186,36 +175,6 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
         paintFocusMark(painter, tabRect(currentRow()));
 }
 
-void RoomTabs::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int index = tabAt(event->position().toPoint());
-    if (index < 0)
-        return;
-    _pressed = index;
-    _pressedRoomId = _pool.tabs().at(index).id();
-    _pressPos = event->position().toPoint();
-    _holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    viewport()->update();
-}
-
-void RoomTabs::mouseMoveEvent(QMouseEvent *event) {
-    // Moving away turns the press into nothing: neither a tap nor a close.
-    if (_pressed >= 0 && (event->position().toPoint() - _pressPos).manhattanLength() >
-                             QGuiApplication::styleHints()->startDragDistance())
-        cancelPress();
-}
-
-void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
-    if (_pressed < 0 || event->button() != Qt::LeftButton)
-        return;
-    const int index = _pressed;
-    const QString roomId = _pressedRoomId;
-    cancelPress();
-    if (tabAt(event->position().toPoint()) == index)
-        _pool.focusRoom(roomId);
-}
-
 void RoomTabs::wheelEvent(QWheelEvent *event) {
     // The row only scrolls sideways, so an ordinary wheel turn scrolls it too.
     QCoreApplication::sendEvent(horizontalScrollBar(), event);
@@ -224,29 +183,6 @@ void RoomTabs::wheelEvent(QWheelEvent *event) {
 void RoomTabs::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-}
-
-void RoomTabs::scrollContentsBy(int, int) {
-    viewport()->update();
-}
-
-void RoomTabs::cancelPress() {
-    _holdTimer.stop();
-    _pressed = -1;
-    _pressedRoomId.clear();
-    viewport()->update();
-}
-
-// The tab record pressed, looked up again because rooms may have come or gone meanwhile.
-const RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
-    const QList<RoomTab> &tabs = _pool.tabs();
-    if (index >= 0 && index < tabs.size() && tabs[index].id() == roomId)
-        return &tabs[index];
-    for (const RoomTab &tab : tabs) {
-        if (tab.id() == roomId)
-            return &tab;
-    }
-    return nullptr;
 }
 
 void RoomTabs::focusAlong(int steps) {
@@ -266,6 +202,10 @@ void RoomTabs::focusTab(int index) {
         return;
     _pool.focusRoom(_pool.tabs().at(index).id());
     ensureVisible(index);
+}
+
+void RoomTabs::longPressRow(int row) {
+    closeTab(_pool.tabs().at(row).id());
 }
 
 void RoomTabs::closeTab(const QString &roomId) {

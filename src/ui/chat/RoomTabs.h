@@ -5,7 +5,6 @@
 #include "ui/widgets/RebuildPass.h"
 
 #include <QStringList>
-#include <QTimer>
 
 namespace chatdesk {
 
@@ -48,18 +47,18 @@ public:
     void doItemAction(int row, const QString &action) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void keyPressEvent(QKeyEvent *event) override;
     // The keyboard is on the tab in focus until it moves, and comes back to it.
     int restingRow() override;
     int arrivalRow() override { return restingRow(); }
     void scrollToRow(int row) override { ensureVisible(row); }
+    int rowAt(QPoint pos) override { return tabAt(pos); }
+    // Closes the room, as Delete does.
+    void longPressRow(int row) override;
+
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Tab faces in content coordinates (before scrolling), one per record of the pool.
@@ -67,19 +66,12 @@ private:
     QRect badgeOn(const RoomTab &tab, const QRect &face) const;
     void updateScrollRange();
     void ensureVisible(int index);
-    void cancelPress();
-    const RoomTab *findTab(int index, const QString &roomId) const;
     void closeTab(const QString &roomId);
 
     MessagePool &_pool;
     SignedInUser &_user;
     QFont _labelFont;
     QFont _badgeFont;
-    QTimer _holdTimer;
-    // The pressed tab; its room id as well, since the list may change while the press lasts.
-    int _pressed = -1;
-    QString _pressedRoomId;
-    QPoint _pressPos;
     // The strip as its last build laid it out: each tab's room and name, then the room in
     // focus. Unread counts are not in it: they repaint alone.
     QStringList layoutKey() const;

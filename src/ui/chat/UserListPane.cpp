@@ -67,7 +67,8 @@ void UserListPane::paintEvent(QPaintEvent *) {
     }
     painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1,
                      QColor::fromRgba(Palette::userPaneRule));
-    _rings.painted(loading);
+    if (loading)
+        _rings.drawn();
 }
 
 } // namespace chatdesk

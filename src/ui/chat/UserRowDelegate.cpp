@@ -5,6 +5,7 @@
 #include "ui/lists/FocusMark.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
+#include "ui/widgets/LoadingRings.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 
@@ -17,7 +18,7 @@ constexpr int padding = 16;
 constexpr int avatarSide = 45;
 } // namespace
 
-UserRowDelegate::UserRowDelegate(ImageCache &images, const LoadingRings &rings, QObject *parent)
+UserRowDelegate::UserRowDelegate(ImageCache &images, LoadingRings &rings, QObject *parent)
     : QStyledItemDelegate(parent), _avatars(images), _rings(rings) {}
 
 // The last row has no rule under it, and takes no room for one.
@@ -32,11 +33,11 @@ void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QRect row(option.rect.topLeft(), QSize(option.rect.width(), rowHeight));
     painter->save();
     painter->fillRect(row, QColor::fromRgba(Palette::userRow));
-    _loading |= _avatars.paintEntryAvatar(
-        *painter,
-        QRect(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
-              avatarSide),
-        index.data(PresentUserList::AvatarRole).toString(), _rings.phase());
+    const QRect avatar(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
+                       avatarSide);
+    if (_avatars.paintEntryAvatar(
+            *painter, avatar, index.data(PresentUserList::AvatarRole).toString(), _rings.phase()))
+        _rings.drawn();
 
     QFont mark = option.font;
     mark.setPixelSize(FontSize::userMark);

@@ -18,21 +18,15 @@ public:
     static constexpr int ruleHeight = 16;
     static constexpr int pitch = rowHeight + ruleHeight;
 
-    UserRowDelegate(ImageCache &images, const LoadingRings &rings, QObject *parent = nullptr);
+    UserRowDelegate(ImageCache &images, LoadingRings &rings, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // A frame's paints tell whether a picture on view is still loading, so that the view turns
-    // the rings until none is.
-    void startFrame() { _loading = false; }
-    bool loading() const { return _loading; }
-
 private:
     mutable AvatarPainter _avatars;
-    const LoadingRings &_rings;
-    mutable bool _loading = false;
+    LoadingRings &_rings;
 };
 
 } // namespace chatdesk

@@ -271,8 +271,8 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     }
     if (hasFocus())
         paintFocusMark(painter, viewport()->rect());
-    // The rings' frames paint the whole view, which tells when no entry loads any more.
-    _rings.painted(loading, whole);
+    if (loading)
+        _rings.drawn();
     // Entries measured just now may differ from their estimates.
     const int offset = _offset;
     updateScrollBar();

@@ -95,6 +95,10 @@ Q_SIGNALS:
     void entryAnnounced(int index);
 
 protected:
+    void scrollToRow(int row) override { scrollIntoView(_items.mirror(row)); }
+    int pageRows() override;
+    void activateRow(int row) override { activate(_items.mirror(row)); }
+
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -106,9 +110,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void scrollToRow(int row) override { scrollIntoView(_items.mirror(row)); }
-    int pageRows() override;
-    void activateRow(int row) override { activate(_items.mirror(row)); }
 
 private:
     QString roomId() const;

@@ -4,7 +4,10 @@
 #include "ui/lists/PaintedListAccessible.h"
 
 #include <QAccessibleActionInterface>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -13,7 +16,15 @@ namespace chatdesk {
 PaintedList::PaintedList(Qt::Orientation orientation, QAccessible::Role listRole,
                          QAccessible::Role itemRole, QWidget *parent)
     : QAbstractScrollArea(parent), _orientation(orientation), _listRole(listRole),
-      _itemRole(itemRole) {}
+      _itemRole(itemRole) {
+    _hold.setSingleShot(true);
+    connect(&_hold, &QTimer::timeout, this, [this] {
+        const int row = pressedRow();
+        cancelPress();
+        if (row >= 0)
+            longPressRow(row);
+    });
+}
 
 int PaintedList::currentRow() {
     const int row = _currentKey.isEmpty() ? -1 : rowOfKey(_currentKey);
@@ -42,6 +53,47 @@ void PaintedList::activateRow(int row) {
 
 void PaintedList::paintFocusMark(QPainter &painter, const QRect &rect) const {
     FocusMark::paint(painter, rect, palette(), hasFocus());
+}
+
+int PaintedList::rowAt(QPoint pos) {
+    for (int row = 0; row < itemCount(); ++row) {
+        if (itemRect(row).contains(pos))
+            return row;
+    }
+    return -1;
+}
+
+void PaintedList::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int row = rowAt(event->position().toPoint());
+    if (row < 0)
+        return;
+    _pressedKey = itemKey(row);
+    _pressPos = event->position().toPoint();
+    _hold.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    viewport()->update();
+}
+
+void PaintedList::mouseMoveEvent(QMouseEvent *event) {
+    if (!_pressedKey.isEmpty() && (event->position().toPoint() - _pressPos).manhattanLength() >
+                                      QGuiApplication::styleHints()->startDragDistance())
+        cancelPress();
+}
+
+void PaintedList::mouseReleaseEvent(QMouseEvent *event) {
+    if (_pressedKey.isEmpty() || event->button() != Qt::LeftButton)
+        return;
+    const int row = pressedRow();
+    cancelPress();
+    if (row >= 0 && rowAt(event->position().toPoint()) == row)
+        activateRow(row);
+}
+
+void PaintedList::cancelPress() {
+    _hold.stop();
+    _pressedKey.clear();
+    viewport()->update();
 }
 
 void PaintedList::keyPressEvent(QKeyEvent *event) {

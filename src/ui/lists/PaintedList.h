@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 
 class QPainter;
 
@@ -16,7 +17,8 @@ namespace chatdesk {
 // The keyboard's row is held by its key, so that it stays on its row while others come and go.
 // Along the list (Up and Down, or Left and Right for a row of tabs) the keyboard moves one row,
 // Page Up and Page Down a page, Home and End to either end; Enter and Space do what the row's
-// press does.
+// press does. A tap on a row does the same; a long press does the row's long press, and moving
+// away between press and release does neither.
 class PaintedList : public QAbstractScrollArea, public PaintedItems {
     Q_OBJECT
     Q_INTERFACES(chatdesk::PaintedItems)
@@ -48,16 +50,31 @@ protected:
     void setCurrentKey(const QString &key) { _currentKey = key; }
     // The keyboard's mark on `rect` of the viewport.
     void paintFocusMark(QPainter &painter, const QRect &rect) const;
+    // The row under `pos` of the viewport, or -1.
+    virtual int rowAt(QPoint pos);
+    // What holding a press on the row does; nothing by default.
+    virtual void longPressRow(int) {}
+    // The row a press is on until it is let go, or -1.
+    int pressedRow() { return _pressedKey.isEmpty() ? -1 : rowOfKey(_pressedKey); }
 
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void cancelPress();
+
     Qt::Orientation _orientation;
     QAccessible::Role _listRole;
     QAccessible::Role _itemRole;
     QString _currentKey;
+    // The pressed row by its key, since rows may come and go while the press lasts.
+    QString _pressedKey;
+    QPoint _pressPos;
+    QTimer _hold;
 };
 
 } // namespace chatdesk

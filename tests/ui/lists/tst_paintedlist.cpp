@@ -25,11 +25,13 @@ public:
 
     QStringList rows{"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"};
     QList<int> pressed;
+    QList<int> longPressed;
     QList<int> scrolledTo;
 
 protected:
     void scrollToRow(int row) override { scrolledTo << row; }
     int pageRows() override { return 3; }
+    void longPressRow(int row) override { longPressed << row; }
 };
 
 } // namespace
@@ -102,6 +104,42 @@ private Q_SLOTS:
         list.setCurrentRow(2);
         QTest::keyClick(&list, Qt::Key(key));
         QCOMPARE(list.pressed, QList<int>{2});
+    }
+
+    // A release on the row pressed presses it; anywhere else, or after the pointer moved away
+    // meanwhile, it does nothing.
+    void aTapPressesTheRow_data() {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<QPoint>("movedTo");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::newRow("on the row") << QPoint(50, 45) << QPoint(51, 45) << QList<int>{2};
+        QTest::newRow("on another row") << QPoint(50, 65) << QPoint(50, 45) << QList<int>();
+        QTest::newRow("moved away and back") << QPoint(50, 45) << QPoint(50, 105) << QList<int>();
+    }
+    void aTapPressesTheRow() {
+        QFETCH(QPoint, release);
+        QFETCH(QPoint, movedTo);
+        QFETCH(QList<int>, pressed);
+        TenRows list(Qt::Vertical);
+        list.resize(100, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(50, 45));
+        QTest::mouseMove(list.viewport(), movedTo);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, release);
+        QCOMPARE(list.pressed, pressed);
+        QCOMPARE(list.longPressed, QList<int>());
+    }
+
+    void holdingAPressLongPressesTheRow() {
+        TenRows list(Qt::Vertical);
+        list.resize(100, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, QPoint(50, 65));
+        QTRY_COMPARE(list.longPressed, QList<int>{3});
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, QPoint(50, 65));
+        QCOMPARE(list.pressed, QList<int>());
     }
 
     // Coming to the list by the keyboard lands on the last row when it was on none, and scrolls

@@ -160,9 +160,7 @@ int main(int argc, char **argv) {
     DevServer server;
     if (!server.start())
         return fail("the local chat site did not start");
-    AppConfig config(server.url().toString(), server.url().toString());
-
-    MainWindow window;
+    MainWindow window(AppConfig(server.url().toString(), server.url().toString()));
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
     SharedState &shared = window.shared();

@@ -29,9 +29,9 @@ SocketIoClient &ChatSession::init(const InitOptions &options) {
         _socket->deleteLater();
     }
     SocketIoOptions io;
-    io.serverUrl = QUrl(options.url.value_or(AppConfig::defaultServerUrl()));
+    io.serverUrl = QUrl(options.url.value_or(_config.defaultServerUrl()));
     io.extraHeaders = {
-        {QByteArrayLiteral("channel"), AppConfig::defaultChannel().toUtf8()},
+        {QByteArrayLiteral("channel"), _config.defaultChannel().toUtf8()},
         {QByteArrayLiteral("Authorization"), options.authToken.toUtf8()},
         {QByteArrayLiteral("winappv"), QByteArrayLiteral("000")},
     };

@@ -1,7 +1,9 @@
 // The whole program under a flood of chat messages: the main window, signed in and shown (on the
 // offscreen platform unless a display is given), side by side with Node's socket.io-client taking
-// the same flood from the same server in the same run. Half the flood is plain text, half carries
-// markup. Measured twice: with the flooded room on view, and with another room on view.
+// the same flood from the same server in the same run. The flood comes from many senders with two
+// avatars, and half of it carries markup. Measured twice: with the flooded room on view, and with
+// another room on view. The latency of a message to the screen is measured against a bare Qt
+// Widgets program that also paints each message (painting_reference).
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SharedState.h"
@@ -60,22 +62,37 @@ bool floodMoreRooms(DevServer &server, const QString &to) {
     return true;
 }
 
-// The same flood for every receiver: half plain text, half with a link in markup.
+// A room's speakers: this many, with two avatars between them and a text colour each.
+constexpr int speakers = 20;
+
+QJsonArray senders(const DevServer &server) {
+    const QStringList colors{QString(), QStringLiteral("red"), QStringLiteral("blue"),
+                             QStringLiteral("green")};
+    QJsonArray all;
+    for (int i = 0; i < speakers; ++i)
+        all.append(QJsonObject{{"uid", QStringLiteral("speaker-%1").arg(i)},
+                               {"nickname", QStringLiteral("speaker%1").arg(i)},
+                               {"avatar", server.url().toString() +
+                                              (i % 2 ? QStringLiteral("/media/avatars/marta.png")
+                                                     : QStringLiteral("/media/avatars/guest.png"))},
+                               {"font_color", colors.at(i % colors.size())}});
+    return all;
+}
+
+// The same flood for every receiver: the speakers take turns, and plain text and text with a
+// link in markup alternate.
 bool flood(DevServer &server, const QString &to, const QString &chanid) {
-    const int plain = messages / 2;
-    const QJsonObject first =
-        server.control({{"cmd", "flood"},
-                        {"to", to},
-                        {"count", plain},
-                        {"chanid", chanid},
-                        {"msg", "message number {i} with some ordinary text in it"}});
-    const QJsonObject second =
-        server.control({{"cmd", "flood"},
-                        {"to", to},
-                        {"count", messages - plain},
-                        {"chanid", chanid},
-                        {"msg", "message number {i} with [hp]https://example.org/{i}[/hp] in it"}});
-    return first.value("ok").toBool() && second.value("ok").toBool();
+    return server
+        .control({{"cmd", "flood"},
+                  {"to", to},
+                  {"count", messages},
+                  {"chanid", chanid},
+                  {"from", senders(server)},
+                  {"msg", QJsonArray{"message number {i} with some ordinary text in it",
+                                     "message number {i} with [hp]https://example.org/{i}[/hp] "
+                                     "in it"}}})
+        .value("ok")
+        .toBool();
 }
 
 double cpuSeconds() {
@@ -297,22 +314,33 @@ int main(int argc, char **argv) {
         return fail("chatdesk did not get every streamed message");
     giveUp.stop();
     QTest::qWait(100);
-    {
+    // The same stream into another receiver, which prints what it measured as JSON.
+    const auto streamInto = [&](const QString &program, const QStringList &arguments,
+                                std::vector<double> &latencies) {
         QProcess reference;
-        reference.start(QStringLiteral("node"),
-                        {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
-                         server.url().toString(), server.issueToken(QStringLiteral("reference")),
-                         QString::number(streamed)});
+        reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString nickname = QStringLiteral("reference");
+        reference.start(program, arguments + QStringList{server.url().toString(),
+                                                         server.issueToken(nickname),
+                                                         QString::number(streamed)});
         if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
-            reference.readLine().trimmed() != "ready" ||
-            !stream(server, QStringLiteral("reference")) || !reference.waitForFinished(60000))
-            return fail("the reference client did not get every streamed message");
+            reference.readLine().trimmed() != "ready" || !stream(server, nickname) ||
+            !reference.waitForFinished(60000))
+            return false;
         const QJsonObject result =
             QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
         for (const QJsonValue latency : result.value("latenciesMs").toArray())
-            referenceLatencies.push_back(latency.toDouble());
-    }
-    if (nativeLatencies.size() < streamed / 2 || referenceLatencies.size() != size_t(streamed))
+            latencies.push_back(latency.toDouble());
+        return latencies.size() >= size_t(streamed / 2);
+    };
+    std::vector<double> paintingLatencies;
+    if (!streamInto(QStringLiteral(PAINTING_REFERENCE_BINARY), {}, paintingLatencies))
+        return fail("the painting reference did not show every streamed message");
+    if (!streamInto(QStringLiteral("node"),
+                    {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js")},
+                    referenceLatencies))
+        return fail("the reference client did not get every streamed message");
+    if (nativeLatencies.size() < streamed / 2)
         return fail("the latencies were not all taken");
 
     // Memory: the lobby holds its newest messages since the floods; ten more rooms fill up.
@@ -335,23 +363,26 @@ int main(int argc, char **argv) {
     if (!referenceIntake(QStringLiteral("main"), unused, true))
         return fail("the reference client did not get every message of the more rooms");
 
-    std::printf("messages: %d (half plain, half markup), median of %d rounds\n", messages, rounds);
+    std::printf("messages: %d from %d senders (half plain, half markup), median of %d rounds\n",
+                messages, speakers, rounds);
     for (const Figure &figure : figures) {
         const double native = median(figure.native), reference = median(figure.reference);
         std::printf("%s: CPU time per message: chatdesk window %.1f us, socket.io-client %.1f us\n",
                     figure.what, native / messages * 1e6, reference / messages * 1e6);
         std::printf("ratio chatdesk window/reference, messages per CPU second, %s: %.2f "
-                    "(goal: at least 2.0)\n",
+                    "(goal: at least 3.0)\n",
                     figure.what, reference / native);
     }
     for (const auto &[name, share] : {std::pair{"median", 0.5}, std::pair{"p90", 0.9}}) {
         const double native = percentile(nativeLatencies, share);
-        const double reference = percentile(referenceLatencies, share);
+        const double painting = percentile(paintingLatencies, share);
         std::printf("server emit to the message on screen, stream 1 ms apart, %s: chatdesk window "
-                    "%.2f ms, socket.io-client (to the event) %.2f ms\n",
-                    name, native, reference);
-        std::printf("ratio chatdesk window/reference, latency %s: %.2f (goal: at most 1.5)\n", name,
-                    native / reference);
+                    "%.2f ms, painting reference %.2f ms, socket.io-client (to the event, for "
+                    "information) %.2f ms\n",
+                    name, native, painting, percentile(referenceLatencies, share));
+        std::printf("ratio chatdesk window/painting reference, latency %s: %.2f (goal: at most "
+                    "1.2)\n",
+                    name, native / painting);
         std::printf("  of which emit to the pool %.2f ms, to the paint %.2f ms, paint and flush "
                     "%.2f ms (each its own %s)\n",
                     percentile(toPool, share), percentile(toPaint, share),
@@ -360,7 +391,7 @@ int main(int argc, char **argv) {
     std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
                 "socket.io-client %.1f MiB\n",
                 moreRooms, perRoom, nativePeak / 1024.0, referencePeak / 1024.0);
-    std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 1.0)\n",
+    std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 0.6)\n",
                 double(nativePeak) / referencePeak);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
+#include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
 #include "ui/window/MainWindow.h"
 
@@ -17,12 +18,19 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -121,6 +129,52 @@ bool stream(DevServer &server, const QString &to) {
         .value("ok")
         .toBool();
 }
+
+// Key presses for the typing latency: this many, this far apart.
+constexpr int keyPresses = 200;
+constexpr int keyGapMs = 15;
+
+// Presses and releases the key of "a" through the X server's XTEST extension, as a keyboard
+// would, into the given window.
+class KeyPresser {
+public:
+    ~KeyPresser() {
+        if (_x)
+            xcb_disconnect(_x);
+    }
+
+    bool open(WId window) {
+        _x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(_x))
+            return false;
+        const xcb_setup_t *setup = xcb_get_setup(_x);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            _x, xcb_get_keyboard_mapping(_x, setup->min_keycode, uint8_t(count)), nullptr);
+        if (!mapping)
+            return false;
+        const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        constexpr xcb_keysym_t letterA = 0x61;
+        for (int i = 0; i < count * mapping->keysyms_per_keycode && _key == 0; ++i)
+            if (symbols[i] == letterA)
+                _key = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+        std::free(mapping);
+        xcb_set_input_focus(_x, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window),
+                            XCB_CURRENT_TIME);
+        xcb_flush(_x);
+        return _key != 0;
+    }
+
+    void press() {
+        xcb_test_fake_input(_x, XCB_KEY_PRESS, _key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(_x, XCB_KEY_RELEASE, _key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(_x);
+    }
+
+private:
+    xcb_connection_t *_x = nullptr;
+    xcb_keycode_t _key = 0;
+};
 
 // Tells when a frame of the window is done: its pixels are then with the screen.
 class FrameWatch : public QApplication {
@@ -343,6 +397,80 @@ int main(int argc, char **argv) {
     if (nativeLatencies.size() < streamed / 2)
         return fail("the latencies were not all taken");
 
+    // A key to its glyph: real key presses through the X server, timed from the press to the end
+    // of the frame that shows the input's new text, without a stream and then during one of
+    // 1,000 messages a second into the room on view.
+    std::vector<double> quietKeys, streamKeys;
+    if (!qEnvironmentVariableIsSet("DISPLAY") || QGuiApplication::platformName() != "xcb") {
+        std::printf("no X display: the key latency is not measured\n");
+    } else {
+        KeyPresser presser;
+        QLineEdit *field = window.findChild<InputBar *>()->field();
+        if (!presser.open(window.winId()))
+            return fail("the X server did not take a key press (XTEST)");
+        window.activateWindow();
+        field->setFocus();
+        if (!QTest::qWaitForWindowActive(&window) ||
+            !QTest::qWaitFor([&] { return field->hasFocus(); }, 5000))
+            return fail("the input did not get the keyboard");
+        qint64 pressed = 0;
+        bool edited = false, painted = false;
+        std::vector<double> *keyLatencies = nullptr;
+        QEventLoop untilShown;
+        QTimer keyGiveUp;
+        keyGiveUp.setSingleShot(true);
+        QObject::connect(&keyGiveUp, &QTimer::timeout, &untilShown, &QEventLoop::quit);
+        QObject::connect(field, &QLineEdit::textEdited, [&] { edited = true; });
+        PaintWatch fieldPaint;
+        fieldPaint.painting = [&] { painted = painted || edited; };
+        field->installEventFilter(&fieldPaint);
+        app.frameDone = [&] {
+            if (!painted || !keyLatencies)
+                return;
+            keyLatencies->push_back(double(monotonicNs() - pressed) / 1e6);
+            painted = edited = false;
+            untilShown.quit();
+        };
+        const auto typeKeys = [&](std::vector<double> &latencies) {
+            keyLatencies = &latencies;
+            for (int i = 0; i < keyPresses; ++i) {
+                if (field->text().size() > 60)
+                    field->clear();
+                edited = painted = false;
+                pressed = monotonicNs();
+                const size_t before = latencies.size();
+                presser.press();
+                keyGiveUp.start(5000);
+                untilShown.exec();
+                keyGiveUp.stop();
+                if (latencies.size() == before)
+                    return false;
+                // A typist's pace, so that each key meets the stream anew.
+                QTest::qWait(keyGapMs);
+            }
+            keyLatencies = nullptr;
+            return true;
+        };
+        if (!typeKeys(quietKeys))
+            return fail("a key press never reached the screen");
+        QNetworkReply *background = server.startControl({{"cmd", "flood"},
+                                                         {"to", "native"},
+                                                         {"count", keyPresses * keyGapMs * 2},
+                                                         {"intervalMs", 1},
+                                                         {"from", senders(server)},
+                                                         {"msg", "message number {i}"}});
+        QTest::qWait(200);
+        const bool typed = typeKeys(streamKeys);
+        QSignalSpy streamDone(background, &QNetworkReply::finished);
+        if (!background->isFinished() && !streamDone.wait(60000))
+            return fail("the background stream did not end");
+        background->deleteLater();
+        if (!typed)
+            return fail("a key press never reached the screen during the stream");
+        field->clear();
+        app.frameDone = nullptr;
+    }
+
     // Memory: the lobby holds its newest messages since the floods; ten more rooms fill up.
     for (int i = 0; i < moreRooms; ++i)
         openPrivateRoom(server, QStringLiteral("native"), moreRoom(i));
@@ -387,6 +515,18 @@ int main(int argc, char **argv) {
                     "%.2f ms (each its own %s)\n",
                     percentile(toPool, share), percentile(toPaint, share),
                     percentile(toScreen, share), name);
+    }
+    if (!quietKeys.empty()) {
+        const double quiet = percentile(quietKeys, 0.5), busy = percentile(streamKeys, 0.5);
+        std::printf("a key to its glyph on screen, %d presses, median: during a stream of 1,000 "
+                    "messages a second %.2f ms, without %.2f ms\n",
+                    keyPresses, busy, quiet);
+        std::printf("ratio with/without the stream, key to glyph median: %.2f (goal: at most "
+                    "1.3)\n",
+                    busy / quiet);
+        std::printf("key to glyph p99 during the stream: %.2f ms (goal: within one frame, "
+                    "16.7 ms)\n",
+                    percentile(streamKeys, 0.99));
     }
     std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
                 "socket.io-client %.1f MiB\n",

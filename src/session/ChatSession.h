@@ -84,6 +84,7 @@ private:
     bool takeChatMessageRoom(const QString &roomId);
     void addChatMessage(const QString &roomId, const QString &text, const QString &time,
                         const Sender &sender, const std::function<Sender()> &textSender);
+    QString recentTime(const JsonText &time);
     Sender recentSender(const JsonText &avatar, const JsonText &nickname,
                         const JsonText &fontColor);
 
@@ -92,6 +93,8 @@ private:
     SessionContext *_context = nullptr;
     // The last few senders of chat messages, newest first: their entries share one record each.
     QList<Sender> _recentSenders;
+    // Messages that follow each other mostly carry the same time text, which their entries share.
+    QString _recentTime;
 };
 
 } // namespace chatdesk

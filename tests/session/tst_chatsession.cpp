@@ -169,6 +169,37 @@ private Q_SLOTS:
         }
     }
 
+    // A room's messages come from a few dozen speakers and mostly carry the same minute: their
+    // entries share the sender's record and the time text instead of a copy each.
+    void speakersAndTimesAreShared() {
+        QVERIFY(open());
+        constexpr int speakers = 40, rounds = 3;
+        QJsonArray from;
+        for (int i = 0; i < speakers; ++i)
+            from.append(QJsonObject{{"uid", QStringLiteral("u-%1").arg(i)},
+                                    {"nickname", QStringLiteral("speaker%1").arg(i)}});
+        QVERIFY(_server
+                    .control({{"cmd", "flood"},
+                              {"to", "ann"},
+                              {"count", speakers * rounds},
+                              {"from", from},
+                              {"msg", "number {i}"}})
+                    .value("ok")
+                    .toBool());
+        QTRY_COMPARE(pool().entries("main").size(), size_t(speakers * rounds + 1));
+        const auto &entries = pool().entries("main");
+        const auto message = [&](int fromNewest) {
+            return std::get<TextMessage>(entries.at(size_t(fromNewest)));
+        };
+        for (int i = 0; i < speakers * (rounds - 1); ++i) {
+            QCOMPARE(message(i).nickname(), message(i + speakers).nickname());
+            QVERIFY2(message(i).nickname().constData() ==
+                         message(i + speakers).nickname().constData(),
+                     qPrintable(message(i).nickname()));
+            QVERIFY(message(i).time().constData() == message(i + 1).time().constData());
+        }
+    }
+
     void roomsCountersAndIgnoredUsers() {
         QVERIFY(open());
         QSignalSpy unread(&pool(), &MessagePool::unreadChanged);

@@ -139,9 +139,7 @@ int main(int argc, char **argv) {
     if (!server.start())
         return fail("the local chat site did not start");
     const QString site = server.url().toString();
-    AppConfig config(site, site, site + QStringLiteral("/youtube/iframe_api"));
-
-    MainWindow window;
+    MainWindow window(AppConfig(site, site, site + QStringLiteral("/youtube/iframe_api")));
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
 

@@ -1,6 +1,6 @@
-#include "core/AppConfig.h"
 #include "core/EntryFacts.h"
 #include "support/SessionHarness.h"
+#include "support/TestConfig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +56,7 @@ class TestDrops : public QObject {
     MessagePool &pool() { return _ctx->state.pool; }
 
     bool open(InitOptions options = {}) {
-        _ctx = std::make_unique<TestContext>();
+        _ctx = std::make_unique<TestContext>(configAt(_server.url()));
         options.url = _server.url().toString();
         options.authToken = _token;
         options.random = shortBackoff;
@@ -147,10 +147,7 @@ class TestDrops : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), _server.url().toString());
-    }
+    void initTestCase() { QVERIFY(_server.start()); }
 
     void cleanup() {
         if (_serverDown)

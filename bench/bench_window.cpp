@@ -47,8 +47,11 @@ const QString otherRoom = QStringLiteral("pv-bench");
 // After the floods, for the peak of memory: this many more rooms of this many messages each.
 constexpr int moreRooms = 10;
 constexpr int perRoom = 5000;
-// Then the connection drops this many times, each time coming back to the kept chat.
+// Then the connection drops this many times, each time coming back to the kept chat, after as
+// many more as settle what the first drops allocate (caches, the allocator's arenas), which run
+// stays flat from about the fiftieth on.
 constexpr int drops = 100;
+constexpr int settlingDrops = 50;
 
 QString moreRoom(int index) {
     return QStringLiteral("pv-more%1").arg(index);
@@ -534,20 +537,21 @@ int main(int argc, char **argv) {
     QTest::qWait(100);
     const long nativePeak = processStatusKiB("VmHWM");
 
-    // Drops, with the lobby and the ten more rooms full: each greeting finds them kept. The first
-    // settles what a drop allocates once; memory is read after it and after the rest.
+    // Drops, with the lobby and the ten more rooms full: each greeting finds them kept. Memory
+    // is read once the first drops have settled it, and after the drops measured.
     std::vector<double> keptChatMs;
-    long afterFirstDrop = 0;
-    for (int drop = 0; drop <= drops; ++drop) {
+    long settled = 0;
+    for (int drop = 1; drop <= settlingDrops + drops; ++drop) {
         if (!server.control({{"cmd", "drop"}, {"to", "native"}}).value("ok").toBool() ||
             !QTest::qWaitFor([&] { return !shared.pool.online(); }, 10000))
             return fail("the connection did not drop");
         greeting.lastMs = -1;
         if (!QTest::qWaitFor([&] { return greeting.lastMs >= 0; }, 20000))
             return fail("the kept chat did not come back on screen");
-        keptChatMs.push_back(greeting.lastMs);
-        if (drop == 0)
-            afterFirstDrop = processStatusKiB("VmRSS");
+        if (drop <= settlingDrops)
+            settled = processStatusKiB("VmRSS");
+        else
+            keptChatMs.push_back(greeting.lastMs);
     }
     const long afterDrops = processStatusKiB("VmRSS");
     app.greeting = nullptr;
@@ -604,9 +608,10 @@ int main(int argc, char **argv) {
                 newChatMs);
     std::printf("ratio kept chat/new chat, greeting to the chat on screen: %.2f\n",
                 median(keptChatMs) / newChatMs);
-    std::printf("memory after %d drops with %d rooms x %d: %.1f MiB, after the first %.1f MiB\n",
-                drops, moreRooms, perRoom, afterDrops / 1024.0, afterFirstDrop / 1024.0);
-    std::printf("ratio after %d drops/after the first, memory: %.2f (goal: at most 1.05)\n", drops,
-                double(afterDrops) / afterFirstDrop);
+    std::printf("memory with %d rooms x %d: after %d drops that settle it %.1f MiB, after %d "
+                "drops more %.1f MiB\n",
+                moreRooms, perRoom, settlingDrops, settled / 1024.0, drops, afterDrops / 1024.0);
+    std::printf("ratio after/before %d drops, memory: %.3f (goal: at most 1.01)\n", drops,
+                double(afterDrops) / settled);
     return 0;
 }

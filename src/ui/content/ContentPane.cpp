@@ -44,7 +44,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Messages"));
     // Only the room on view concerns the pane: its coming into view, its entries, its going.
     connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);

@@ -3,6 +3,7 @@
 #include "core/ChatStatus.h"
 #include "core/MessagePool.h"
 #include "core/NotificationSwitches.h"
+#include "core/SentHistory.h"
 #include "core/SignedInUser.h"
 #include "core/TextEditingController.h"
 #include "core/TypingState.h"
@@ -19,6 +20,8 @@ struct SharedState {
     NotificationSwitches notifications;
     ChatSession session;
     TextEditingController input;
+    // What the input bar sent, for Up and Down.
+    SentHistory sent;
 };
 
 } // namespace chatdesk

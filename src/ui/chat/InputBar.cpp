@@ -89,19 +89,24 @@ void InputBar::send() {
     if (!_shared.session.hasSocket())
         return;
     const QString text = _shared.input.text().trimmed();
-    if (!text.isEmpty())
-        _lastSent = text;
     _shared.session.sendMessage();
+    // A message refused stays in the input for another try, and is not history yet.
+    if (_shared.input.text().isEmpty())
+        _shared.sent.add(text);
 }
 
 bool InputBar::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier &&
-            _field->text().isEmpty() && !_lastSent.isEmpty()) {
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const std::optional<QString> line = key->key() == Qt::Key_Up
+                                                    ? _shared.sent.older(_field->text())
+                                                    : _shared.sent.newer();
             // Put there by the program: no typing is announced for it.
-            _shared.input.setValue(copyToInput(_lastSent));
-            return true;
+            if (line)
+                _shared.input.setValue(copyToInput(*line));
+            return line.has_value();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -139,6 +144,7 @@ void InputBar::keepValue() {
 
 void InputBar::onUserEdit(const QString &text) {
     keepValue();
+    _shared.sent.edited(text);
     if (text.trimmed().isEmpty() || _typingAnnounced)
         return;
     _shared.session.announceTyping(true);

@@ -12,7 +12,7 @@ struct TextEditingValue;
 
 // The message input bar: the field bound to the shared input text, and the send button. While
 // the user types it tells the server so, at most once per typing interval. Up in the empty field
-// brings back the last message sent from it.
+// and Down walk through the messages sent.
 class InputBar : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +41,6 @@ private:
     QLineEdit *_field;
     QToolButton *_send;
     int _typingInterval = 2000;
-    QString _lastSent;
     bool _typingAnnounced = false;
     // Every redraw of the chat layout starts a new drawing of the bar with its own flag; a timer
     // clears only the flag of the drawing that started it.

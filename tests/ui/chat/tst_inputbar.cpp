@@ -26,7 +26,7 @@ private Q_SLOTS:
     void nothingSentWhileNotConnected();
     void messageGoesToRoomInFocus();
     void stopTypingFollowsAfterTwoSeconds();
-    void upInTheEmptyFieldBringsBackTheLastSent();
+    void upAndDownWalkTheMessagesSent();
 
 private:
     SharedState &shared() { return _chat->shared(); }
@@ -174,29 +174,38 @@ void TestInputBar::stopTypingFollowsAfterTwoSeconds() {
     QCOMPARE(InputBar(shared()).typingInterval(), 2000);
 }
 
-void TestInputBar::upInTheEmptyFieldBringsBackTheLastSent() {
+void TestInputBar::upAndDownWalkTheMessagesSent() {
     // Nothing sent yet: Up does nothing.
     QTest::keyClick(field(), Qt::Key_Up);
     QCOMPARE(field()->text(), QString());
 
+    // Sent in two rooms: the walk goes through both.
+    shared().pool.createRoom(QStringLiteral("Side room"), QStringLiteral("r9"));
     for (const char *message : {"first", "  second  "}) {
         QTest::keyClicks(field(), QString::fromLatin1(message));
         QTest::keyClick(field(), Qt::Key_Return);
+        shared().pool.focusRoom(QStringLiteral("r9"));
     }
     QCOMPARE(_chat->waitReceived(QStringLiteral("message"), 2).size(), 2);
 
     QTest::keyClick(field(), Qt::Key_Up);
     QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("second"), 6, 6}));
     QCOMPARE(field()->text(), "second");
-
-    // Up again, in a field that is no longer empty, only moves the caret.
+    QTest::keyClick(field(), Qt::Key_Up);
+    QCOMPARE(field()->text(), "first");
+    QTest::keyClick(field(), Qt::Key_Down);
+    QCOMPARE(field()->text(), "second");
+    // What is typed during the walk is the line Down comes back to.
+    QTest::keyClicks(field(), QStringLiteral("!"));
     QTest::keyClick(field(), Qt::Key_Up);
     QCOMPARE(field()->text(), "second");
+    QTest::keyClick(field(), Qt::Key_Down);
+    QCOMPARE(field()->text(), "second!");
     QTest::keyClick(field(), Qt::Key_Return);
     QCOMPARE(_chat->waitReceived(QStringLiteral("message"), 3).last().toObject().value("msg"),
-             "second");
+             "second!");
 
-    // What is being typed is never replaced.
+    // A walk starts only from the empty field: what is being typed is never replaced.
     QTest::keyClicks(field(), QStringLiteral("draft"));
     QTest::keyClick(field(), Qt::Key_Up);
     QCOMPARE(field()->text(), "draft");

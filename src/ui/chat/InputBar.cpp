@@ -2,6 +2,7 @@
 
 #include "core/CopyToInput.h"
 #include "session/SharedState.h"
+#include "ui/chat/CompletionPopup.h"
 #include "ui/widgets/FocusRingButton.h"
 #include "ui/widgets/Palette.h"
 
@@ -96,9 +97,17 @@ void InputBar::send() {
 }
 
 bool InputBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _field && event->type() == QEvent::FocusOut && _popup)
+        _popup->dismiss();
     if (watched == _field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (popupKey(key->key()))
+            return true;
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        // Tab with nothing to complete moves the focus on, as it does everywhere else.
+        if ((key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) ||
+            key->key() == Qt::Key_Backtab)
+            return completeNickname(key->key() == Qt::Key_Backtab);
         if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             const std::optional<QString> line = key->key() == Qt::Key_Up
                                                     ? _shared.sent.older(_field->text())
@@ -145,6 +154,7 @@ void InputBar::keepValue() {
 void InputBar::onUserEdit(const QString &text) {
     keepValue();
     _shared.sent.edited(text);
+    offerCompletions();
     if (text.trimmed().isEmpty() || _typingAnnounced)
         return;
     _shared.session.announceTyping(true);
@@ -159,6 +169,77 @@ void InputBar::onUserEdit(const QString &text) {
             self->_typingAnnounced = false;
         session.announceTyping(false);
     });
+}
+
+bool InputBar::popupKey(int key) {
+    if (!_popup || _popup->isHidden())
+        return false;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        _popup->move(-1);
+        return true;
+    case Qt::Key_Down:
+        _popup->move(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        insertChoice(_popup->currentInsertion());
+        return true;
+    case Qt::Key_Escape:
+        _popup->dismiss();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool InputBar::completeNickname(bool backwards) {
+    const TextEditingValue value = fieldValue();
+    if (_completion.continues(value)) {
+        _shared.input.setValue(backwards ? _completion.previous() : _completion.next());
+        return true;
+    }
+    if (backwards)
+        return false;
+    const QStringList candidates = NicknameCompletion::candidates(
+        _shared.pool, _shared.user.currentRoomId(), _shared.user.nickname());
+    if (!_completion.start(value, candidates))
+        return false;
+    _shared.input.setValue(_completion.current());
+    return true;
+}
+
+void InputBar::offerCompletions() {
+    const NicknameCompletion::Word word = NicknameCompletion::wordBefore(fieldValue());
+    QList<CompletionPopup::Choice> choices;
+    if (word.at) {
+        const QStringList candidates = NicknameCompletion::candidates(
+            _shared.pool, _shared.user.currentRoomId(), _shared.user.nickname());
+        for (const QString &nickname : NicknameCompletion::matching(candidates, word.prefix))
+            choices.append({nickname, nickname});
+    }
+    if (choices.isEmpty()) {
+        if (_popup)
+            _popup->dismiss();
+        return;
+    }
+    if (!_popup) {
+        _popup = new CompletionPopup(_field);
+        connect(_popup, &CompletionPopup::chosen, this, &InputBar::insertChoice);
+    }
+    _popup->offer(QStringLiteral("Nicknames"), choices);
+}
+
+void InputBar::insertChoice(const QString &inserted) {
+    if (_popup)
+        _popup->dismiss();
+    if (inserted.isEmpty())
+        return;
+    _completion.stop();
+    _shared.input.setValue(NicknameCompletion::complete(fieldValue(), inserted));
+    _field->setFocus();
 }
 
 void InputBar::startDrawing() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NicknameCompletion.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -7,18 +9,22 @@ class QToolButton;
 
 namespace chatdesk {
 
+class CompletionPopup;
 struct SharedState;
 struct TextEditingValue;
 
 // The message input bar: the field bound to the shared input text, and the send button. While
 // the user types it tells the server so, at most once per typing interval. Up in the empty field
-// and Down walk through the messages sent.
+// and Down walk through the messages sent. Tab completes a nickname of the users present and
+// cycles, Shift+Tab back; after "@" a popup offers them.
 class InputBar : public QWidget {
     Q_OBJECT
 public:
     explicit InputBar(SharedState &shared, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return _field; }
+    // Null until something was first offered.
+    CompletionPopup *popup() const { return _popup; }
     QToolButton *sendButton() const { return _send; }
 
     // How long after announcing typing the bar announces that it stopped (2 s unless a test
@@ -36,6 +42,10 @@ private:
     void keepValue();
     void onUserEdit(const QString &text);
     void startDrawing();
+    bool popupKey(int key);
+    bool completeNickname(bool backwards);
+    void offerCompletions();
+    void insertChoice(const QString &inserted);
 
     SharedState &_shared;
     QLineEdit *_field;
@@ -46,6 +56,8 @@ private:
     // clears only the flag of the drawing that started it.
     quint64 _drawing = 0;
     bool _showing = false;
+    NicknameCompletion _completion;
+    CompletionPopup *_popup = nullptr;
 };
 
 } // namespace chatdesk

@@ -1,5 +1,8 @@
 #include "support/LiveChat.h"
+#include "ui/chat/CompletionPopup.h"
 #include "ui/chat/InputBar.h"
+
+#include <QAccessible>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,6 +30,9 @@ private Q_SLOTS:
     void messageGoesToRoomInFocus();
     void stopTypingFollowsAfterTwoSeconds();
     void upAndDownWalkTheMessagesSent();
+    void tabCompletesAndCyclesNicknames();
+    void tabWithNothingToCompleteMovesTheFocus();
+    void atOffersNicknamesInAPopup();
 
 private:
     SharedState &shared() { return _chat->shared(); }
@@ -36,6 +42,16 @@ private:
         QTest::keyClicks(field(), QStringLiteral("barrier"));
         QTest::keyClick(field(), Qt::Key_Return);
         return _chat->waitReceived(QStringLiteral("message"), expected);
+    }
+
+    void addUsers(const QStringList &nicknames) {
+        for (const QString &nickname : nicknames) {
+            shared().pool.addUser(PresentUser(QJsonObject{{"nickname", nickname},
+                                                          {"uid", "u-" + nickname},
+                                                          {"avatar", ""},
+                                                          {"quote", ""},
+                                                          {"is_vip", false}}));
+        }
     }
 
     DevServer _server;
@@ -209,6 +225,72 @@ void TestInputBar::upAndDownWalkTheMessagesSent() {
     QTest::keyClicks(field(), QStringLiteral("draft"));
     QTest::keyClick(field(), Qt::Key_Up);
     QCOMPARE(field()->text(), "draft");
+}
+
+void TestInputBar::tabCompletesAndCyclesNicknames() {
+    addUsers({"mark", "Marta", "bob"});
+    QTest::keyClicks(field(), QStringLiteral("mar"));
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QCOMPARE(shared().input.value(), (TextEditingValue{QStringLiteral("mark, "), 6, 6}));
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QCOMPARE(field()->text(), "Marta, ");
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QCOMPARE(field()->text(), "mark, ");
+    QTest::keyClick(field(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(field()->text(), "Marta, ");
+    QCOMPARE(QApplication::focusWidget(), field());
+
+    // Typing on ends the cycle: the next Tab completes the new word.
+    QTest::keyClicks(field(), QStringLiteral("ask B"));
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QCOMPARE(field()->text(), "Marta, ask bob ");
+    QCOMPARE(field()->cursorPosition(), 15);
+}
+
+void TestInputBar::tabWithNothingToCompleteMovesTheFocus() {
+    addUsers({"mark"});
+    QTest::keyClicks(field(), QStringLiteral("zz"));
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QCOMPARE(field()->text(), "zz");
+    QCOMPARE(QApplication::focusWidget(), _footer->sendButton());
+    QTest::keyClick(_footer->sendButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), field());
+    // Shift+Tab out of a field that completed nothing moves back as well.
+    field()->clear();
+    QTest::keyClick(field(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(QApplication::focusWidget() != field());
+}
+
+void TestInputBar::atOffersNicknamesInAPopup() {
+    addUsers({"mark", "Marta", "bob"});
+    QTest::keyClicks(field(), QStringLiteral("hi @"));
+    CompletionPopup *popup = _footer->popup();
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->itemCount(), 3);
+    QTest::keyClicks(field(), QStringLiteral("ma"));
+    QCOMPARE(popup->itemCount(), 2);
+
+    // A screen reader finds the list by its name, and hears the row the keyboard is on.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(list);
+    QCOMPARE(list->text(QAccessible::Name), "Nicknames");
+    QCOMPARE(list->childCount(), 2);
+    QTest::keyClick(field(), Qt::Key_Down);
+    QVERIFY(list->focusChild());
+    QCOMPARE(list->focusChild()->text(QAccessible::Name), "Marta");
+    QCOMPARE(QApplication::focusWidget(), field());
+
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(field()->text(), "hi @Marta ");
+    QVERIFY(popup->isHidden());
+
+    // Esc closes the popup and leaves the text alone.
+    QTest::keyClicks(field(), QStringLiteral("@b"));
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(field(), Qt::Key_Escape);
+    QVERIFY(popup->isHidden());
+    QCOMPARE(field()->text(), "hi @Marta @b");
 }
 
 QTEST_MAIN(TestInputBar)

@@ -1,8 +1,10 @@
 #include "ui/chat/InputBar.h"
 
 #include "core/CopyToInput.h"
+#include "core/EmojiNames.h"
 #include "session/SharedState.h"
 #include "ui/chat/CompletionPopup.h"
+#include "ui/chat/EmojiPicker.h"
 #include "ui/widgets/FocusRingButton.h"
 #include "ui/widgets/Palette.h"
 
@@ -16,6 +18,27 @@
 #include <QToolButton>
 
 namespace chatdesk {
+
+namespace {
+
+// What ":" and letters must come to before emoji are offered: one letter fits too many, and
+// ":D" or ":P" are faces of their own.
+constexpr int emojiNameMinLetters = 2;
+constexpr int maxEmojiOffered = 12;
+
+// The name typed after ":", when the word is one; empty otherwise.
+QString emojiNameOf(const QString &word) {
+    if (!word.startsWith(QLatin1Char(':')) || word.size() < 1 + emojiNameMinLetters)
+        return {};
+    const QString name = word.mid(1);
+    for (const QChar c : name) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return {};
+    }
+    return name;
+}
+
+} // namespace
 
 // A paper plane pointing right, drawn in a 24 by 24 box.
 static QIcon sendIcon() {
@@ -46,7 +69,7 @@ static QIcon sendIcon() {
 
 InputBar::InputBar(SharedState &shared, QWidget *parent)
     : QWidget(parent), _shared(shared), _field(new QLineEdit(this)),
-      _send(new FocusRingButton(this)) {
+      _send(new FocusRingButton(this)), _emojiButton(new FocusRingButton(this)) {
     _field->setFrame(false);
     _field->setTextMargins(20, 0, 0, 0);
     // Kept as the site and its users know it: do not mend.
@@ -63,9 +86,19 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     // A click must leave the keyboard in the field, ready for the next message; Tab reaches it.
     _send->setFocusPolicy(Qt::TabFocus);
 
+    _emojiButton->setText(QStringLiteral("🙂"));
+    QFont emojiFont = _emojiButton->font();
+    emojiFont.setPixelSize(FontSize::icon * 3 / 4);
+    _emojiButton->setFont(emojiFont);
+    _emojiButton->setToolTip(QStringLiteral("Emoji"));
+    _emojiButton->setAccessibleName(QStringLiteral("Emoji"));
+    _emojiButton->setFocusPolicy(Qt::TabFocus);
+    connect(_emojiButton, &QToolButton::clicked, this, &InputBar::openEmojiPicker);
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_field, 1, Qt::AlignVCenter);
+    layout->addWidget(_emojiButton, 0, Qt::AlignVCenter);
     layout->addWidget(_send, 0, Qt::AlignVCenter);
 
     showValue(shared.input.value());
@@ -214,7 +247,13 @@ bool InputBar::completeNickname(bool backwards) {
 void InputBar::offerCompletions() {
     const NicknameCompletion::Word word = NicknameCompletion::wordBefore(fieldValue());
     QList<CompletionPopup::Choice> choices;
-    if (word.at) {
+    const QString emojiName = emojiNameOf(word.prefix);
+    if (!emojiName.isEmpty()) {
+        _offer = Offer::Emoji;
+        for (const EmojiNames::Emoji &emoji : EmojiNames::matching(emojiName, maxEmojiOffered))
+            choices.append({emoji.emoji + QStringLiteral("  ") + emoji.name, emoji.emoji});
+    } else if (word.at) {
+        _offer = Offer::Nicknames;
         const QStringList candidates = NicknameCompletion::candidates(
             _shared.pool, _shared.user.currentRoomId(), _shared.user.nickname());
         for (const QString &nickname : NicknameCompletion::matching(candidates, word.prefix))
@@ -229,7 +268,8 @@ void InputBar::offerCompletions() {
         _popup = new CompletionPopup(_field);
         connect(_popup, &CompletionPopup::chosen, this, &InputBar::insertChoice);
     }
-    _popup->offer(QStringLiteral("Nicknames"), choices);
+    _popup->offer(_offer == Offer::Emoji ? QStringLiteral("Emoji") : QStringLiteral("Nicknames"),
+                  choices);
 }
 
 void InputBar::insertChoice(const QString &inserted) {
@@ -238,7 +278,34 @@ void InputBar::insertChoice(const QString &inserted) {
     if (inserted.isEmpty())
         return;
     _completion.stop();
-    _shared.input.setValue(NicknameCompletion::complete(fieldValue(), inserted));
+    if (_offer == Offer::Nicknames) {
+        _shared.input.setValue(NicknameCompletion::complete(fieldValue(), inserted));
+    } else {
+        const TextEditingValue value = fieldValue();
+        const NicknameCompletion::Word word = NicknameCompletion::wordBefore(value);
+        const int end = word.start + static_cast<int>(inserted.size());
+        _shared.input.setValue(
+            {value.text.left(word.start) + inserted + value.text.mid(value.selectionEnd), end,
+             end});
+    }
+    _field->setFocus();
+}
+
+void InputBar::openEmojiPicker() {
+    if (!_picker) {
+        _picker = new EmojiPicker(this);
+        connect(_picker, &EmojiPicker::picked, this, &InputBar::insertAtCaret);
+    }
+    _picker->popUp(_emojiButton->mapToGlobal(QPoint(_emojiButton->width(), 0)));
+}
+
+void InputBar::insertAtCaret(const QString &text) {
+    const TextEditingValue value = fieldValue();
+    const int start = std::min(value.selectionStart, value.selectionEnd);
+    const int end = start + static_cast<int>(text.size());
+    _shared.input.setValue({value.text.left(start) + text +
+                                value.text.mid(std::max(value.selectionStart, value.selectionEnd)),
+                            end, end});
     _field->setFocus();
 }
 

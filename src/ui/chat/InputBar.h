@@ -10,13 +10,15 @@ class QToolButton;
 namespace chatdesk {
 
 class CompletionPopup;
+class EmojiPicker;
 struct SharedState;
 struct TextEditingValue;
 
 // The message input bar: the field bound to the shared input text, and the send button. While
 // the user types it tells the server so, at most once per typing interval. Up in the empty field
 // and Down walk through the messages sent. Tab completes a nickname of the users present and
-// cycles, Shift+Tab back; after "@" a popup offers them.
+// cycles, Shift+Tab back; after "@" a popup offers them. After ":" and two letters a popup offers
+// the emoji of that name, and the emoji button opens a picker of them all.
 class InputBar : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     // Null until something was first offered.
     CompletionPopup *popup() const { return _popup; }
     QToolButton *sendButton() const { return _send; }
+    QToolButton *emojiButton() const { return _emojiButton; }
+    // Null until first opened.
+    EmojiPicker *emojiPicker() const { return _picker; }
 
     // How long after announcing typing the bar announces that it stopped (2 s unless a test
     // shortens it).
@@ -46,10 +51,13 @@ private:
     bool completeNickname(bool backwards);
     void offerCompletions();
     void insertChoice(const QString &inserted);
+    void openEmojiPicker();
+    void insertAtCaret(const QString &text);
 
     SharedState &_shared;
     QLineEdit *_field;
     QToolButton *_send;
+    QToolButton *_emojiButton;
     int _typingInterval = 2000;
     bool _typingAnnounced = false;
     // Every redraw of the chat layout starts a new drawing of the bar with its own flag; a timer
@@ -58,6 +66,9 @@ private:
     bool _showing = false;
     NicknameCompletion _completion;
     CompletionPopup *_popup = nullptr;
+    // What the popup offers, and so how its choice goes into the input.
+    enum class Offer { Nicknames, Emoji } _offer = Offer::Nicknames;
+    EmojiPicker *_picker = nullptr;
 };
 
 } // namespace chatdesk

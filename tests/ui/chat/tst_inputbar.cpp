@@ -1,11 +1,13 @@
 #include "support/LiveChat.h"
 #include "ui/chat/CompletionPopup.h"
+#include "ui/chat/EmojiPicker.h"
 #include "ui/chat/InputBar.h"
 
 #include <QAccessible>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void tabCompletesAndCyclesNicknames();
     void tabWithNothingToCompleteMovesTheFocus();
     void atOffersNicknamesInAPopup();
+    void colonOffersEmojiByName_data();
+    void colonOffersEmojiByName();
+    void pickerPutsEmojiAtTheCaret();
 
 private:
     SharedState &shared() { return _chat->shared(); }
@@ -291,6 +296,75 @@ void TestInputBar::atOffersNicknamesInAPopup() {
     QTest::keyClick(field(), Qt::Key_Escape);
     QVERIFY(popup->isHidden());
     QCOMPARE(field()->text(), "hi @Marta @b");
+}
+
+void TestInputBar::colonOffersEmojiByName_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("firstRow"); // empty: no popup
+    QTest::newRow("two letters, in Unicode's order") << "great :th"
+                                                     << "🤔  thinking face";
+    QTest::newRow("three letters") << "great :thu"
+                                   << "👍  thumbs up";
+    QTest::newRow("more letters") << "great :thumbs_d"
+                                  << "👎  thumbs down";
+    QTest::newRow("one letter is too few") << "great :t"
+                                           << "";
+    QTest::newRow("a face of its own") << "ok :D"
+                                       << "";
+    QTest::newRow("a time is no name") << "at 10:30"
+                                       << "";
+    QTest::newRow("an address is no name") << "see http://example.org"
+                                           << "";
+}
+
+void TestInputBar::colonOffersEmojiByName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, firstRow);
+    QTest::keyClicks(field(), typed);
+    CompletionPopup *popup = _footer->popup();
+    if (firstRow.isEmpty()) {
+        QVERIFY(!popup || popup->isHidden());
+        return;
+    }
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(popup->accessibleName(), "Emoji");
+    QCOMPARE(popup->itemName(0), firstRow);
+    QTest::keyClicks(field(), QStringLiteral(" "));
+    QVERIFY(popup->isHidden());
+    // Back into the name: offered again, and Tab puts the emoji in its place.
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    QVERIFY(popup->isVisible());
+    QTest::keyClick(field(), Qt::Key_Tab);
+    QVERIFY(popup->isHidden());
+    QCOMPARE(field()->text(), "great " + firstRow.section(' ', 0, 0));
+}
+
+void TestInputBar::pickerPutsEmojiAtTheCaret() {
+    QTest::keyClicks(field(), QStringLiteral("so !"));
+    QTest::keyClick(field(), Qt::Key_Left);
+    QTest::mouseClick(_footer->emojiButton(), Qt::LeftButton);
+    EmojiPicker *picker = _footer->emojiPicker();
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->isVisible());
+    QCOMPARE(picker->shownNames().first(), "grinning face");
+
+    // A group, by its button.
+    const auto groups = picker->findChildren<QToolButton *>();
+    const auto flags = std::find_if(groups.begin(), groups.end(),
+                                    [](QToolButton *b) { return b->accessibleName() == "Flags"; });
+    QVERIFY(flags != groups.end());
+    QTest::mouseClick(*flags, Qt::LeftButton);
+    QVERIFY(picker->shownNames().contains("flag: Germany"));
+
+    // The search, and Down into what it found, Enter to pick.
+    QTest::keyClicks(picker->searchField(), QStringLiteral("thumbs"));
+    QCOMPARE(picker->shownNames(), (QStringList{"thumbs up", "thumbs down"}));
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    QTest::keyClick(picker->emojiList(), Qt::Key_Right);
+    QTest::keyClick(picker->emojiList(), Qt::Key_Return);
+    QVERIFY(picker->isHidden());
+    QCOMPARE(field()->text(), "so 👎!");
+    QCOMPARE(field()->cursorPosition(), 5);
 }
 
 QTEST_MAIN(TestInputBar)

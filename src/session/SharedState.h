@@ -7,6 +7,7 @@
 #include "core/SignedInUser.h"
 #include "core/TextEditingController.h"
 #include "core/TypingState.h"
+#include "core/WritingPreferences.h"
 #include "session/ChatSession.h"
 
 namespace chatdesk {
@@ -22,6 +23,8 @@ struct SharedState {
     TextEditingController input;
     // What the input bar sent, for Up and Down.
     SentHistory sent;
+    // Spell checking, the personal words, the text size.
+    WritingPreferences writing;
 };
 
 } // namespace chatdesk

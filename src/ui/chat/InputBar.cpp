@@ -5,12 +5,13 @@
 #include "session/SharedState.h"
 #include "ui/chat/CompletionPopup.h"
 #include "ui/chat/EmojiPicker.h"
+#include "ui/chat/MessageField.h"
 #include "ui/widgets/FocusRingButton.h"
 #include "ui/widgets/Palette.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -25,6 +26,10 @@ namespace {
 // ":D" or ":P" are faces of their own.
 constexpr int emojiNameMinLetters = 2;
 constexpr int maxEmojiOffered = 12;
+// What one pass of the spell check may take of the GUI thread: far below a frame. Words already
+// checked cost nothing, so only a long paste of new words takes more than one pass.
+constexpr int spellBudgetMs = 3;
+constexpr int maxSuggestions = 5;
 
 // The name typed after ":", when the word is one; empty otherwise.
 QString emojiNameOf(const QString &word) {
@@ -68,8 +73,9 @@ static QIcon sendIcon() {
 }
 
 InputBar::InputBar(SharedState &shared, QWidget *parent)
-    : QWidget(parent), _shared(shared), _field(new QLineEdit(this)),
-      _send(new FocusRingButton(this)), _emojiButton(new FocusRingButton(this)) {
+    : QWidget(parent), _shared(shared), _field(new MessageField(this)),
+      _send(new FocusRingButton(this)), _emojiButton(new FocusRingButton(this)),
+      _spelling(new SpellChecker(this)) {
     _field->setFrame(false);
     _field->setTextMargins(20, 0, 0, 0);
     // Kept as the site and its users know it: do not mend.
@@ -117,6 +123,104 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     connect(&shared.pool, &MessagePool::onlineChanged, this, &InputBar::startDrawing);
     connect(&shared.user, &SignedInUser::focusChanged, this, &InputBar::startDrawing);
     connect(&shared.status, &ChatStatus::changed, this, &InputBar::startDrawing);
+
+    _spellPass.setSingleShot(true);
+    _spellPass.setInterval(0);
+    connect(&_spellPass, &QTimer::timeout, this, &InputBar::checkSpelling);
+    connect(_field, &QLineEdit::textChanged, &_spellPass, qOverload<>(&QTimer::start));
+    connect(_field, &QLineEdit::cursorPositionChanged, &_spellPass, qOverload<>(&QTimer::start));
+    connect(&shared.pool, &MessagePool::usersChanged, &_spellPass, qOverload<>(&QTimer::start));
+    connect(_spelling, &SpellChecker::ready, &_spellPass, qOverload<>(&QTimer::start));
+    connect(&shared.writing, &WritingPreferences::changed, this,
+            &InputBar::followWritingPreferences);
+    followWritingPreferences();
+}
+
+void InputBar::followWritingPreferences() {
+    const WritingPreferences &writing = _shared.writing;
+    for (const QString &word : writing.personalWords())
+        _spelling->addWord(word);
+    if (!writing.spellChecking()) {
+        _spelling->unload();
+        _field->setMarks({});
+        return;
+    }
+    const QList<SpellChecker::Dictionary> installed = SpellChecker::installed();
+    QStringList languages;
+    for (const SpellChecker::Dictionary &dictionary : installed)
+        languages << dictionary.language;
+    QString language = writing.spellLanguage();
+    if (!languages.contains(language))
+        language = SpellChecker::languageFor(languages, QLocale::system());
+    if (language.isEmpty() || language == _spelling->chosenLanguage()) {
+        _spellPass.start();
+        return;
+    }
+    _spelling->load(installed.at(languages.indexOf(language)));
+}
+
+void InputBar::checkSpelling() {
+    QStringList nicknames;
+    for (const PresentUser &user : _shared.pool.users())
+        nicknames << user.nickname();
+    nicknames << ownNickname();
+    bool complete = true;
+    QList<SpellChecker::Range> marks =
+        _spelling->misspelt(_field->text(), nicknames, spellBudgetMs, &complete);
+    // The word being typed is not done yet: it is marked once the caret leaves it.
+    const int caret = _field->cursorPosition();
+    marks.removeIf(
+        [caret](const SpellChecker::Range &mark) { return caret == mark.start + mark.length; });
+    _field->setMarks(marks);
+    if (!complete)
+        _spellPass.start();
+}
+
+QMenu *InputBar::contextMenu(int position) {
+    QMenu *menu = _field->createStandardContextMenu();
+    const std::optional<SpellChecker::Range> mark = _field->markAt(position);
+    if (!mark)
+        return menu;
+    const QString word = _field->text().mid(mark->start, mark->length);
+    QAction *first = menu->actions().value(0);
+    const QStringList offered = _spelling->suggestions(word, maxSuggestions);
+    for (const QString &suggestion : offered) {
+        auto *replace = new QAction(suggestion, menu);
+        QFont bold = replace->font();
+        bold.setBold(true);
+        replace->setFont(bold);
+        const SpellChecker::Range range = *mark;
+        connect(replace, &QAction::triggered, this, [this, range, word, suggestion] {
+            const QString text = _field->text();
+            // The text may have changed while the menu was open.
+            if (text.mid(range.start, range.length) != word)
+                return;
+            const int end = range.start + static_cast<int>(suggestion.size());
+            _shared.input.setValue(
+                {text.left(range.start) + suggestion + text.mid(range.start + range.length), end,
+                 end});
+        });
+        menu->insertAction(first, replace);
+    }
+    if (offered.isEmpty()) {
+        auto *none = new QAction(QStringLiteral("No suggestions"), menu);
+        none->setEnabled(false);
+        menu->insertAction(first, none);
+    }
+    auto *add = new QAction(QStringLiteral("Add to dictionary"), menu);
+    connect(add, &QAction::triggered, this, [this, word] {
+        _shared.writing.addPersonalWord(word);
+        _spellPass.start();
+    });
+    menu->insertAction(first, add);
+    auto *ignore = new QAction(QStringLiteral("Ignore"), menu);
+    connect(ignore, &QAction::triggered, this, [this, word] {
+        _spelling->ignore(word);
+        _spellPass.start();
+    });
+    menu->insertAction(first, ignore);
+    menu->insertSeparator(first);
+    return menu;
 }
 
 void InputBar::send() {
@@ -132,6 +236,16 @@ void InputBar::send() {
 bool InputBar::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _field && event->type() == QEvent::FocusOut && _popup)
         _popup->dismiss();
+    if (watched == _field && event->type() == QEvent::ContextMenu) {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const int position = request->reason() == QContextMenuEvent::Mouse
+                                 ? _field->cursorPositionAt(request->pos())
+                                 : _field->cursorPosition();
+        QMenu *menu = contextMenu(position);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(request->globalPos());
+        return true;
+    }
     if (watched == _field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (popupKey(key->key()))
@@ -236,8 +350,8 @@ bool InputBar::completeNickname(bool backwards) {
     }
     if (backwards)
         return false;
-    const QStringList candidates = NicknameCompletion::candidates(
-        _shared.pool, _shared.user.currentRoomId(), _shared.user.nickname());
+    const QStringList candidates =
+        NicknameCompletion::candidates(_shared.pool, _shared.user.roomInFocus(), ownNickname());
     if (!_completion.start(value, candidates))
         return false;
     _shared.input.setValue(_completion.current());
@@ -254,8 +368,8 @@ void InputBar::offerCompletions() {
             choices.append({emoji.emoji + QStringLiteral("  ") + emoji.name, emoji.emoji});
     } else if (word.at) {
         _offer = Offer::Nicknames;
-        const QStringList candidates = NicknameCompletion::candidates(
-            _shared.pool, _shared.user.currentRoomId(), _shared.user.nickname());
+        const QStringList candidates =
+            NicknameCompletion::candidates(_shared.pool, _shared.user.roomInFocus(), ownNickname());
         for (const QString &nickname : NicknameCompletion::matching(candidates, word.prefix))
             choices.append({nickname, nickname});
     }
@@ -307,6 +421,11 @@ void InputBar::insertAtCaret(const QString &text) {
                                 value.text.mid(std::max(value.selectionStart, value.selectionEnd)),
                             end, end});
     _field->setFocus();
+}
+
+QString InputBar::ownNickname() const {
+    // Before the greeting the user has no nickname yet.
+    return _shared.user.hasGreeting() ? _shared.user.nickname() : QString();
 }
 
 void InputBar::startDrawing() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/NicknameCompletion.h"
+#include "ui/chat/MessageField.h"
 
+#include <QTimer>
 #include <QWidget>
 
-class QLineEdit;
+class QMenu;
 class QToolButton;
 
 namespace chatdesk {
@@ -18,13 +20,18 @@ struct TextEditingValue;
 // the user types it tells the server so, at most once per typing interval. Up in the empty field
 // and Down walk through the messages sent. Tab completes a nickname of the users present and
 // cycles, Shift+Tab back; after "@" a popup offers them. After ":" and two letters a popup offers
-// the emoji of that name, and the emoji button opens a picker of them all.
+// the emoji of that name, and the emoji button opens a picker of them all. Misspelt words are
+// underlined, and the field's menu offers what to put in their place.
 class InputBar : public QWidget {
     Q_OBJECT
 public:
     explicit InputBar(SharedState &shared, QWidget *parent = nullptr);
 
-    QLineEdit *field() const { return _field; }
+    MessageField *field() const { return _field; }
+    SpellChecker *spellChecker() const { return _spelling; }
+    // The field's menu for a right click at the text's `position`: the standard one, after the
+    // suggestions for a misspelt word there. The caller owns it.
+    QMenu *contextMenu(int position);
     // Null until something was first offered.
     CompletionPopup *popup() const { return _popup; }
     QToolButton *sendButton() const { return _send; }
@@ -53,9 +60,12 @@ private:
     void insertChoice(const QString &inserted);
     void openEmojiPicker();
     void insertAtCaret(const QString &text);
+    void followWritingPreferences();
+    void checkSpelling();
+    QString ownNickname() const;
 
     SharedState &_shared;
-    QLineEdit *_field;
+    MessageField *_field;
     QToolButton *_send;
     QToolButton *_emojiButton;
     int _typingInterval = 2000;
@@ -69,6 +79,9 @@ private:
     // What the popup offers, and so how its choice goes into the input.
     enum class Offer { Nicknames, Emoji } _offer = Offer::Nicknames;
     EmojiPicker *_picker = nullptr;
+    SpellChecker *_spelling;
+    // Checking waits for the next pass of the event loop, so that a key shows its glyph first.
+    QTimer _spellPass;
 };
 
 } // namespace chatdesk

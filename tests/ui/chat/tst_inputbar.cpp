@@ -2,12 +2,14 @@
 #include "ui/chat/CompletionPopup.h"
 #include "ui/chat/EmojiPicker.h"
 #include "ui/chat/InputBar.h"
+#include "ui/chat/MessageField.h"
 
 #include <QAccessible>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,10 +40,13 @@ private Q_SLOTS:
     void colonOffersEmojiByName_data();
     void colonOffersEmojiByName();
     void pickerPutsEmojiAtTheCaret();
+    void misspeltWordsAreMarked();
+    void menuOffersSuggestionsAddAndIgnore();
+    void settingsTurnCheckingOffAndChooseTheLanguage();
 
 private:
     SharedState &shared() { return _chat->shared(); }
-    QLineEdit *field() { return _footer->field(); }
+    MessageField *field() { return _footer->field(); }
     // A message that is surely sent; once the site has it, anything sent before it is there too.
     QJsonArray sendBarrierAndCollect(int expected) {
         QTest::keyClicks(field(), QStringLiteral("barrier"));
@@ -57,6 +62,30 @@ private:
                                                           {"quote", ""},
                                                           {"is_vip", false}}));
         }
+    }
+
+    using Ranges = QList<SpellChecker::Range>;
+    Ranges marksOnceChecked() {
+        if (!QTest::qWaitFor([this] { return _footer->spellChecker()->isReady(); }, 10000))
+            return {{-1, -1}};
+        QCoreApplication::processEvents();
+        return field()->marks();
+    }
+    // The columns of the field where the spelling mark's colour shows, below the text's middle.
+    QList<int> markedColumns() {
+        const QImage image = field()->grab().toImage();
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = image.height() / 2; y < image.height(); ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                // The wave is thin and smoothed: reddish, not the mark's colour itself.
+                if (pixel.red() - pixel.green() > 40 && pixel.red() - pixel.blue() > 40) {
+                    columns << x;
+                    break;
+                }
+            }
+        }
+        return columns;
     }
 
     DevServer _server;
@@ -365,6 +394,83 @@ void TestInputBar::pickerPutsEmojiAtTheCaret() {
     QVERIFY(picker->isHidden());
     QCOMPARE(field()->text(), "so 👎!");
     QCOMPARE(field()->cursorPosition(), 5);
+}
+
+void TestInputBar::misspeltWordsAreMarked() {
+    addUsers({"Zyxwv"});
+    QTest::keyClicks(field(), QStringLiteral("teh zyxwv sees a cta"));
+    // The word being typed waits until the caret leaves it.
+    QCOMPARE(marksOnceChecked(), (Ranges{{0, 3}}));
+    QTest::keyClicks(field(), QStringLiteral(" "));
+    QCOMPARE(marksOnceChecked(), (Ranges{{0, 3}, {17, 3}}));
+
+    // Drawn under those words and nowhere else.
+    const QList<int> columns = markedColumns();
+    QVERIFY(!columns.isEmpty());
+    const int tehEnd = qRound(field()->xOf(3));
+    const int ctaStart = qRound(field()->xOf(17));
+    for (const int x : columns)
+        QVERIFY2(x <= tehEnd + 2 || x >= ctaStart - 2, qPrintable(QString::number(x)));
+    QVERIFY(columns.first() <= tehEnd && columns.last() >= ctaStart);
+
+    // Sent, the field is empty and so are the marks.
+    QTest::keyClick(field(), Qt::Key_Return);
+    QCOMPARE(marksOnceChecked(), Ranges{});
+}
+
+void TestInputBar::menuOffersSuggestionsAddAndIgnore() {
+    QTest::keyClicks(field(), QStringLiteral("helo qwrtyx zzyzzyx "));
+    QCOMPARE(marksOnceChecked(), (Ranges{{0, 4}, {5, 6}, {12, 7}}));
+    std::unique_ptr<QMenu> menu(_footer->contextMenu(2));
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    const qsizetype add = texts.indexOf("Add to dictionary");
+    QVERIFY2(add >= 1 && add <= 5, qPrintable(texts.join('|')));
+    QCOMPARE(texts.at(add + 1), "Ignore");
+    QVERIFY(menu->actions().at(add + 2)->isSeparator());
+    // The standard entries follow.
+    QVERIFY(texts.indexOf(QRegularExpression(".*Copy.*")) > add);
+    QVERIFY(texts.mid(0, add).contains("hello"));
+    menu->actions().at(texts.indexOf("hello"))->trigger();
+    QCOMPARE(field()->text(), "hello qwrtyx zzyzzyx ");
+    QCOMPARE(marksOnceChecked(), (Ranges{{6, 6}, {13, 7}}));
+
+    menu.reset(_footer->contextMenu(8));
+    const auto byText = [&menu](const QString &text) {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+    byText("Add to dictionary")->trigger();
+    QCOMPARE(shared().writing.personalWords(), QStringList{"qwrtyx"});
+    QCOMPARE(marksOnceChecked(), (Ranges{{13, 7}}));
+    menu.reset(_footer->contextMenu(15));
+    byText("Ignore")->trigger();
+    QCOMPARE(marksOnceChecked(), Ranges{});
+    // Ignored is not added.
+    QCOMPARE(shared().writing.personalWords(), QStringList{"qwrtyx"});
+
+    // Where no word is marked, the standard menu only.
+    menu.reset(_footer->contextMenu(0));
+    QVERIFY(!byText("Add to dictionary"));
+}
+
+void TestInputBar::settingsTurnCheckingOffAndChooseTheLanguage() {
+    QTest::keyClicks(field(), QStringLiteral("teh Straße "));
+    QCOMPARE(marksOnceChecked(), (Ranges{{0, 3}, {4, 6}}));
+    QCOMPARE(_footer->spellChecker()->language(), "en_US");
+
+    shared().writing.setSpellChecking(false);
+    QCOMPARE(field()->marks(), Ranges{});
+    QVERIFY(!_footer->spellChecker()->isReady());
+
+    shared().writing.setSpellLanguage("de_DE");
+    shared().writing.setSpellChecking(true);
+    QCOMPARE(marksOnceChecked(), (Ranges{{0, 3}}));
+    QCOMPARE(_footer->spellChecker()->language(), "de_DE");
 }
 
 QTEST_MAIN(TestInputBar)

@@ -169,7 +169,7 @@ void SpellChecker::ignore(const QString &word) {
     _ignored.insert(word);
 }
 
-QList<SpellChecker::Range> SpellChecker::misspelt(const QString &text, const QStringList &exempt,
+QList<SpellChecker::Range> SpellChecker::misspelt(const QString &text, const QSet<QString> &exempt,
                                                   int budgetMs, bool *complete) {
     // A word: letters and the marks on them, with apostrophes inside ("don't").
     static const QRegularExpression wordPattern(
@@ -199,7 +199,7 @@ QList<SpellChecker::Range> SpellChecker::misspelt(const QString &text, const QSt
             };
             if (word.size() < 2 || joined(before) || joined(after))
                 continue;
-            if (exempt.contains(word, Qt::CaseInsensitive))
+            if (exempt.contains(word.toLower()))
                 continue;
             if (!_known.contains(word) && clock.elapsed() >= budgetMs) {
                 *complete = false;

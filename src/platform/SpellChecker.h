@@ -67,11 +67,11 @@ public:
     // A word left unmarked for the run, without adding it to the dictionary.
     void ignore(const QString &word);
 
-    // The misspelt words of `text`, leaving alone `exempt` (the nicknames present, in any letter
-    // case), addresses, "@" mentions, ":emoji" names, words with digits and single letters.
-    // Words not yet known cost a look-up each; after `budgetMs` the rest wait, and `complete`
-    // says whether every word was checked.
-    QList<Range> misspelt(const QString &text, const QStringList &exempt, int budgetMs,
+    // The misspelt words of `text`, leaving alone those of `exempt` (the nicknames present, in
+    // lower case, so that any letter case of them counts), addresses, "@" mentions, ":emoji" names,
+    // words with digits and single letters. Words not yet known cost a look-up each; after
+    // `budgetMs` the rest wait, and `complete` says whether every word was checked.
+    QList<Range> misspelt(const QString &text, const QSet<QString> &exempt, int budgetMs,
                           bool *complete);
 
 Q_SIGNALS:

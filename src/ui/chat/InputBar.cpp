@@ -129,8 +129,9 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     connect(&_spellPass, &QTimer::timeout, this, &InputBar::checkSpelling);
     connect(_field, &QLineEdit::textChanged, &_spellPass, qOverload<>(&QTimer::start));
     connect(_field, &QLineEdit::cursorPositionChanged, &_spellPass, qOverload<>(&QTimer::start));
-    connect(&shared.pool, &MessagePool::usersChanged, &_spellPass, qOverload<>(&QTimer::start));
-    connect(_spelling, &SpellChecker::ready, &_spellPass, qOverload<>(&QTimer::start));
+    connect(&shared.pool, &MessagePool::usersChanged, this, &InputBar::recheckSpelling);
+    connect(&shared.user, &SignedInUser::changed, this, &InputBar::recheckSpelling);
+    connect(_spelling, &SpellChecker::ready, this, &InputBar::recheckSpelling);
     connect(&shared.writing, &WritingPreferences::changed, this,
             &InputBar::followWritingPreferences);
     followWritingPreferences();
@@ -140,6 +141,7 @@ void InputBar::followWritingPreferences() {
     const WritingPreferences &writing = _shared.writing;
     for (const QString &word : writing.personalWords())
         _spelling->addWord(word);
+    recheckSpelling();
     if (!writing.spellChecking()) {
         _spelling->unload();
         _field->setMarks({});
@@ -152,27 +154,31 @@ void InputBar::followWritingPreferences() {
     QString language = writing.spellLanguage();
     if (!languages.contains(language))
         language = SpellChecker::languageFor(languages, QLocale::system());
-    if (language.isEmpty() || language == _spelling->chosenLanguage()) {
-        _spellPass.start();
+    if (language.isEmpty() || language == _spelling->chosenLanguage())
         return;
-    }
     _spelling->load(installed.at(languages.indexOf(language)));
 }
 
 void InputBar::checkSpelling() {
-    QStringList nicknames;
-    for (const PresentUser &user : _shared.pool.users())
-        nicknames << user.nickname();
-    nicknames << ownNickname();
-    bool complete = true;
-    QList<SpellChecker::Range> marks =
-        _spelling->misspelt(_field->text(), nicknames, spellBudgetMs, &complete);
+    const QString text = _field->text();
+    if (text != _checkedText || !_checkedWhole || _exemptStale) {
+        if (_exemptStale) {
+            _exempt.clear();
+            for (const PresentUser &user : _shared.pool.users())
+                _exempt.insert(user.nickname().toLower());
+            _exempt.insert(ownNickname().toLower());
+            _exemptStale = false;
+        }
+        _checkedMarks = _spelling->misspelt(text, _exempt, spellBudgetMs, &_checkedWhole);
+        _checkedText = text;
+    }
     // The word being typed is not done yet: it is marked once the caret leaves it.
+    QList<SpellChecker::Range> marks = _checkedMarks;
     const int caret = _field->cursorPosition();
     marks.removeIf(
         [caret](const SpellChecker::Range &mark) { return caret == mark.start + mark.length; });
     _field->setMarks(marks);
-    if (!complete)
+    if (!_checkedWhole)
         _spellPass.start();
 }
 
@@ -210,13 +216,13 @@ QMenu *InputBar::contextMenu(int position) {
     auto *add = new QAction(QStringLiteral("Add to dictionary"), menu);
     connect(add, &QAction::triggered, this, [this, word] {
         _shared.writing.addPersonalWord(word);
-        _spellPass.start();
+        recheckSpelling();
     });
     menu->insertAction(first, add);
     auto *ignore = new QAction(QStringLiteral("Ignore"), menu);
     connect(ignore, &QAction::triggered, this, [this, word] {
         _spelling->ignore(word);
-        _spellPass.start();
+        recheckSpelling();
     });
     menu->insertAction(first, ignore);
     menu->insertSeparator(first);
@@ -421,6 +427,13 @@ void InputBar::insertAtCaret(const QString &text) {
                                 value.text.mid(std::max(value.selectionStart, value.selectionEnd)),
                             end, end});
     _field->setFocus();
+}
+
+void InputBar::recheckSpelling() {
+    _exemptStale = true;
+    _checkedText.clear();
+    _checkedWhole = false;
+    _spellPass.start();
 }
 
 QString InputBar::ownNickname() const {

@@ -3,6 +3,7 @@
 #include "core/NicknameCompletion.h"
 #include "ui/chat/MessageField.h"
 
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,6 +63,8 @@ private:
     void insertAtCaret(const QString &text);
     void followWritingPreferences();
     void checkSpelling();
+    // What was checked is checked again: the users, the dictionary or its words changed.
+    void recheckSpelling();
     QString ownNickname() const;
 
     SharedState &_shared;
@@ -82,6 +85,13 @@ private:
     SpellChecker *_spelling;
     // Checking waits for the next pass of the event loop, so that a key shows its glyph first.
     QTimer _spellPass;
+    // The nicknames present, in lower case; made again when the users change.
+    QSet<QString> _exempt;
+    bool _exemptStale = true;
+    // The text last checked and its misspelt words: a move of the caret checks nothing again.
+    QString _checkedText;
+    QList<SpellChecker::Range> _checkedMarks;
+    bool _checkedWhole = false;
 };
 
 } // namespace chatdesk

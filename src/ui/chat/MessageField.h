@@ -7,7 +7,7 @@
 
 namespace chatdesk {
 
-// The input line, with the desktop's wavy underline under the words marked misspelt.
+// The input line, with the wavy underline Qt draws under misspelt words beneath those marked.
 class MessageField : public QLineEdit {
     Q_OBJECT
 public:
@@ -24,7 +24,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The text laid out as QLineEdit lays it out, made again only when the text or font changed.
+    const QTextLine &line() const;
+    void makeWave(const QFontMetricsF &metrics) const;
+
     QList<SpellChecker::Range> _marks;
+    mutable QTextLayout _layout;
+    mutable QString _laidOutText;
+    mutable QFont _laidOutFont;
+    mutable QTextLine _line;
+    // The wave drawn under a mark, for the font it was made for.
+    mutable QPixmap _wave;
+    mutable qreal _waveFontHeight = -1;
 };
 
 } // namespace chatdesk

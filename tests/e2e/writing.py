@@ -111,6 +111,25 @@ def emoji_by_name(app, field):
     expect_text(field, "great 👍", "the emoji put in by its name")
     print("  an emoji put in by its name")
 
+    # The picker, from the button at the input's end: its search, then Down to what it found.
+    keys("Tab")
+    button = app.need("push button", "Emoji")
+    wait(lambda: a11y.has(button, a11y.S.FOCUSED), "the focus on the emoji button")
+    keys("space")
+    search = app.need("text", "Search emoji")
+    wait(lambda: a11y.has(search, a11y.S.FOCUSED), "the focus in the picker's search")
+    for group in ("Smileys & Emotion", "Flags"):
+        app.need(lambda r: r in ("push button", "toggle button", "check box"), group,
+                 what=f"the group {group!r} in the picker")
+    type_text("party")
+    found = app.need("list", "Emoji", where=search.get_parent())
+    wait(lambda: "party popper" in a11y.items(found), "the search's emoji, by name",
+         detail=lambda: a11y.items(found)[:5])
+    keys("Down", "Return")
+    expect_text(field, "great 👍🥳", "the emoji picked, at the caret")
+    wait(lambda: a11y.has(field, a11y.S.FOCUSED), "the focus back in the input")
+    print("  an emoji picked from its group or by a search")
+
 
 def main():
     server = a11y.start_server()

@@ -26,8 +26,11 @@ constexpr int rowsOnView = 7;
 } // namespace
 
 EmojiPicker::EmojiPicker(QWidget *parent)
-    : QFrame(parent, Qt::Popup), _search(new QLineEdit(this)), _groups(new QButtonGroup(this)),
-      _list(new QListView(this)), _model(new QStandardItemModel(this)) {
+    // A window of its own rather than a popup: a screen reader finds no popup window in the
+    // tree, only what has the focus in it. It closes when it loses the keyboard, as a popup does.
+    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), _search(new QLineEdit(this)),
+      _groups(new QButtonGroup(this)), _list(new QListView(this)),
+      _model(new QStandardItemModel(this)) {
     setFrameShape(QFrame::StyledPanel);
     setAccessibleName(QStringLiteral("Emoji"));
     _search->setPlaceholderText(QStringLiteral("Search emoji"));
@@ -167,6 +170,15 @@ bool EmojiPicker::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+bool EmojiPicker::event(QEvent *event) {
+    if (event->type() == QEvent::WindowDeactivate && isVisible())
+        close();
+    // The keyboard goes back to the window the picker was opened from, as from a popup.
+    if (event->type() == QEvent::Hide && parentWidget())
+        parentWidget()->activateWindow();
+    return QFrame::event(event);
 }
 
 void EmojiPicker::keyPressEvent(QKeyEvent *event) {

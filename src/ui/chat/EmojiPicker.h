@@ -33,6 +33,7 @@ Q_SIGNALS:
     void picked(const QString &emoji);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -106,6 +106,9 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     layout->addWidget(_field, 1, Qt::AlignVCenter);
     layout->addWidget(_emojiButton, 0, Qt::AlignVCenter);
     layout->addWidget(_send, 0, Qt::AlignVCenter);
+    // Tab goes as the eye does, from the field to the emoji button to the send button.
+    setTabOrder(_field, _emojiButton);
+    setTabOrder(_emojiButton, _send);
 
     showValue(shared.input.value());
     connect(&shared.input, &TextEditingController::changed, this,

@@ -286,8 +286,11 @@ void TestInputBar::tabWithNothingToCompleteMovesTheFocus() {
     QTest::keyClicks(field(), QStringLiteral("zz"));
     QTest::keyClick(field(), Qt::Key_Tab);
     QCOMPARE(field()->text(), "zz");
+    QCOMPARE(QApplication::focusWidget(), _footer->emojiButton());
+    QTest::keyClick(_footer->emojiButton(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), _footer->sendButton());
     QTest::keyClick(_footer->sendButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(_footer->emojiButton(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), field());
     // Shift+Tab out of a field that completed nothing moves back as well.
     field()->clear();

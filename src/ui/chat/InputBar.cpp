@@ -187,8 +187,14 @@ void InputBar::checkSpelling() {
 
 QMenu *InputBar::contextMenu(int position) {
     QMenu *menu = _field->createStandardContextMenu();
-    const std::optional<SpellChecker::Range> mark = _field->markAt(position);
-    if (!mark)
+    // The word still being typed counts here, though it is not underlined yet: with the keyboard
+    // the menu opens at the caret, which is where that word ends.
+    const QList<SpellChecker::Range> &found =
+        _checkedText == _field->text() ? _checkedMarks : _field->marks();
+    const auto mark = std::find_if(found.begin(), found.end(), [position](const auto &range) {
+        return position >= range.start && position <= range.start + range.length;
+    });
+    if (mark == found.end())
         return menu;
     const QString word = _field->text().mid(mark->start, mark->length);
     QAction *first = menu->actions().value(0);

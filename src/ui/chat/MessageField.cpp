@@ -32,14 +32,6 @@ void MessageField::setMarks(const QList<SpellChecker::Range> &marks) {
     update();
 }
 
-std::optional<SpellChecker::Range> MessageField::markAt(int position) const {
-    for (const SpellChecker::Range &mark : _marks) {
-        if (position >= mark.start && position <= mark.start + mark.length)
-            return mark;
-    }
-    return std::nullopt;
-}
-
 const QTextLine &MessageField::line() const {
     if (_laidOutText != text() || _laidOutFont != font() || !_line.isValid()) {
         _layout.setText(text());

@@ -15,8 +15,6 @@ public:
 
     void setMarks(const QList<SpellChecker::Range> &marks);
     const QList<SpellChecker::Range> &marks() const { return _marks; }
-    // The mark over the position, if any (its end counts, as the caret stands there).
-    std::optional<SpellChecker::Range> markAt(int position) const;
     // Where the text's position `position` lies, in the field's coordinates.
     qreal xOf(int position) const;
 

@@ -459,6 +459,14 @@ void TestInputBar::menuOffersSuggestionsAddAndIgnore() {
     // Where no word is marked, the standard menu only.
     menu.reset(_footer->contextMenu(0));
     QVERIFY(!byText("Add to dictionary"));
+
+    // From the keyboard, at the caret: the word just typed has its suggestions, though it is
+    // not underlined while the caret is at its end.
+    QTest::keyClick(field(), Qt::Key_End);
+    QTest::keyClicks(field(), QStringLiteral("tomorow"));
+    QCOMPARE(marksOnceChecked(), Ranges{});
+    menu.reset(_footer->contextMenu(field()->cursorPosition()));
+    QVERIFY(byText("tomorrow"));
 }
 
 void TestInputBar::settingsTurnCheckingOffAndChooseTheLanguage() {

@@ -6,6 +6,7 @@
 #include "session/SharedState.h"
 #include "ui/settings/SettingsIcons.h"
 #include "ui/settings/TextColorChoice.h"
+#include "ui/settings/WritingSettings.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
@@ -106,6 +107,10 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
+    auto *writing = new WritingSettings(shared.writing);
+    writing->setObjectName(QStringLiteral("writingRows"));
+    column->addWidget(writing);
+    column->addWidget(divider(dividerHeight, Palette::divider));
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
     pick->setObjectName(QStringLiteral("pickLabel"));
     pick->setAlignment(Qt::AlignCenter);

@@ -200,13 +200,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("member");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("guest") << false
-                               << QStringList{"audioRow", "divider",           "noticesRow",
-                                              "divider",  "desktopNoticesRow", "divider",
-                                              "pickLabel"};
+                               << QStringList{"audioRow",    "divider",           "noticesRow",
+                                              "divider",     "desktopNoticesRow", "divider",
+                                              "writingRows", "divider",           "pickLabel"};
         QTest::newRow("member") << true << QStringList{"audioRow",          "divider",
                                                        "noticesRow",        "divider",
                                                        "desktopNoticesRow", "divider",
                                                        "profilePictureRow", "divider",
+                                                       "writingRows",       "divider",
                                                        "pickLabel"};
     }
     void guestAndMemberLayouts() {

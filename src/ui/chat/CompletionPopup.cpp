@@ -12,7 +12,7 @@ CompletionPopup::CompletionPopup(QWidget *input)
     : QListView(input->window()), _input(input), _model(new QStringListModel(this)) {
     // Before the model: an item view tells a screen reader of its model, and the interface it
     // is known by then is the one it keeps.
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setModel(_model);
     setFocusProxy(input);
     setFocusPolicy(Qt::NoFocus);

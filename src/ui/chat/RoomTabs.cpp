@@ -323,7 +323,7 @@ void RoomTabs::focusInEvent(QFocusEvent *event) {
     QAbstractScrollArea::focusInEvent(event);
     _cursorRoomId = _user.roomInFocus();
     viewport()->update();
-    PaintedListAccessible::currentChanged(this);
+    PaintedListAccessible::focusArrived(this);
 }
 
 void RoomTabs::focusOutEvent(QFocusEvent *event) {

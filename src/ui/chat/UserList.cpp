@@ -106,8 +106,7 @@ void UserList::focusInEvent(QFocusEvent *event) {
     QListView::focusInEvent(event);
     if (!currentIndex().isValid() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(0, 0));
-    else
-        PaintedListAccessible::currentChanged(this);
+    PaintedListAccessible::focusArrived(this);
 }
 
 QString UserList::itemKey(int row) {

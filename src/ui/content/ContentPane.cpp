@@ -611,8 +611,7 @@ void ContentPane::focusInEvent(QFocusEvent *event) {
                             event->reason() == Qt::ShortcutFocusReason;
     if (selectedIndex() < 0 && !room().empty())
         selectIndex(0, byKeyboard);
-    else
-        PaintedListAccessible::currentChanged(this);
+    PaintedListAccessible::focusArrived(this);
     viewport()->update();
 }
 

@@ -163,8 +163,9 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     auto *settings = appBarButton(QStringLiteral("settingsControl"), QStringLiteral("Settings"),
                                   QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
-    connect(settings, &QToolButton::clicked, this,
-            [this] { SettingsPage::push(*Navigator::of(this), _shared, _services.launcher); });
+    connect(settings, &QToolButton::clicked, this, [this] {
+        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher, _services.notifier);
+    });
     auto *disconnect =
         appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),
                      QStringLiteral("Press to disconnect"), _actions);

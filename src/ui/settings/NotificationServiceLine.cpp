@@ -13,8 +13,9 @@ constexpr int titleIndent = 16 + 40 + 16;
 constexpr int padding = 16;
 } // namespace
 
-NotificationServiceLine::NotificationServiceLine(Notifier *notifier, QWidget *parent)
-    : QLabel(parent), _notifier(notifier) {
+NotificationServiceLine::NotificationServiceLine(Notifier *notifier, QWidget *theSwitch,
+                                                 QWidget *parent)
+    : QLabel(parent), _notifier(notifier), _switch(theSwitch) {
     setObjectName(QStringLiteral("notificationServiceLine"));
     setTextFormat(Qt::PlainText);
     setText(QStringLiteral("No notification service answers on this desktop."));
@@ -37,7 +38,10 @@ void NotificationServiceLine::setSwitchedOn(bool on) {
 }
 
 void NotificationServiceLine::follow() {
-    setVisible(_on && _notifier && _notifier->heardService() == Notifier::Service::Missing);
+    const bool missing =
+        _on && _notifier && _notifier->heardService() == Notifier::Service::Missing;
+    setVisible(missing);
+    _switch->setAccessibleDescription(missing ? text() : QString());
 }
 
 } // namespace chatdesk

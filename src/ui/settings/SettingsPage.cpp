@@ -102,7 +102,7 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier 
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
     column->addWidget(divider(dividerHeight, Palette::divider));
     _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
-    _serviceLine = new NotificationServiceLine(notifier);
+    _serviceLine = new NotificationServiceLine(notifier, _desktopNotices.toggle);
     column->addWidget(_serviceLine);
     column->addWidget(divider(dividerHeight, Palette::divider));
     if (_user.isRegistered()) {

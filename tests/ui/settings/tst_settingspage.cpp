@@ -223,11 +223,13 @@ private Q_SLOTS:
         desktop.answer(Notifier::Service::Missing);
         QVERIFY(shown());
         QCOMPARE(line->text(), "No notification service answers on this desktop.");
+        auto *toggle = row("desktopNoticesRow")->findChild<ToggleSwitch *>();
+        QCOMPARE(toggle->accessibleDescription(), line->text());
         QCOMPARE(listParts().indexOf("notificationServiceLine"),
                  listParts().indexOf("desktopNoticesRow") + 1);
-        auto *toggle = row("desktopNoticesRow")->findChild<ToggleSwitch *>();
         toggle->toggle();
         QVERIFY(!shown());
+        QVERIFY(toggle->accessibleDescription().isEmpty());
         toggle->toggle();
         QCOMPARE(desktop.asked, 2);
         QVERIFY(shown());

@@ -22,6 +22,9 @@ from accessibility import Failure
 
 # "SPEECH OUTPUT: 'text'", then the voice Orca used: a key's echo has a space before it.
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\}|None)?$")
+# A key Orca has dealt with, whether or not it says anything of it; in a password field Orca
+# writes "(obscured)" in place of the key.
+KEY_HANDLED = re.compile(r"^\^+ PROCESS ATSPI_KEY_RELEASED_EVENT: ")
 SECRET = "adminpass"
 
 
@@ -62,6 +65,7 @@ class Orca:
         self._read = 0
         self._partial = ""
         self.said = []
+        self.keys_handled = 0
         self.hear(lambda u: u == "Screen reader on.", "Orca started", since=0, timeout=90)
 
     def stop(self):
@@ -85,11 +89,24 @@ class Orca:
             found = UTTERANCE.search(line)
             if found:
                 self.said.append(found.group(1).strip())
+            elif KEY_HANDLED.search(line):
+                self.keys_handled += 1
 
     def mark(self):
         """Where what is said from now on begins."""
         self._follow()
         return len(self.said)
+
+    def type(self, text):
+        """Types `text` a key at a time, each once Orca has dealt with the one before. Qt asks the
+        screen reader about every key and waits 100 ms for its answer; a key that comes while
+        Orca is busy goes past it unheard, and keys typed in a burst get echoed out of step."""
+        for character in text:
+            self._follow()
+            handled = self.keys_handled
+            tree.type_text(character)
+            tree.wait(lambda: self._follow() or self.keys_handled > handled,
+                      f"Orca to deal with the key {character!r}")
 
     def hear(self, wanted, what, since, timeout=tree.WAIT_S):
         """The first utterance from `since` on that `wanted` accepts, waited for."""
@@ -138,7 +155,7 @@ def password_is_not_spoken(app, orca):
     # Keys go to the program through Orca, which may hold them back: the focus moves by the
     # keyboard too, so that every key lands where it was meant to.
     since = orca.mark()
-    tree.type_text("admin")
+    orca.type("admin")
     tree.keys("Tab")
     field = orca.hear(lambda u: u.startswith("Password"), "the password field", since)
     # Orca echoes what is typed: the name was heard letter by letter.
@@ -146,7 +163,7 @@ def password_is_not_spoken(app, orca):
     if letters != list("admin"):
         raise Failure(f"Orca echoed the name as {letters}")
     since = orca.mark()
-    tree.type_text(SECRET)
+    orca.type(SECRET)
     tree.keys("Return")
     tree.control(cmd="wait-connected", nickname="admin", timeoutMs=tree.WAIT_S * 1000)
     welcome = orca.hear(lambda u: "Welcome admin" in u, "the welcome", since)
@@ -217,6 +234,22 @@ def ctrl_tab_names_the_room(app, orca):
     print("  Ctrl+Tab, Ctrl+PgDown and back name the new room")
 
 
+def no_notification_service_is_told(app, orca):
+    """Nothing answers for notifications on this private bus: the settings page says so under the
+    desktop notifications switch, and Orca says it on the switch."""
+    line = "No notification service answers on this desktop."
+    tree.press(app.need("push button", "Settings"))
+    app.need("label", line, what="the line under the desktop notifications switch")
+    switch = tree.wait(lambda: next((n for n in app.nodes()
+                                     if "desktop notifications" in tree.name(n)
+                                     and tree.has(n, tree.S.FOCUSABLE)), None),
+                       "the desktop notifications switch")
+    since = orca.mark()
+    tree.focus(app, switch)
+    orca.hear(lambda u: line.rstrip(".") in u, "why no notification comes", since)
+    print("  no notification service: the settings page and Orca say so")
+
+
 def main():
     server = tree.start_server("quiet")
     home = tempfile.TemporaryDirectory()
@@ -231,18 +264,18 @@ def main():
         tab_names_each_item(app, orca)
         new_message_is_spoken(app, orca, "and again", "on the message list")
         ctrl_tab_names_the_room(app, orca)
+        no_notification_service_is_told(app, orca)
         if any(SECRET in u for u in orca.said):
             raise Failure("Orca spoke the password")
     except Failure as failure:
         ended = program.poll() if program else None
-        print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
+        print(f"FAIL: {failure}"
+              + (f" (the program ended with {ended})" if ended is not None else ""))
         for whose, log, count in (("the program's", "program.log", 40), ("Orca's", "orca.log", 60)):
             path = os.path.join(home.name, log)
             if os.path.exists(path):
                 with open(path, errors="replace") as lines:
                     print(f"{whose} last output:\n" + "".join(lines.readlines()[-count:]))
-        if os.environ.get("CHATDESK_KEEP_LOGS"):
-            subprocess.run(["cp", "-r", home.name, os.environ["CHATDESK_KEEP_LOGS"]], check=False)
         return 1
     finally:
         if program:

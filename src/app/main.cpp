@@ -67,10 +67,9 @@ int main(int argc, char **argv) {
     QApplication::setWindowIcon(
         chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
-    chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
-                              QStringLiteral(CHATDESK_SERVER_URL),
-                              QStringLiteral(CHATDESK_YOUTUBE_API_URL));
-    chatdesk::MainWindow home;
+    chatdesk::MainWindow home(chatdesk::AppConfig(QStringLiteral(CHATDESK_SITE_URL),
+                                                  QStringLiteral(CHATDESK_SERVER_URL),
+                                                  QStringLiteral(CHATDESK_YOUTUBE_API_URL)));
     QApplication::setFont(emojiFont.get());
     home.show();
     return QApplication::exec();

@@ -203,10 +203,10 @@ void showMessage(QLabel *label, const QString &message) {
 }
 } // namespace
 
-LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
-    : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
-      _scroll(new QScrollArea), _logo(new PictureButton), _modeSentence(new StyledLine),
-      _guestBox(new QCheckBox) {
+LoginScreen::LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget *parent)
+    : QWidget(parent), _config(config), _launcher(launcher),
+      _network(new QNetworkAccessManager(this)), _scroll(new QScrollArea), _logo(new PictureButton),
+      _modeSentence(new StyledLine), _guestBox(new QCheckBox) {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_scroll);
@@ -232,7 +232,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);
     _logo->setAccessibleName(QStringLiteral("Open the site"));
-    connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
+    connect(_logo, &QToolButton::clicked, this, [this] { openLink(_config.siteUrl()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
     layout->addWidget(formField<QLineEdit>(QStringLiteral("Username *"), QStringLiteral("Username"),
@@ -280,10 +280,10 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     layout->addWidget(terms);
     layout->addStretch();
     connect(member, &StyledLine::linkActivated, this, [this] {
-        diagnosticLine(AppConfig::registrationUrl());
-        openLink(AppConfig::registrationUrl());
+        diagnosticLine(_config.registrationUrl());
+        openLink(_config.registrationUrl());
     });
-    connect(terms, &StyledLine::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
+    connect(terms, &StyledLine::linkActivated, this, [this] { openLink(_config.termsUrl()); });
 
     // Too short a window cuts the top of the logo first: the column stays anchored at its end.
     QScrollBar *scrollBar = _scroll->verticalScrollBar();
@@ -336,7 +336,7 @@ void LoginScreen::submit() {
                             {QStringLiteral("pass-required"), QStringLiteral("true")},
                             {QStringLiteral("username"), nickname},
                             {QStringLiteral("password"), _passwordInput->text().trimmed()}};
-    postLogin(*_network, fields, AppConfig::authorizationUrl(), this,
+    postLogin(*_network, fields, _config.authorizationUrl(), this,
               [this](const QJsonObject &reply) { onReply(reply); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AppConfig.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -20,7 +22,7 @@ class UrlLauncher;
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(UrlLauncher &launcher, QWidget *parent = nullptr);
+    LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget *parent = nullptr);
 
 signals:
     // The site accepted the user; the chat screen goes on top with this token.
@@ -36,6 +38,7 @@ private:
     void onReply(const QJsonObject &reply);
     void openLink(const QString &url);
 
+    const AppConfig _config;
     UrlLauncher &_launcher;
     QNetworkAccessManager *_network;
     QScrollArea *_scroll;

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace chatdesk {
 
+class AppConfig;
 class Navigator;
 class NotificationServiceLine;
 class Notifier;
@@ -44,7 +45,7 @@ public:
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.
-    static std::optional<QUrl> profilePictureUrl(const QString &nickname);
+    std::optional<QUrl> profilePictureUrl(const QString &nickname) const;
 
 private:
     struct SwitchRow {
@@ -60,6 +61,7 @@ private:
     void rebuild();
     void openProfilePicturePage();
 
+    const AppConfig &_config;
     const SignedInUser &_user;
     NotificationSwitches &_switches;
     UrlLauncher &_launcher;

@@ -28,8 +28,9 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent), _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
+MainWindow::MainWindow(const AppConfig &config, QWidget *parent)
+    : QWidget(parent), _shared(config),
+      _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
       _attention(*this, _shared, _images, _notifier) {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(accessibleWindow);
@@ -37,7 +38,7 @@ MainWindow::MainWindow(QWidget *parent)
     }();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *login = new LoginScreen(_launcher);
+    auto *login = new LoginScreen(_shared.config, _launcher);
     _navigator = new Navigator(login);
     layout->addWidget(_navigator);
     _snackbars = new SnackbarHost(this);

@@ -24,7 +24,7 @@ class MainWindow : public QWidget {
 public:
     static constexpr int freedMemoryReleaseDelayMs = 1500;
 
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const AppConfig &config, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     SharedState &shared() { return _shared; }

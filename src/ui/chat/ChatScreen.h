@@ -22,6 +22,7 @@ namespace chatdesk {
 class ContentPane;
 class ReconnectBand;
 class RoomTabs;
+class SpokenNotice;
 class UserActionsDialog;
 struct SharedState;
 
@@ -79,6 +80,8 @@ private:
     // Whether the last rebuild found the chat online.
     bool _shownOnline = false;
     QLineEdit *_input;
+    // What a screen reader is told wherever the focus is: a new message, a room changed by a key.
+    SpokenNotice *_spoken;
     QWidget *_actions;
     QToolButton *_lock;
     QToolButton *_stayConnected;

@@ -49,7 +49,7 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     _badgeFont = font();
     _badgeFont.setPixelSize(FontSize::small);
 
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Rooms"));
     connect(&_pool, &MessagePool::tabsChanged, &_rebuildPass, &RebuildPass::request);
     connect(&_user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);

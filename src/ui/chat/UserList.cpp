@@ -19,7 +19,7 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
       _user(shared.user), _rows(new UserRowDelegate(images, _rings, this)) {
     // Before the model: an item view tells a screen reader of its model, and the interface it
     // is known by then is the one it keeps.
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -101,8 +101,7 @@ void UserList::focusInEvent(QFocusEvent *event) {
     QListView::focusInEvent(event);
     if (!currentIndex().isValid() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(0, 0));
-    else
-        PaintedListAccessible::currentChanged(this);
+    PaintedListAccessible::focusArrived(this);
 }
 
 QStringList UserList::itemActions(int row) {

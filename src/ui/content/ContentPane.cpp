@@ -44,7 +44,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Messages"));
     // Only the room on view concerns the pane: its coming into view, its entries, its going.
     connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
@@ -184,10 +184,14 @@ bool ContentPane::moveForNewEntries() {
     return true;
 }
 
-// The height cache keeps what was measured for the entries the room still holds.
+// The height cache keeps what was measured for the entries the room still holds. Whether the bar
+// comes or goes is measured, not guessed: the bar changes the width, and with it the heights.
 void ContentPane::sync() {
     const NumberedRoom now = room();
     _heights.follow(now.id(), now.entries(), now.newestNumber(), viewport()->width());
+    const int height = viewport()->height();
+    if ((_heights.total() > height) != verticalScrollBar()->isVisibleTo(this))
+        _heights.measureOverflow(now.entries(), height);
     updateScrollBar();
 }
 

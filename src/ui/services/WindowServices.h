@@ -3,6 +3,7 @@
 namespace chatdesk {
 
 class ImageCache;
+class Notifier;
 class Restarter;
 class SnackbarHost;
 class UrlLauncher;
@@ -15,6 +16,8 @@ struct ChatServices {
     SnackbarHost &snackbars;
     WakeLock &wakeLock;
     Restarter &restarter;
+    // What the settings page asks whether the desktop shows notifications.
+    Notifier *notifier = nullptr;
 };
 
 } // namespace chatdesk

@@ -4,8 +4,10 @@
 #include "core/Version.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
+#include "ui/settings/NotificationServiceLine.h"
 #include "ui/settings/SettingsIcons.h"
 #include "ui/settings/TextColorChoice.h"
+#include "ui/settings/WritingSettings.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
@@ -80,7 +82,8 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 
 } // namespace
 
-SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
+SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier *notifier,
+                           QWidget *parent)
     : QWidget(parent), _config(shared.config), _user(shared.user), _switches(shared.notifications),
       _launcher(launcher) {
     setAutoFillBackground(true);
@@ -101,11 +104,17 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
     column->addWidget(divider(dividerHeight, Palette::divider));
     _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
+    _serviceLine = new NotificationServiceLine(notifier, _desktopNotices.toggle);
+    column->addWidget(_serviceLine);
     column->addWidget(divider(dividerHeight, Palette::divider));
     if (_user.isRegistered()) {
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
+    auto *writing = new WritingSettings(shared.writing);
+    writing->setObjectName(QStringLiteral("writingRows"));
+    column->addWidget(writing);
+    column->addWidget(divider(dividerHeight, Palette::divider));
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
     pick->setObjectName(QStringLiteral("pickLabel"));
     pick->setAlignment(Qt::AlignCenter);
@@ -154,8 +163,9 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     rebuild();
 }
 
-SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher) {
-    auto *page = new SettingsPage(shared, launcher);
+SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
+                                 Notifier *notifier) {
+    auto *page = new SettingsPage(shared, launcher, notifier);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
     bar.color = QColor::fromRgba(Palette::header);
@@ -237,6 +247,7 @@ void SettingsPage::rebuild() {
          desktopNotices ? QStringLiteral("Disable desktop notifications")
                         : QStringLiteral("Enable desktop notifications"),
          SettingsIcons::speechBubble(colorFor(desktopNotices)));
+    _serviceLine->setSwitchedOn(desktopNotices);
 }
 
 std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) const {

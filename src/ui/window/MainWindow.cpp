@@ -103,8 +103,8 @@ void MainWindow::playMessageSound() {
 }
 
 void MainWindow::pushChatScreen(const QString &token) {
-    auto *chat =
-        new ChatScreen(token, _shared, {_images, _launcher, *_snackbars, _wakeLock, _restarter});
+    auto *chat = new ChatScreen(
+        token, _shared, {_images, _launcher, *_snackbars, _wakeLock, _restarter, &_notifier});
     _navigator->push(chat, chat->appBar(), chat->leaveGuard());
 }
 

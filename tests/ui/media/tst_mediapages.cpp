@@ -12,7 +12,6 @@
 #include "ui/media/PicturePage.h"
 #include "ui/media/VideoClipPage.h"
 #include "ui/media/YouTubePage.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
@@ -59,7 +58,7 @@ class TestMediaPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
         _shared = std::make_unique<SharedState>(configAt(_server.url()));
         _window = std::make_unique<QWidget>();

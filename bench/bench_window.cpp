@@ -4,6 +4,8 @@
 // avatars, and half of it carries markup. Measured twice: with the flooded room on view, and with
 // another room on view. The latency of a message to the screen is measured against a bare Qt
 // Widgets program that also paints each message (painting_reference).
+// Then, with eleven full rooms, the connection drops again and again: the time from each greeting
+// to the kept chat on screen beside that of the new chat at sign-in, and the memory.
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SharedState.h"
@@ -45,6 +47,11 @@ const QString otherRoom = QStringLiteral("pv-bench");
 // After the floods, for the peak of memory: this many more rooms of this many messages each.
 constexpr int moreRooms = 10;
 constexpr int perRoom = 5000;
+// Then the connection drops this many times, each time coming back to the kept chat, after as
+// many more as settle what the first drops allocate (caches, the allocator's arenas), which run
+// stays flat from about the fiftieth on.
+constexpr int drops = 100;
+constexpr int settlingDrops = 50;
 
 QString moreRoom(int index) {
     return QStringLiteral("pv-more%1").arg(index);
@@ -130,6 +137,38 @@ bool stream(DevServer &server, const QString &to) {
         .toBool();
 }
 
+// From a greeting (the user's record filled) to the end of the first frame in which the message
+// pane painted, online: the chat on screen, new or kept across a drop.
+class GreetingToScreen {
+public:
+    explicit GreetingToScreen(const MessagePool &pool) : _pool(pool) {}
+
+    void greetingCame() {
+        _greeted = monotonicNs();
+        _waiting = true;
+        _painted = false;
+        lastMs = -1;
+    }
+    void panePainted() {
+        if (_waiting && _pool.online())
+            _painted = true;
+    }
+    void frameDone() {
+        if (_waiting && _painted) {
+            lastMs = double(monotonicNs() - _greeted) / 1e6;
+            _waiting = false;
+        }
+    }
+
+    double lastMs = -1;
+
+private:
+    const MessagePool &_pool;
+    qint64 _greeted = 0;
+    bool _waiting = false;
+    bool _painted = false;
+};
+
 // Key presses for the typing latency: this many, this far apart.
 constexpr int keyPresses = 200;
 constexpr int keyGapMs = 15;
@@ -181,12 +220,19 @@ class FrameWatch : public QApplication {
 public:
     using QApplication::QApplication;
     std::function<void()> frameDone;
+    GreetingToScreen *greeting = nullptr;
 
     bool notify(QObject *receiver, QEvent *event) override {
         const bool frame = event->type() == QEvent::UpdateRequest;
+        // The pane paints on its viewport.
+        if (greeting && event->type() == QEvent::Paint && receiver->parent() &&
+            qobject_cast<ContentPane *>(receiver->parent()))
+            greeting->panePainted();
         const bool result = QApplication::notify(receiver, event);
         if (frame && frameDone)
             frameDone();
+        if (frame && greeting)
+            greeting->frameDone();
         return result;
     }
 };
@@ -232,9 +278,15 @@ int main(int argc, char **argv) {
     if (!server.start())
         return fail("the local chat site did not start");
     MainWindow window(AppConfig(server.url().toString(), server.url().toString()));
+    SharedState &shared = window.shared();
+    GreetingToScreen greeting(shared.pool);
+    app.greeting = &greeting;
+    QObject::connect(&shared.user, &SignedInUser::changed, [&] { greeting.greetingCame(); });
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
-    SharedState &shared = window.shared();
+    if (!QTest::qWaitFor([&] { return greeting.lastMs >= 0; }, 10000))
+        return fail("the new chat did not come on screen");
+    const double newChatMs = greeting.lastMs;
     // A second room, a private one, which takes the flood while the lobby is on view.
     openPrivateRoom(server, QStringLiteral("native"), otherRoom);
     if (!QTest::qWaitFor([&] { return shared.pool.hasRoom(otherRoom); }, 10000))
@@ -484,6 +536,25 @@ int main(int argc, char **argv) {
     giveUp.stop();
     QTest::qWait(100);
     const long nativePeak = processStatusKiB("VmHWM");
+
+    // Drops, with the lobby and the ten more rooms full: each greeting finds them kept. Memory
+    // is read once the first drops have settled it, and after the drops measured.
+    std::vector<double> keptChatMs;
+    long settled = 0;
+    for (int drop = 1; drop <= settlingDrops + drops; ++drop) {
+        if (!server.control({{"cmd", "drop"}, {"to", "native"}}).value("ok").toBool() ||
+            !QTest::qWaitFor([&] { return !shared.pool.online(); }, 10000))
+            return fail("the connection did not drop");
+        greeting.lastMs = -1;
+        if (!QTest::qWaitFor([&] { return greeting.lastMs >= 0; }, 20000))
+            return fail("the kept chat did not come back on screen");
+        if (drop <= settlingDrops)
+            settled = processStatusKiB("VmRSS");
+        else
+            keptChatMs.push_back(greeting.lastMs);
+    }
+    const long afterDrops = processStatusKiB("VmRSS");
+    app.greeting = nullptr;
     shared.session.disconnect();
     double unused = 0;
     if (!referenceIntake(QStringLiteral("main"), unused, true))
@@ -531,5 +602,16 @@ int main(int argc, char **argv) {
                 moreRooms, perRoom, nativePeak / 1024.0, referencePeak / 1024.0);
     std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 0.6)\n",
                 double(nativePeak) / referencePeak);
+    std::printf("greeting to the chat on screen: kept across a drop, %d rooms x %d and the "
+                "lobby, median of %d drops %.1f ms (p90 %.1f ms); new chat at sign-in %.1f ms\n",
+                moreRooms, perRoom, drops, median(keptChatMs), percentile(keptChatMs, 0.9),
+                newChatMs);
+    std::printf("ratio kept chat/new chat, greeting to the chat on screen: %.2f\n",
+                median(keptChatMs) / newChatMs);
+    std::printf("memory with %d rooms x %d: after %d drops that settle it %.1f MiB, after %d "
+                "drops more %.1f MiB\n",
+                moreRooms, perRoom, settlingDrops, settled / 1024.0, drops, afterDrops / 1024.0);
+    std::printf("ratio after/before %d drops, memory: %.3f (goal: at most 1.01)\n", drops,
+                double(afterDrops) / settled);
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <QHash>
 
+#include <utility>
+
 namespace chatdesk {
 
-void ChatStatus::setNoticeFromCode(const QString &code) {
+bool ChatStatus::setNoticeFromCode(const QString &code) {
     // Kept as the site and its users know them: do not mend.
     static const QHash<QString, QString> notices{
         {QStringLiteral("disconnected"), QStringLiteral("Disconnected, reload to reconnect..")},
@@ -20,9 +22,16 @@ void ChatStatus::setNoticeFromCode(const QString &code) {
         {QStringLiteral("connecttimeout"), QStringLiteral("Giving up!, won't try to reconnect.")},
     };
     const auto it = notices.constFind(code);
-    if (it != notices.constEnd())
+    const bool known = it != notices.constEnd();
+    if (known)
         _notice = it.value();
     Q_EMIT changed();
+    return known;
+}
+
+void ChatStatus::setReconnecting(bool reconnecting) {
+    if (std::exchange(_reconnecting, reconnecting) != reconnecting)
+        Q_EMIT changed();
 }
 
 void ChatStatus::togglePrivateRoomsLock() {

@@ -35,7 +35,8 @@ QString addressOf(const ChatEntry &entry) {
         entry);
 }
 
-QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName) {
+QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName,
+                       const QString &time) {
     if (flag == QLatin1String("connected"))
         return QStringLiteral("Welcome ") + nickname + QStringLiteral(", you are in room ") +
                roomName + QStringLiteral("..");
@@ -44,11 +45,17 @@ QString noticeSentence(const QString &flag, const QString &nickname, const QStri
         return nickname + QStringLiteral(" has join the room..");
     if (flag == QLatin1String("left"))
         return nickname + QStringLiteral(" has left the room..");
+    if (flag == ServerNotice::connectionLost)
+        return QStringLiteral("Connection lost at ") + time;
+    if (flag == ServerNotice::reconnected)
+        return QStringLiteral("Reconnected at ") + time +
+               QStringLiteral(", messages sent in between are not shown");
     return QString();
 }
 
 QString noticeText(const ServerNotice &notice) {
-    return noticeSentence(notice.flag(), notice.nickname(), notice.roomName().value_or(QString()));
+    return noticeSentence(notice.flag(), notice.nickname(), notice.roomName().value_or(QString()),
+                          notice.time());
 }
 
 QString textOf(const ChatEntry &entry) {
@@ -77,6 +84,29 @@ QString kindName(const ChatEntry &entry) {
         entry);
 }
 
+namespace {
+
+const QString pendingNote = QStringLiteral("not sent yet");
+
+bool isPending(const ChatEntry &entry) {
+    const auto *message = std::get_if<TextMessage>(&entry);
+    return message && message->isPending();
+}
+
+} // namespace
+
+QString shownTime(const ChatEntry &entry) {
+    return std::visit(
+        [&entry](const auto &item) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ServerNotice>)
+                return item.time();
+            else
+                return isPending(entry) ? item.time() + QStringLiteral(", ") + pendingNote
+                                        : item.time();
+        },
+        entry);
+}
+
 QString spokenText(const ChatEntry &entry) {
     return std::visit(
         [&entry](const auto &item) -> QString {
@@ -86,8 +116,8 @@ QString spokenText(const ChatEntry &entry) {
             } else {
                 const QString what =
                     std::is_same_v<Kind, TextMessage> ? textOf(entry) : kindName(entry);
-                return item.nickname() + QStringLiteral(", ") + item.time() + QStringLiteral(": ") +
-                       what;
+                return item.nickname() + QStringLiteral(", ") + shownTime(entry) +
+                       QStringLiteral(": ") + what;
             }
         },
         entry);

@@ -16,8 +16,10 @@ QString senderOf(const ChatEntry &entry);
 // page when the entry holds only the video's id; empty for a message or a notice.
 QString addressOf(const ChatEntry &entry);
 
-// The sentence a notice shows, with the names written into it as given.
-QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName);
+// The sentence a notice shows, with the names (and a connection notice's time) written into it
+// as given.
+QString noticeSentence(const QString &flag, const QString &nickname, const QString &roomName,
+                       const QString &time = QString());
 QString noticeText(const ServerNotice &notice);
 
 // The text an entry shows whole: a message's, a notice's sentence, a media entry's address.
@@ -27,7 +29,11 @@ QString textOf(const ChatEntry &entry);
 // message or a notice.
 QString kindName(const ChatEntry &entry);
 
-// The entry as a screen reader says it: who, when and what.
+// The entry as a screen reader says it: who, when and what, and that a pending message is not
+// sent yet.
 QString spokenText(const ChatEntry &entry);
+
+// When the entry happened as its row shows it: a pending message's time says it is not sent yet.
+QString shownTime(const ChatEntry &entry);
 
 } // namespace chatdesk

@@ -20,6 +20,49 @@ void MessagePool::addEntry(const QString &roomId, ChatEntry entry) {
     Q_EMIT entryAdded(roomId);
 }
 
+void MessagePool::addEntryToEveryRoom(const ChatEntry &entry) {
+    QStringList ids;
+    for (const auto &[roomId, room] : _rooms)
+        ids.append(roomId);
+    for (const QString &roomId : std::as_const(ids))
+        addEntry(roomId, entry);
+}
+
+size_t MessagePool::pendingCount() const {
+    size_t count = 0;
+    for (const auto &[roomId, room] : _rooms) {
+        count += size_t(std::count_if(room.entries.begin(), room.entries.end(), [](const auto &e) {
+            const auto *message = std::get_if<TextMessage>(&e);
+            return message && message->isPending();
+        }));
+    }
+    return count;
+}
+
+QStringList MessagePool::takePendingMessages(const QString &roomId) {
+    QStringList texts;
+    const auto room = _rooms.find(roomId);
+    if (room == _rooms.end())
+        return texts;
+    RoomEntries &entries = room->second.entries;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const auto *message = std::get_if<TextMessage>(&*entry);
+        if (message && message->isPending())
+            texts.append(message->text());
+    }
+    if (texts.isEmpty())
+        return texts;
+    std::erase_if(entries, [](const ChatEntry &e) {
+        const auto *message = std::get_if<TextMessage>(&e);
+        return message && message->isPending();
+    });
+    // A number that named a pending message must not name the entry that moved into its place.
+    room->second.newestNumber = _lastNumber + entries.size() + 1;
+    _lastNumber = room->second.newestNumber;
+    Q_EMIT entriesTaken(roomId);
+    return texts;
+}
+
 bool MessagePool::hasRoom(const QString &roomId) const {
     return _rooms.contains(roomId);
 }
@@ -49,6 +92,28 @@ void MessagePool::createRoom(const QString &name, const QString &roomId) {
     addEntry(roomId, ServerNotice(_user.nickname(), QStringLiteral("connected"), QString(), name));
     _tabs.append(RoomTab(roomId, name));
     Q_EMIT tabsChanged();
+}
+
+void MessagePool::closeRooms() {
+    bool closed = false;
+    for (auto &[roomId, room] : _rooms)
+        closed = !std::exchange(room.closed, true) || closed;
+    if (closed)
+        Q_EMIT tabsChanged();
+}
+
+bool MessagePool::isRoomClosed(const QString &roomId) const {
+    const auto room = _rooms.find(roomId);
+    return room != _rooms.end() && room->second.closed;
+}
+
+bool MessagePool::reopenRoom(const QString &roomId) {
+    const auto room = _rooms.find(roomId);
+    if (room == _rooms.end() || !room->second.closed)
+        return false;
+    room->second.closed = false;
+    Q_EMIT tabsChanged();
+    return true;
 }
 
 RoomTab *MessagePool::firstTabOf(const QString &roomId) {
@@ -98,6 +163,13 @@ void MessagePool::raiseUnread(const QString &roomId) {
 
 void MessagePool::addUser(const PresentUser &user) {
     _users.append(user);
+    Q_EMIT usersChanged();
+}
+
+void MessagePool::replaceUsers(QList<PresentUser> users) {
+    if (users.isEmpty() && _users.users().isEmpty())
+        return;
+    _users.assign(std::move(users));
     Q_EMIT usersChanged();
 }
 

@@ -31,6 +31,14 @@ public:
     // maxEntriesPerRoom; an unknown room is left alone, since no caller adds to a room it has
     // not checked.
     void addEntry(const QString &roomId, ChatEntry entry);
+    // The same entry in every room, such as a line about the connection.
+    void addEntryToEveryRoom(const ChatEntry &entry);
+    // The messages the user wrote that wait to be sent (TextMessage::isPending), in all rooms.
+    size_t pendingCount() const;
+    // Takes the room's pending messages out of it, oldest first, to be sent: the server hands
+    // each back as a message of its own. The room's entries are numbered anew, past every
+    // number given before, as when a room is made again.
+    QStringList takePendingMessages(const QString &roomId);
     bool hasRoom(const QString &roomId) const;
     // Makes the room when it is missing; true when it was made.
     bool ensureRoom(const QString &roomId);
@@ -46,6 +54,13 @@ public:
     // Makes the room when it is missing, welcomes the user in it and gives it a tab (a second
     // one when it had one already, as the server may open a room twice).
     void createRoom(const QString &name, const QString &roomId);
+    // A connection that drops takes the user out of every room on the server, while the chat
+    // keeps them to read: each stays, closed, with its entries and tabs, until the server opens
+    // it again.
+    void closeRooms();
+    bool isRoomClosed(const QString &roomId) const;
+    // Opens a closed room again, as it was; false (and nothing done) when it was not closed.
+    bool reopenRoom(const QString &roomId);
     // Puts a room that has a tab in focus and clears its unread count; any other room stays
     // out of focus.
     void focusRoom(const QString &roomId);
@@ -58,6 +73,8 @@ public:
     void raiseUnread(const QString &roomId);
 
     void addUser(const PresentUser &user);
+    // The users present become `users`, as the server counts them now.
+    void replaceUsers(QList<PresentUser> users);
     void removeUser(const QString &uid);
     const QList<PresentUser> &users() const { return _users.users(); }
     // The same users as a model for an item view, which reads it and changes nothing.
@@ -80,7 +97,9 @@ Q_SIGNALS:
     void roomRemoved(const QString &roomId);
     // addEntry put a new entry at the front of `roomId`.
     void entryAdded(const QString &roomId);
-    // A tab came or went.
+    // Entries left `roomId` from elsewhere than its oldest end, and it numbers them anew.
+    void entriesTaken(const QString &roomId);
+    // A tab came or went, or a room closed or opened again.
     void tabsChanged();
     void unreadChanged(const QString &roomId);
     void usersChanged();
@@ -90,6 +109,7 @@ private:
     struct Room {
         RoomEntries entries;
         quint64 newestNumber = 0;
+        bool closed = false;
     };
 
     RoomTab *firstTabOf(const QString &roomId);

@@ -55,6 +55,12 @@ qsizetype PresentUserList::remove(const QString &uid) {
     return removed;
 }
 
+void PresentUserList::assign(QList<PresentUser> users) {
+    beginResetModel();
+    _users = std::move(users);
+    endResetModel();
+}
+
 void PresentUserList::clear() {
     if (_users.isEmpty())
         return;

@@ -37,6 +37,7 @@ private:
     // Every row of the user goes; returns how many did.
     qsizetype remove(const QString &uid);
     void clear();
+    void assign(QList<PresentUser> users);
 
     QList<PresentUser> _users;
 };

@@ -6,7 +6,8 @@
 
 namespace chatdesk {
 
-// A message a user wrote: plain text, or a link taken from a [hp] tag.
+// A message a user wrote: plain text, or a link taken from a [hp] tag. A pending one is the
+// signed-in user's own, written while the room could not take it, and waits to be sent.
 class TextMessage {
 public:
     TextMessage(QString avatar, QString nickname, QString text, QString time, QString fontColor,
@@ -17,18 +18,26 @@ public:
         : _sender(std::move(sender)), _text(std::move(text)), _time(std::move(time)),
           _isHyperlink(hyperlink) {}
 
+    static TextMessage pending(Sender sender, QString text, QString time) {
+        TextMessage message(std::move(sender), std::move(text), std::move(time));
+        message._isPending = true;
+        return message;
+    }
+
     const QString &avatar() const { return _sender.avatar(); }
     const QString &nickname() const { return _sender.nickname(); }
     const QString &text() const { return _text; }
     const QString &time() const { return _time; }
     const QString &fontColor() const { return _sender.fontColor(); }
     bool isHyperlink() const { return _isHyperlink; }
+    bool isPending() const { return _isPending; }
 
 private:
     Sender _sender;
     QString _text;
     QString _time;
     bool _isHyperlink;
+    bool _isPending = false;
 };
 
 } // namespace chatdesk

@@ -57,6 +57,8 @@ public:
     void close();
     void offAll();
     bool isConnected() const;
+    // After disconnect() or the server's own disconnect: no attempt follows.
+    bool hasEnded() const { return _state == State::Ended; }
 
 Q_SIGNALS:
     void frameDropped(const QString &reason);

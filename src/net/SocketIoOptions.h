@@ -17,7 +17,8 @@ struct SocketIoOptions {
     int connectTimeoutMs = 20000;
     qint64 maxMessageBytes = 8 * 1024 * 1024;
     // Events kept while not connected; past them an emit is refused.
-    int maxQueuedEvents = 1000;
+    static constexpr int defaultMaxQueuedEvents = 1000;
+    int maxQueuedEvents = defaultMaxQueuedEvents;
     // Under a flood of frames, reads are put off this long so that they come in batches.
     int readPacingMs = 2;
     Backoff::Random random; // for tests; default real random

@@ -10,8 +10,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QTime>
 
 #include <stdexcept>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSession, "chatdesk.session", QtInfoMsg)
 
@@ -111,10 +113,17 @@ void ChatSession::events(SessionContext &context) {
     });
 }
 
+// A private room kept closed since a drop opens again as it was, and sends what the user wrote
+// in it meanwhile.
 void ChatSession::onPrivateRoom(const QJsonValue &payload) {
     const Payload p(payload);
     const QString name = p.text("channel");
-    context().shared().pool.createRoom(name, p.text("chanid"));
+    const QString roomId = p.text("chanid");
+    MessagePool &pool = context().shared().pool;
+    if (pool.reopenRoom(roomId))
+        sendPendingMessages(roomId);
+    else
+        pool.createRoom(name, roomId);
 }
 
 void ChatSession::onUserJoined(const QJsonValue &payload) {
@@ -157,33 +166,102 @@ void ChatSession::onIsNotTyping(const QJsonValue &payload) {
     typing.setUsername(QString());
 }
 
+namespace {
+
+// The connection's notices say when, on the user's own clock.
+QString clockNow() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+}
+
+} // namespace
+
+// After a drop the greeting finds the chat kept: its room opens again rather than twice, the
+// room in focus stays in focus, every room marks the return, and what the user wrote meanwhile
+// goes out after it.
 void ChatSession::onGreeting(const QJsonValue &payload) {
     SharedState &shared = context().shared();
+    const QString focusBefore = shared.user.roomInFocus();
     shared.user.setData(payload);
     const QString channel = Payload(payload).object("public").text("channel");
-    shared.pool.createRoom(channel, shared.user.currentRoomId());
-    shared.pool.setOnline(true);
+    const QString roomId = shared.user.currentRoomId();
+    MessagePool &pool = shared.pool;
+    const bool gapClosed = std::exchange(_gapOpen, false);
+    // Only the rooms kept across the gap mark it: one the greeting makes anew has none.
+    if (gapClosed)
+        pool.addEntryToEveryRoom(
+            ServerNotice::connectionNotice(ServerNotice::reconnected, clockNow()));
+    if (!pool.reopenRoom(roomId))
+        pool.createRoom(channel, roomId);
+    if (gapClosed && focusBefore != roomId && pool.hasRoom(focusBefore))
+        shared.user.setCurrentRoomId(focusBefore);
+    pool.setOnline(true);
+    shared.status.setReconnecting(false);
+    sendPendingMessages(roomId);
 }
 
+// The whole list is the server's count of who is here now: it replaces the one before, which a
+// reconnection would otherwise double. A record that is wrong leaves the list as it was.
 void ChatSession::onConnectedUsers(const QJsonValue &payload) {
-    MessagePool &pool = context().shared().pool;
+    QList<PresentUser> users;
     for (const QJsonValue &record : Payload(payload).array())
-        pool.addUser(PresentUser(record));
+        users.append(PresentUser(record));
+    context().shared().pool.replaceUsers(std::move(users));
 }
 
+// A refusal by the server is its answer to the credentials: the chat waits on it rather than
+// showing itself as coming back.
 void ChatSession::onError(const QJsonValue &payload) {
-    context().shared().status.setNoticeFromCode(Payload(payload).text());
+    ChatStatus &status = context().shared().status;
+    if (status.setNoticeFromCode(Payload(payload).text()))
+        status.setReconnecting(false);
 }
 
+// The user's own disconnect, or the server's, ends the chat. A drop the client comes back from
+// by itself keeps it, as far as there is a chat to keep.
 void ChatSession::onDisconnect(const QJsonValue &) {
     SharedState &shared = context().shared();
     shared.pool.setOnline(false);
-    shared.pool.clear();
+    const bool ended = !_socket || _socket->hasEnded();
+    if (ended || shared.pool.roomCount() == 0) {
+        _gapOpen = false;
+        shared.pool.clear();
+        shared.status.setReconnecting(false);
+    } else {
+        keepChatAcrossDrop();
+    }
     shared.status.setNoticeFromCode(QStringLiteral("disconnected"));
 }
 
+// A drop before the greeting of the connection after it marks nothing more: the gap is one.
+// Whoever was typing is not heard of again on this connection: the typing line goes.
+void ChatSession::keepChatAcrossDrop() {
+    SharedState &shared = context().shared();
+    shared.typingState.setTyping(false);
+    shared.typingState.setUsername(QString());
+    if (!std::exchange(_gapOpen, true)) {
+        shared.pool.addEntryToEveryRoom(
+            ServerNotice::connectionNotice(ServerNotice::connectionLost, clockNow()));
+        shared.pool.closeRooms();
+    }
+    shared.status.setReconnecting(true);
+}
+
+void ChatSession::sendPendingMessages(const QString &roomId) {
+    SharedState &shared = context().shared();
+    if (!shared.user.connected())
+        return;
+    const QStringList texts = shared.pool.takePendingMessages(roomId);
+    for (const QString &text : texts)
+        getSocket().emitEvent(
+            QStringLiteral("message"),
+            JsonFields{{QStringLiteral("msg"), text}, {QStringLiteral("chanid"), roomId}});
+}
+
+// The client tries again all the same, but the chat is not shown as coming back any more.
 void ChatSession::onConnectTimeout(const QJsonValue &) {
-    context().shared().status.setNoticeFromCode(QStringLiteral("connecttimeout"));
+    ChatStatus &status = context().shared().status;
+    status.setNoticeFromCode(QStringLiteral("connecttimeout"));
+    status.setReconnecting(false);
 }
 
 void ChatSession::onConnectError(const QJsonValue &) {
@@ -305,6 +383,19 @@ void ChatSession::sendMessage() {
     if (!text.isEmpty() && !user.connected()) {
         // The server would not take it: the text stays in the field for a later try.
         context().showNotice(QStringLiteral("Sending messages is not allowed right now."));
+        return;
+    }
+    MessagePool &pool = context().shared().pool;
+    const QString roomId = user.roomInFocus();
+    if (!text.isEmpty() && pool.hasRoom(roomId) && (!pool.online() || pool.isRoomClosed(roomId))) {
+        if (pool.pendingCount() >= maxPendingMessages) {
+            context().showNotice(QStringLiteral(
+                "Too many messages are waiting for the connection: this one stays here."));
+            return;
+        }
+        pool.addEntry(
+            roomId, TextMessage::pending(Sender(user.avatar(), user.nickname()), text, clockNow()));
+        input.clear();
         return;
     }
     if (!text.isEmpty() &&

@@ -49,8 +49,12 @@ public:
     // at the time, and is dropped when it has none (before the start, after the end).
 
     // Sends the typed message to the room in focus and clears the input; while the user may not
-    // send, keeps the text and says so.
+    // send, keeps the text and says so. While the connection is coming back, or the room is
+    // closed, the message waits in the room as a pending entry, sent when the room is open again.
     void sendMessage();
+    // Messages waiting for the connection, past which a new one stays in the input: as many as
+    // the socket keeps while offline.
+    static constexpr size_t maxPendingMessages = SocketIoOptions::defaultMaxQueuedEvents;
     // That the user is typing in the room in focus, or stopped.
     void announceTyping(bool typing);
     void lockPrivateRooms(bool locked);
@@ -80,6 +84,8 @@ private:
     // Opens the actions on a chosen user: the answer to requestProfile.
     void onIncomingPrivateData(const QJsonValue &payload);
     void addJoinOrLeaveNotice(const Payload &p);
+    void keepChatAcrossDrop();
+    void sendPendingMessages(const QString &roomId);
     bool readChatMessage(QStringView data);
     bool takeChatMessageRoom(const QString &roomId);
     void addChatMessage(const QString &roomId, const QString &text, const QString &time,
@@ -95,6 +101,8 @@ private:
     QList<Sender> _recentSenders;
     // Messages that follow each other mostly carry the same time text, which their entries share.
     QString _recentTime;
+    // The connection dropped with the chat kept, and its return is still to be marked.
+    bool _gapOpen = false;
 };
 
 } // namespace chatdesk

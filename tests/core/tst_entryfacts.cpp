@@ -21,6 +21,7 @@ private Q_SLOTS:
     void eachKindSaysItself();
     void noticeSentences_data();
     void noticeSentences();
+    void connectionNotices();
 };
 
 void TestEntryFacts::eachKindSaysItself_data() {
@@ -106,6 +107,17 @@ void TestEntryFacts::noticeSentences() {
     const ServerNotice notice(QStringLiteral("ann"), flag, QString(), QStringLiteral("lobby"));
     QCOMPARE(noticeText(notice), sentence);
     QCOMPARE(spokenText(notice), sentence);
+}
+
+// The connection's own notices carry their time rather than a name.
+void TestEntryFacts::connectionNotices() {
+    const ServerNotice lost =
+        ServerNotice::connectionNotice(ServerNotice::connectionLost, QStringLiteral("14:02"));
+    const ServerNotice back =
+        ServerNotice::connectionNotice(ServerNotice::reconnected, QStringLiteral("14:03"));
+    QCOMPARE(spokenText(lost), "Connection lost at 14:02");
+    QCOMPARE(textOf(back), "Reconnected at 14:03, messages sent in between are not shown");
+    QCOMPARE(senderOf(back), QString());
 }
 
 QTEST_GUILESS_MAIN(TestEntryFacts)

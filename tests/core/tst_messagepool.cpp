@@ -314,6 +314,80 @@ private Q_SLOTS:
         QVERIFY(pool.ignoreList().isEmpty());
     }
 
+    // Pending messages leave from between other entries; the numbers go on past every number
+    // given, so that a view never takes an entry for one it knew.
+    void pendingMessagesAreTakenInOrderAndTheRoomNumberedAnew() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("Other", "other");
+        const Sender me("av", "ann");
+        pool.addEntry("main", TextMessage::pending(me, "first", "10:00"));
+        pool.addEntry("main", text("between"));
+        pool.addEntry("main", TextMessage::pending(me, "second", "10:01"));
+        pool.addEntry("other", TextMessage::pending(me, "elsewhere", "10:02"));
+        QCOMPARE(pool.pendingCount(), size_t(3));
+        const quint64 lastGiven = std::max(pool.newestNumber("main"), pool.newestNumber("other"));
+        QSignalSpy taken(&pool, &MessagePool::entriesTaken);
+
+        QCOMPARE(pool.takePendingMessages("main"), QStringList({"first", "second"}));
+        QCOMPARE(taken.count(), 1);
+        QCOMPARE(pool.entries("main").size(), size_t(2));
+        QCOMPARE(msgAt(pool, "main", 0), "between");
+        const quint64 oldest = pool.newestNumber("main") - pool.entries("main").size() + 1;
+        QVERIFY(oldest > lastGiven);
+        QCOMPARE(pool.pendingCount(), size_t(1));
+        // Nothing to take: nothing renumbered, nobody told.
+        const quint64 newest = pool.newestNumber("main");
+        QCOMPARE(pool.takePendingMessages("main"), QStringList());
+        QCOMPARE(pool.newestNumber("main"), newest);
+        QCOMPARE(taken.count(), 1);
+    }
+
+    void closedRoomsKeepEverythingUntilReopened() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        pool.createRoom("Lobby", "main");
+        pool.createRoom("bob", "pv1");
+        pool.addEntry("pv1", text("kept"));
+        pool.raiseUnread("pv1");
+        QSignalSpy tabs(&pool, &MessagePool::tabsChanged);
+        pool.closeRooms();
+        pool.closeRooms();
+        QCOMPARE(tabs.count(), 1);
+        QVERIFY(pool.isRoomClosed("main") && pool.isRoomClosed("pv1"));
+        QVERIFY(!pool.isRoomClosed("unknown"));
+        QCOMPARE(pool.entries("pv1").size(), size_t(2));
+        QCOMPARE(pool.tabs().at(1).unreadCount(), 1);
+
+        QVERIFY(pool.reopenRoom("pv1"));
+        QVERIFY(!pool.reopenRoom("pv1"));
+        QVERIFY(!pool.reopenRoom("unknown"));
+        QCOMPARE(tabs.count(), 2);
+        QVERIFY(!pool.isRoomClosed("pv1"));
+        QVERIFY(pool.isRoomClosed("main"));
+        QCOMPARE(pool.tabs().size(), 2);
+        QCOMPARE(pool.entries("pv1").size(), size_t(2));
+    }
+
+    void replacedUsersAreTheNewListOnly() {
+        GreetedPool greeted;
+        MessagePool &pool = greeted.pool;
+        pool.addUser(PresentUser(userRecord("u1", "one")));
+        pool.addUser(PresentUser(userRecord("u2", "two")));
+        QSignalSpy users(&pool, &MessagePool::usersChanged);
+        pool.replaceUsers({PresentUser(userRecord("u2", "two")), PresentUser(userRecord("u3"))});
+        QCOMPARE(users.count(), 1);
+        QCOMPARE(pool.users().size(), 2);
+        QCOMPARE(pool.users().at(0).uid(), "u2");
+        QCOMPARE(pool.users().at(1).uid(), "u3");
+        QCOMPARE(pool.userModel()->rowCount(), 2);
+        pool.replaceUsers({});
+        pool.replaceUsers({});
+        QCOMPARE(users.count(), 2);
+        QVERIFY(pool.users().isEmpty());
+    }
+
     void onlineFlagNotifiesItsChanges() {
         GreetedPool greeted;
         MessagePool &pool = greeted.pool;

@@ -402,7 +402,7 @@ private Q_SLOTS:
     }
 
     // The server goes away and comes back on the same port: the client reconnects by itself and
-    // the greeting builds the chat anew, once.
+    // the greeting finds the chat kept, once.
     void reconnectsAfterTheServerRestarts() {
         // The new server knows the client's token from its start: a client that knocks before
         // a token could be issued is not refused.
@@ -423,16 +423,17 @@ private Q_SLOTS:
         server.stop();
         QTRY_VERIFY_WITH_TIMEOUT(!pool().online(), 10000);
         QCOMPARE(_ctx->state.status.notice(), "Disconnected, reload to reconnect..");
-        QCOMPARE(pool().roomCount(), 0);
+        QCOMPARE(pool().roomCount(), 1);
 
         QVERIFY(server.start(port));
         QTRY_VERIFY_WITH_TIMEOUT(pool().online(), 15000);
         QCOMPARE(pool().tabs().size(), 1);
-        QCOMPARE(pool().entries("main").size(), 1u);
+        // The welcome, and the gap's two notices.
+        QCOMPARE(pool().entries("main").size(), 3u);
         QVERIFY(std::holds_alternative<ServerNotice>(newest(pool(), "main")));
         QVERIFY(pool().isUserIgnored("u-eve"));
         QVERIFY(roundTrip("back again"));
-        QCOMPARE(pool().entries("main").size(), 2u); // one handler per event, not two
+        QCOMPARE(pool().entries("main").size(), 4u); // one handler per event, not two
     }
 
     // A server that stops answering pings is found out by the client's own timer; the client
@@ -519,10 +520,11 @@ private Q_SLOTS:
             << "user_joined" << QJsonValue(noFlag) << 1 << 0 << 0 << 0;
         QTest::newRow("user_joined, array")
             << "user_joined" << QJsonValue(QJsonArray{noFlag}) << 0 << 0 << 0 << 0;
+        // The list is replaced whole or not at all.
         QTest::newRow("connected_users, second bad")
             << "connected_users"
             << QJsonValue(QJsonArray{userRecord("u-1", "one"), vipText, userRecord("u-3", "three")})
-            << 1 << 0 << 0 << 0;
+            << 0 << 0 << 0 << 0;
         QTest::newRow("connected_users, object")
             << "connected_users" << QJsonValue(noFlag) << 0 << 0 << 0 << 0;
         QTest::newRow("user_left, uid number")

@@ -18,7 +18,8 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(_server.start()); }
 
     // Each time the client is back with one greeting and one of everything: handlers registered
-    // once, so that one send goes out once and comes back once, and nothing piles up in the pool.
+    // once, so that one send goes out once and comes back once, and nothing piles up in the pool
+    // beyond the marks of each gap.
     void clientComesBackEveryTime() {
         constexpr int restarts = 50;
         TestContext context(configAt(_server.url()));
@@ -40,14 +41,16 @@ private Q_SLOTS:
             QVERIFY(_server.start(port));
             QTRY_VERIFY_WITH_TIMEOUT(pool.online(), 10000);
 
+            // The chat is kept: each round adds the gap's two notices and one message to the
+            // welcome.
             QCOMPARE(pool.tabs().size(), 1);
-            QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(1)); // the greeting
+            const size_t kept = size_t(3 * round);
+            QCOMPARE(pool.entries(QStringLiteral("main")).size(), kept);
             QTRY_COMPARE(pool.users().size(), users);
             const QString text = QStringLiteral("round %1").arg(round);
             context.state.input.setValue({text, 0, 0});
             context.state.session.sendMessage();
-            QTRY_COMPARE_WITH_TIMEOUT(pool.entries(QStringLiteral("main")).size(), size_t(2),
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(pool.entries(QStringLiteral("main")).size(), kept + 1, 10000);
             QCOMPARE(std::get<TextMessage>(pool.entries(QStringLiteral("main")).front()).text(),
                      text);
             QCOMPARE(
@@ -58,7 +61,7 @@ private Q_SLOTS:
         // Nothing more came in after the last round trip.
         QVERIFY(_server.waitReceived(QStringLiteral("ann"), QStringLiteral("message"), 2).size() <
                 2);
-        QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(2));
+        QCOMPARE(pool.entries(QStringLiteral("main")).size(), size_t(3 * restarts + 1));
         context.state.session.disconnect();
     }
 };

@@ -39,6 +39,7 @@ class Chat extends EventEmitter {
     this.received = []; // [{nickname, event, payload}], test mode
     this._roomSeq = 0;
     this._timers = new Set();
+    this.lobby = LOBBY; // the room a new connection is greeted into, test mode may move it
     this._ensureLobby();
 
     this.io.use((socket, next) => this._admit(socket, next));
@@ -128,7 +129,7 @@ class Chat extends EventEmitter {
       ip: socket.handshake.address, fontColor: '', locked: false, pingsMuted: false, rooms: new Set(),
     };
     this.users.set(user.uid, user);
-    this._join(user, LOBBY.chanid, LOBBY.name);
+    this._join(user, this.lobby.chanid, this.lobby.name);
 
     if (this.testMode) this._recordIncoming(user);
     this._bindEvents(user);
@@ -137,7 +138,7 @@ class Chat extends EventEmitter {
     socket.emit('private', {
       public: {
         nickname: user.nickname, connected: true, uid: user.uid, isreg: user.isreg,
-        avatar: this.avatarUrl(user.avatar), chanid: LOBBY.chanid, channel: LOBBY.name,
+        avatar: this.avatarUrl(user.avatar), chanid: this.lobby.chanid, channel: this.lobby.name,
       },
       private: { isAdmin: user.isAdmin, isamod: user.isamod, isaspy: user.isaspy, isstaff: user.isstaff },
     });
@@ -175,7 +176,14 @@ class Chat extends EventEmitter {
   // --- rooms -------------------------------------------------------------------------------
 
   _ensureLobby() {
-    this.rooms.set(LOBBY.chanid, { chanid: LOBBY.chanid, names: new Map(), members: new Set() });
+    const { chanid } = this.lobby;
+    if (!this.rooms.has(chanid)) this.rooms.set(chanid, { chanid, names: new Map(), members: new Set() });
+  }
+
+  // Test mode: later connections are greeted into this room (made when missing) instead.
+  setLobby(chanid, name) {
+    this.lobby = { chanid, name };
+    this._ensureLobby();
   }
 
   _join(user, chanid, displayName) {
@@ -191,7 +199,7 @@ class Chat extends EventEmitter {
     if (!room) return;
     room.members.delete(user.uid);
     room.names.delete(user.uid);
-    if (chanid === LOBBY.chanid) return;
+    if (chanid === LOBBY.chanid || chanid === this.lobby.chanid) return;
     const socketsLeft = [...room.members].some((uid) => this.users.get(uid)?.kind === 'socket');
     if (!socketsLeft) {
       for (const uid of room.members) this.users.get(uid)?.rooms.delete(chanid);

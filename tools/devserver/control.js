@@ -69,6 +69,11 @@ class Control {
       'refuse-next': (b) => this._refuseNext(b),
       'error-event': (b) => this._errorEvent(b),
       'hang-next': (b) => this._hangNext(b),
+      'reject-next': (b) => this._rejectNext(b),
+      'set-lobby': (b) => {
+        this._chat.setLobby(field(b, 'chanid', 'string'), field(b, 'name', 'string'));
+        return {};
+      },
       'login-reply': (b) => this._loginReply(b),
       'received': (b) => ({ events: this._matchingReceived(b) }),
       'wait-received': (b) => this._waitReceived(b),
@@ -179,6 +184,11 @@ class Control {
     const code = body.code === undefined ? 'Authentication-error' : body.code;
     for (let i = 0; i < count; i++) this._chat.refusals.push(code);
     return { pending: this._chat.refusals.length };
+  }
+
+  _rejectNext(body) {
+    this._site.rejectUpgrades += field(body, 'count', 'integer', 1);
+    return { pending: this._site.rejectUpgrades };
   }
 
   _hangNext(body) {

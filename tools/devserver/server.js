@@ -71,7 +71,7 @@ function isLoopback(address) {
 }
 
 function startServer(options) {
-  const site = { cannedLoginReplies: [], hangUpgrades: 0 };
+  const site = { cannedLoginReplies: [], hangUpgrades: 0, rejectUpgrades: 0 };
   const heldSockets = new Set(); // upgrade requests left hanging on purpose
   const tokens = new TokenStore(options.tokenTtl * 1000);
   // Tokens valid from the first connection on: a client that kept its token across a restart of
@@ -120,6 +120,13 @@ function startServer(options) {
       heldSockets.add(socket);
       socket.on('error', () => {});
       socket.on('close', () => heldSockets.delete(socket));
+      return;
+    }
+    // The site away for a moment, as while it restarts, yet keeping its state and tokens.
+    if (site.rejectUpgrades > 0 && req.url.startsWith(CHAT_PATH + '/')) {
+      site.rejectUpgrades--;
+      socket.on('error', () => {});
+      socket.end('HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n');
       return;
     }
     for (const listener of upgradeListeners) listener.call(server, req, socket, head);

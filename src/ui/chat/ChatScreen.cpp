@@ -6,6 +6,7 @@
 #include "session/SharedState.h"
 #include "ui/chat/AppBarIcons.h"
 #include "ui/chat/InputBar.h"
+#include "ui/chat/ReconnectBand.h"
 #include "ui/chat/RoomTabs.h"
 #include "ui/chat/TypingLine.h"
 #include "ui/chat/UserListPane.h"
@@ -125,7 +126,12 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     users->setFixedWidth(300);
     band->addWidget(users);
     _content = new ContentPane(shared, services.images, services.launcher, services.snackbars);
-    band->addWidget(_content, 1);
+    auto *messages = new QVBoxLayout;
+    messages->setSpacing(0);
+    _reconnectBand = new ReconnectBand;
+    messages->addWidget(_reconnectBand);
+    messages->addWidget(_content, 1);
+    band->addLayout(messages, 1);
     connect(_content, &ContentPane::mediaRequested, this, [this](const ChatEntry &entry) {
         MediaPages::open(*Navigator::of(this), entry, _services, _shared.config);
     });
@@ -267,19 +273,24 @@ void ChatScreen::openSession() {
 void ChatScreen::rebuild() {
     const bool online = _shared.pool.online();
     const ChatStatus &status = _shared.status;
+    // While the connection comes back by itself the chat stays, with the notice over it; the
+    // waiting screen is for a chat there is not yet, or no more.
+    const bool chatShown = online || status.reconnecting();
     _notice->setText(status.notice());
-    if (online && _layouts->currentWidget() != _connected) {
-        // Each time the chat comes (back) online it opens at the newest entries, ready to type.
-        _content->setScrollOffset(0);
+    _reconnectBand->setNotice(status.notice());
+    _reconnectBand->setVisible(!online && status.reconnecting());
+    if (chatShown && _layouts->currentWidget() != _connected) {
         _layouts->setCurrentWidget(_connected);
         _input->setFocus();
-        // Pictures that failed while the connection was down may load now.
-        _services.images.retryFailed();
-    } else if (!online) {
+    } else if (!chatShown) {
         _layouts->setCurrentWidget(_waiting);
     }
+    // Pictures that failed while the connection was down may load now.
+    if (online && !_shownOnline)
+        _services.images.retryFailed();
+    _shownOnline = online;
     if (Navigator *navigator = Navigator::of(this))
-        navigator->setTitleBarVisible(this, online);
+        navigator->setTitleBarVisible(this, chatShown);
 
     _lockShown = status.privateRoomsLocked();
     showToggles();

@@ -20,13 +20,15 @@ class QToolButton;
 namespace chatdesk {
 
 class ContentPane;
+class ReconnectBand;
 class RoomTabs;
 class SpokenNotice;
 class UserActionsDialog;
 struct SharedState;
 
 // The screen a signed-in user chats on. It opens the connection the first time it shows, then
-// follows the pool's online flag: the chat itself while online, a black waiting screen with the
+// follows the pool's online flag: the chat itself while online, and while the connection comes
+// back by itself with the notice in a band over the messages; a black waiting screen with the
 // connection notice otherwise. Leaving it always asks first, since leaving ends the session.
 // Keys: Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PgDown / Ctrl+PgUp go to the next / previous room,
 // Alt+1 to Alt+9 to the room of that tab, Ctrl+L to the message input.
@@ -74,6 +76,9 @@ private:
     QLabel *_notice;
     QWidget *_connected;
     ContentPane *_content;
+    ReconnectBand *_reconnectBand;
+    // Whether the last rebuild found the chat online.
+    bool _shownOnline = false;
     QLineEdit *_input;
     // What a screen reader is told wherever the focus is: a new message, a room changed by a key.
     SpokenNotice *_spoken;

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cmath>
+
 namespace chatdesk {
 
 namespace {
@@ -61,13 +63,14 @@ QSize RoomTabs::sizeHint() const {
 }
 
 QList<QRect> RoomTabs::faces() const {
-    const QFontMetrics metrics(_labelFont);
+    // Measured to the fraction and rounded up: a label rounded down to the pixel is elided.
+    const QFontMetricsF metrics(_labelFont);
     QList<QRect> faces;
     int x = gap;
     for (const RoomTab &tab : _pool.tabs()) {
-        const int width =
-            std::clamp(metrics.horizontalAdvance(drawnLine(tab.roomName())) + 2 * facePadding,
-                       faceMinWidth, faceMaxWidth);
+        const int width = std::clamp(
+            int(std::ceil(metrics.horizontalAdvance(drawnLine(label(tab))))) + 2 * facePadding,
+            faceMinWidth, faceMaxWidth);
         faces.append(QRect(x, faceTop, width, faceHeight));
         x += width + gap;
     }
@@ -77,7 +80,7 @@ QList<QRect> RoomTabs::faces() const {
 QStringList RoomTabs::layoutKey() const {
     QStringList key;
     for (const RoomTab &tab : _pool.tabs())
-        key << tab.id() << tab.roomName();
+        key << tab.id() << label(tab);
     key << _user.roomInFocus();
     return key;
 }
@@ -155,9 +158,9 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
         painter.setPen(QColor::fromRgba(focused ? Palette::headerText : Palette::idleTabText));
-        const QString label = painter.fontMetrics().elidedText(
-            drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
-        EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
+        const QString shown = painter.fontMetrics().elidedText(
+            drawnLine(label(tab)), Qt::ElideRight, face.width() - 2 * facePadding);
+        EmojiText::drawLine(painter, face, Qt::AlignHCenter, shown, TextDirection::of(shown));
 
         const QRect badge = badgeOn(tab, face);
         if (badge.isNull())
@@ -250,9 +253,18 @@ QString RoomTabs::itemName(int row) {
 
 QString RoomTabs::itemDescription(int row) {
     const RoomTab &tab = _pool.tabs().at(row);
+    const QString closed = _pool.isRoomClosed(tab.id()) ? closedNote : QString();
     if (tab.id() == _user.defaultRoomId())
-        return {};
-    return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
+        return closed;
+    return (closed.isEmpty() ? QString() : closed + QStringLiteral(", ")) +
+           QString::number(tab.unreadCount()) + QStringLiteral(" unread");
+}
+
+// A room the server took the user out of stays to be read, and says so on its face.
+QString RoomTabs::label(const RoomTab &tab) const {
+    return _pool.isRoomClosed(tab.id())
+               ? tab.roomName() + QStringLiteral(" (") + closedNote + QLatin1Char(')')
+               : tab.roomName();
 }
 
 int RoomTabs::restingRow() {

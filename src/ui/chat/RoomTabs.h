@@ -75,6 +75,9 @@ private:
     // The strip as its last build laid it out: each tab's room and name, then the room in
     // focus. Unread counts are not in it: they repaint alone.
     QStringList layoutKey() const;
+    QString label(const RoomTab &tab) const;
+    // Said of a room kept to read after the server took the user out of it.
+    static inline const QString closedNote = QStringLiteral("closed");
     QStringList _builtFor;
     RebuildPass _rebuildPass{[this] {
         QStringList key = layoutKey();

@@ -35,8 +35,19 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     // A screen reader lets go of the rows of users who left.
     connect(model(), &QAbstractItemModel::rowsRemoved, this,
             [this] { PaintedListAccessible::rowsChanged(this); });
-    connect(model(), &QAbstractItemModel::modelReset, this,
-            [this] { PaintedListAccessible::rowsChanged(this); });
+    // The list comes anew after a reconnection, mostly the same users: the keyboard stays on
+    // the user it was on.
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        _currentBeforeReset = currentIndex().data(PresentUserList::UidRole).toString();
+    });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        PaintedListAccessible::rowsChanged(this);
+        const QModelIndexList current =
+            model()->match(model()->index(0, 0), PresentUserList::UidRole, _currentBeforeReset, 1,
+                           Qt::MatchExactly);
+        if (!_currentBeforeReset.isEmpty() && !current.isEmpty())
+            selectionModel()->setCurrentIndex(current.first(), QItemSelectionModel::NoUpdate);
+    });
     connect(this, &QListView::clicked, this, &UserList::openProfile);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
 }

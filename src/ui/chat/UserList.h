@@ -50,6 +50,7 @@ private:
     const SignedInUser &_user;
     UserRowDelegate *_rows;
     QPersistentModelIndex _pressed;
+    QString _currentBeforeReset;
     LoadingRings _rings{[this] { viewport()->update(); }};
 };
 

@@ -50,11 +50,17 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::roomAdded, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::roomRemoved, &_rebuildPass, &RebuildPass::request);
+    connect(&shared.pool, &MessagePool::entriesTaken, &_rebuildPass, &RebuildPass::request);
     connect(&shared.pool, &MessagePool::entryAdded, this, [this](const QString &roomId) {
         if (roomId != this->roomId())
             return;
         _rebuildPass.request();
-        _announcer.entryCame();
+        // That the connection went or came back is heard even in a burst of messages.
+        const auto *notice = std::get_if<ServerNotice>(&_shared.pool.entries(roomId).front());
+        if (notice && !notice->time().isEmpty())
+            _announcer.announceNow();
+        else
+            _announcer.entryCame();
     });
     connect(&shared.status, &ChatStatus::changed, this, [this] {
         // What the pane shows of the status is not in the room: it builds anew.

@@ -21,6 +21,11 @@ void EntryAnnouncer::entryCame() {
         announce();
 }
 
+void EntryAnnouncer::announceNow() {
+    _due = false;
+    announce();
+}
+
 void EntryAnnouncer::announce() {
     if (_announce())
         _gap.start();

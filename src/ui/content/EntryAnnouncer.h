@@ -17,6 +17,9 @@ public:
     EntryAnnouncer(int gapMs, std::function<bool()> announce);
 
     void entryCame();
+    // Tells of the newest entry now, gap or not, for an entry that must not be lost in a burst;
+    // the gap starts again from it.
+    void announceNow();
 
 private:
     void announce();

@@ -13,6 +13,9 @@ EntryMessageLine::EntryMessageLine(const TextMessage &message, EntryTextCache &l
     : _message(message), _layouts(layouts) {}
 
 QColor EntryMessageLine::color() const {
+    // Not the sender's colour yet: the server has not had it.
+    if (_message.isPending())
+        return QColor::fromRgba(EntryStyle::pendingColor);
     if (_message.isHyperlink())
         return QColor::fromRgba(EntryStyle::linkColor);
     if (_message.fontColor().isEmpty())

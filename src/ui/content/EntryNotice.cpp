@@ -46,9 +46,9 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
     const QFontMetrics &metrics = EntryStyle::smallItalicMetrics();
     // The sentence is the program's own, read left to right; the names in it keep their own
     // direction without reordering its words.
-    QString line =
-        drawnLine(noticeSentence(_notice.flag(), TextDirection::isolated(_notice.nickname()),
-                                 TextDirection::isolated(_notice.roomName().value_or(QString()))));
+    QString line = drawnLine(noticeSentence(
+        _notice.flag(), TextDirection::isolated(_notice.nickname()),
+        TextDirection::isolated(_notice.roomName().value_or(QString())), _notice.time()));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     line = metrics.elidedText(line, Qt::ElideRight, qMax(0, content.width() - avatarWidth));
     const int textWidth = metrics.horizontalAdvance(line);

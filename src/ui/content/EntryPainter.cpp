@@ -1,5 +1,6 @@
 #include "ui/content/EntryPainter.h"
 
+#include "core/EntryFacts.h"
 #include "core/Mentions.h"
 #include "core/SignedInUser.h"
 #include "ui/content/EntryMediaIcon.h"
@@ -38,8 +39,9 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn 
                 return withNotice(EntryNotice(kind));
             } else if constexpr (std::is_same_v<Kind, TextMessage>) {
                 const EntryMessageLine line(kind, layouts);
-                return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), line, width),
-                               line, true);
+                return withRow(
+                    EntryRow(kind.avatar(), kind.nickname(), shownTime(entry), line, width), line,
+                    true);
             } else {
                 const EntryMediaIcon icon = mediaIcon(kind);
                 return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width),
@@ -141,7 +143,7 @@ const EntryText *EntryPainter::messageText(const ChatEntry &entry, int width, QP
     if (!message)
         return nullptr;
     const EntryMessageLine line(*message, _layouts);
-    const EntryRow row(message->avatar(), message->nickname(), message->time(), line, width);
+    const EntryRow row(message->avatar(), message->nickname(), shownTime(entry), line, width);
     at = row.subtitleRect().topLeft();
     return &line.text(row.subtitleRect().width());
 }

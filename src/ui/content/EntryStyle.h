@@ -19,6 +19,7 @@ public:
     static constexpr int mentionBarWidth = 4;
     static constexpr QRgb black54 = Palette::secondaryText;
     static constexpr QRgb timeColor = Palette::timeText;
+    static constexpr QRgb pendingColor = Palette::mutedText;
     static constexpr QRgb noticeColor = Palette::roomNoticeText;
     static constexpr QRgb linkColor = Palette::link;
     static constexpr QRgb progressColor = Palette::accent;

@@ -8,17 +8,22 @@
 #include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
+#include "ui/chat/ReconnectBand.h"
+#include "ui/chat/RoomTabs.h"
 #include "ui/content/ContentPane.h"
+#include "ui/content/FindBar.h"
 #include "ui/services/ImageCache.h"
 #include "ui/settings/UserActionsDialog.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -274,6 +279,132 @@ private Q_SLOTS:
         QCOMPARE(answer(true), "Do you want to disconnect?");
         QTRY_COMPARE(_navigator->depth(), 1);
         QCOMPARE(_restarter.restarts, 1);
+    }
+
+    bool fromBob(const QString &roomId, const QString &msg) {
+        const QJsonObject message{{"chanid", roomId},
+                                  {"msg", msg},
+                                  {"time", "12:34"},
+                                  {"user", QJsonObject{{"uid", "u-bob"},
+                                                       {"nickname", "bob"},
+                                                       {"avatar", ""},
+                                                       {"font_color", ""}}}};
+        return _server
+            .control(
+                {{"cmd", "emit"}, {"to", "ann"}, {"event", "clientsMsgs"}, {"payload", message}})
+            .value("ok")
+            .toBool();
+    }
+    bool dropAnn() {
+        return _server.control({{"cmd", "drop"}, {"to", "ann"}}).value("ok").toBool() &&
+               QTest::qWaitFor([&] { return !_shared->pool.online(); }, 10000);
+    }
+
+    // While the connection comes back by itself, the chat stays as the user left it, with the
+    // notice and its turning ring over the messages; what is typed then waits for the return.
+    void dropKeepsTheChatOnScreen() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QVERIFY(_server
+                    .control({{"cmd", "emit"},
+                              {"to", "ann"},
+                              {"event", "onPrivateRoom"},
+                              {"payload", QJsonObject{{"channel", "bob"}, {"chanid", "pv1"}}}})
+                    .value("ok")
+                    .toBool());
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(fromBob("main", QStringLiteral("line %1").arg(i)));
+        QTRY_COMPARE(_shared->pool.entries("main").size(), size_t(41));
+        auto *content = _window->findChild<ContentPane *>();
+        content->openFind();
+        QTest::keyClicks(QApplication::focusWidget(), "line 3");
+        // Away from the match the find bar showed, and from the newest end.
+        content->setScrollOffset(120);
+        QCOMPARE(content->scrollOffset(), 120);
+        auto *field = _window->findChild<InputBar *>()->field();
+        field->setFocus();
+        QTest::keyClicks(field, "draft");
+        field->setCursorPosition(2);
+        auto *band = _window->findChild<ReconnectBand *>();
+        QVERIFY(!band->isVisible());
+
+        QStringList heard;
+        QObject listening;
+        connect(content, &ContentPane::entryAnnounced, &listening,
+                [&] { heard << content->itemName(content->itemCount() - 1); });
+        _server.control({{"cmd", "clear-received"}});
+        QVERIFY(dropAnn());
+        QTRY_VERIFY(band->isVisible());
+        QCOMPARE(visibleLayout()->objectName(), "connectedLayout");
+        QCOMPARE(band->notice(), "Disconnected, reload to reconnect..");
+        QVERIFY(band->findChild<QWidget *>("reconnectRing")->isVisible());
+        QCOMPARE(content->scrollOffset(), 120);
+        QVERIFY(content->findBar()->isVisible());
+        QCOMPARE(content->findBar()->text(), "line 3");
+        QCOMPARE(field->text(), "draft");
+        QCOMPARE(field->cursorPosition(), 2);
+        QVERIFY(field->hasFocus());
+        auto *tabs = _window->findChild<RoomTabs *>();
+        QCOMPARE(tabs->itemDescription(1), "closed, 0 unread");
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), QString());
+        const int rows = content->itemCount();
+        QVERIFY2(content->itemName(rows - 1).startsWith("ann, ") &&
+                     content->itemName(rows - 1).endsWith(", not sent yet: draft"),
+                 qPrintable(content->itemName(rows - 1)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(_shared->pool.online(), 15000);
+        QTRY_VERIFY(!band->isVisible());
+        const QJsonArray sent = _server.waitReceived("ann", "message");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.at(0)["msg"], "draft");
+        QCOMPARE(content->scrollOffset(), 120);
+        QVERIFY(content->findBar()->isVisible());
+        QCOMPARE(tabs->itemDescription(0), QString());
+        QCOMPARE(tabs->itemDescription(1), "closed, 0 unread");
+        QTRY_COMPARE(content->itemName(content->itemCount() - 1).section(": ", -1), "draft");
+        // The return is heard once, though the message sent after it came in right behind it.
+        QCOMPARE(heard
+                     .filter(QRegularExpression("^Reconnected at \\d\\d:\\d\\d, messages sent in "
+                                                "between are not shown$"))
+                     .size(),
+                 1);
+    }
+
+    // The site refuses the way back: the notice says why on the waiting screen.
+    void refusalAfterADropShowsTheWaitingScreen() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QVERIFY(_server.control({{"cmd", "refuse-next"}, {"code", "Sessionexpired-error"}})
+                    .value("ok")
+                    .toBool());
+        QVERIFY(dropAnn());
+        QTRY_COMPARE_WITH_TIMEOUT(visibleLayout()->objectName(), "waitingLayout", 10000);
+        QCOMPARE(_chat->findChild<QLabel *>("connectionNotice")->text(),
+                 "Your session has expired, please press the back button!");
+        QCOMPARE(_shared->pool.roomCount(), 1);
+    }
+
+    // A picture's page stays open across the drop, and the chat under it is all there after.
+    void dropWithAMediaPageOpen() {
+        openChat(_server.issueToken("ann"));
+        QVERIFY(online());
+        QVERIFY(fromBob("main", "[pic]" + _server.url().toString() + "/media/picture.png[/pic]"));
+        QTRY_COMPARE(_shared->pool.entries("main").size(), size_t(2));
+        const int depth = _navigator->depth();
+        _window->findChild<ContentPane *>()->activate(0);
+        QTRY_COMPARE(_navigator->depth(), depth + 1);
+        QWidget *page = _navigator->current();
+
+        QVERIFY(dropAnn());
+        QTRY_VERIFY_WITH_TIMEOUT(_shared->pool.online(), 15000);
+        QCOMPARE(_navigator->current(), page);
+        _navigator->back();
+        QTRY_COMPARE(_navigator->current(), _chat);
+        QCOMPARE(visibleLayout()->objectName(), "connectedLayout");
+        const RoomEntries &entries = _shared->pool.entries("main");
+        QCOMPARE(entries.size(), size_t(4));
+        QVERIFY(std::holds_alternative<PictureEntry>(entries.at(2)));
     }
 
     void settingsControlPushesTheSettings() {

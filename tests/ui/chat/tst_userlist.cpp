@@ -30,6 +30,7 @@ private Q_SLOTS:
     void messagesRepaintNeitherListNorHeader();
     void headerWaitsForTheGreeting();
     void manyUsersScroll();
+    void aReplacedListKeepsThePlace();
     void tapAsksForProfile_data();
     void tapAsksForProfile();
     void avatars();
@@ -191,6 +192,23 @@ void TestUserList::manyUsersScroll() {
     tap(last);
     QCOMPARE(_chat->waitReceived("userprofile"),
              (QJsonArray{QJsonObject{{"uid", "u-user299"}, {"chanid", "main"}}}));
+}
+
+// The users come again after a reconnection: the list stays where it was read, the keyboard
+// on the user it was on.
+void TestUserList::aReplacedListKeepsThePlace() {
+    for (int i = 0; i < 300; ++i)
+        addUser(QStringLiteral("user%1").arg(i));
+    QScrollBar *bar = list()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    list()->setCurrentIndex(list()->model()->index(150, 0));
+    QList<PresentUser> again = _shared->pool.users();
+    again.removeFirst();
+    _shared->pool.replaceUsers(again);
+    QCOMPARE(bar->value(), scrolled);
+    QCOMPARE(list()->currentIndex().data(PresentUserList::UidRole).toString(), again.at(149).uid());
 }
 
 void TestUserList::tapAsksForProfile_data() {

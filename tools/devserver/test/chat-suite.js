@@ -335,6 +335,34 @@ function chatSuite(engine) {
         second.close();
       });
 
+      test('reject-next turns the next attempts away, then lets the client in', async () => {
+        await control(server.base, { cmd: 'reject-next', count: 2 });
+        const { token } = await control(server.base, { cmd: 'issue-token', nickname: 'Kilo' });
+        const socket = track(connect(server.base, token, { reconnection: true, reconnectionDelay: 50 }));
+        await next(socket, 'connect_error');
+        await next(socket, 'connect_error');
+        await next(socket, 'private');
+        socket.close();
+      });
+
+      test('set-lobby greets later connections into another room, where they chat', async () => {
+        await control(server.base, { cmd: 'set-lobby', chanid: 'hall', name: 'Hall' });
+        try {
+          const a = track(await join(server.base, 'Hallway'));
+          assert.equal(a.greeting.public.chanid, 'hall');
+          assert.equal(a.greeting.public.channel, 'Hall');
+          const message = next(a.socket, 'clientsMsgs');
+          a.socket.emit('message', { msg: 'in the hall', chanid: 'hall' });
+          assert.equal((await message).chanid, 'hall');
+          a.socket.close();
+        } finally {
+          await control(server.base, { cmd: 'set-lobby', chanid: 'main', name: 'Lobby' });
+        }
+        const b = track(await join(server.base, 'Hallway2'));
+        assert.equal(b.greeting.public.chanid, 'main');
+        b.socket.close();
+      });
+
       test('received logs what clients sent, in order, until cleared', async () => {
         await control(server.base, { cmd: 'clear-received' });
         const a = track(await join(server.base, 'India'));

@@ -172,7 +172,10 @@ void ChatSession::onConnectedUsers(const QJsonValue &payload) {
 }
 
 void ChatSession::onError(const QJsonValue &payload) {
-    context().shared().status.setNoticeFromCode(Payload(payload).text());
+    const QString code = Payload(payload).text();
+    if (code == QLatin1String("Sessionexpired-error") && context().renewExpiredSession())
+        return;
+    context().shared().status.setNoticeFromCode(code);
 }
 
 void ChatSession::onDisconnect(const QJsonValue &) {

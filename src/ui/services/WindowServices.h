@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace chatdesk {
 
 class ImageCache;
+class RememberedSignIn;
 class Restarter;
 class SnackbarHost;
 class UrlLauncher;
@@ -15,6 +20,11 @@ struct ChatServices {
     SnackbarHost &snackbars;
     WakeLock &wakeLock;
     Restarter &restarter;
+    // Signs the remembered user in again and gives the new token (null when refused); false when
+    // no one is remembered. Unset, an expired session shows its notice at once.
+    std::function<bool(std::function<void(const QString &token)>)> signInAgain = {};
+    // What "Remember me" keeps, for the settings page; none in a chat that keeps nothing.
+    RememberedSignIn *memory = nullptr;
 };
 
 } // namespace chatdesk

@@ -1,7 +1,10 @@
 #include "ui/settings/SettingsPage.h"
 
 #include "core/AppConfig.h"
+#include "core/NotificationSwitches.h"
 #include "core/Version.h"
+#include "platform/RememberedSignIn.h"
+#include "platform/SettingsStore.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/settings/SettingsIcons.h"
@@ -9,6 +12,7 @@
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
@@ -80,8 +84,10 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 
 } // namespace
 
-SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent)
-    : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher) {
+SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent,
+                           RememberedSignIn *memory)
+    : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher),
+      _memory(memory) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -103,6 +109,10 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     column->addWidget(divider(dividerHeight, Palette::divider));
     if (_user.isRegistered()) {
         column->addWidget(profilePictureRow());
+        column->addWidget(divider(dividerHeight, Palette::divider));
+    }
+    if (_memory) {
+        column->addWidget(forgetMeRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
@@ -138,23 +148,24 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     page->addWidget(scroll, 1);
     page->addWidget(getAppVersion());
 
-    connect(_audio.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.sound = on;
-        rebuild();
-    });
-    connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.text = on;
-        rebuild();
-    });
-    connect(_desktopNotices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.desktop = on;
-        rebuild();
-    });
+    const auto connectSwitch = [this](SwitchRow &row, bool NotificationSwitches::*field,
+                                      const char *key) {
+        connect(row.toggle, &ToggleSwitch::toggled, this, [this, field, key](bool on) {
+            _switches.*field = on;
+            keep(QLatin1String(key), on);
+            rebuild();
+        });
+    };
+    connectSwitch(_audio, &NotificationSwitches::sound, NotificationSwitches::soundKey);
+    connectSwitch(_notices, &NotificationSwitches::text, NotificationSwitches::textKey);
+    connectSwitch(_desktopNotices, &NotificationSwitches::desktop,
+                  NotificationSwitches::desktopKey);
     rebuild();
 }
 
-SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher) {
-    auto *page = new SettingsPage(shared, launcher);
+SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
+                                 RememberedSignIn *memory) {
+    auto *page = new SettingsPage(shared, launcher, nullptr, memory);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
     bar.color = QColor::fromRgba(Palette::header);
@@ -187,6 +198,45 @@ QWidget *SettingsPage::profilePictureRow() {
     row->setAccessibleName(title);
     connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
+}
+
+void SettingsPage::keep(const QString &key, const QVariant &value) {
+    if (_memory && !_memory->settings().setValue(key, value))
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("The settings could not be kept"),
+                       QColor::fromRgba(Palette::failureNotice));
+}
+
+QWidget *SettingsPage::forgetMeRow() {
+    auto *icon = new QLabel;
+    icon->setPixmap(SettingsIcons::person(QColor::fromRgba(linkIconColor)));
+    const QString title = QStringLiteral("Forget me");
+    QPushButton *row = tile(QStringLiteral("forgetMeRow"), icon, plainLabel(title), new QWidget);
+    row->setAccessibleName(title);
+    row->setAccessibleDescription(
+        QStringLiteral("Removes the kept sign-in, password, settings and chat logs"));
+    connect(row, &QPushButton::clicked, this, &SettingsPage::forgetMe);
+    return row;
+}
+
+void SettingsPage::forgetMe() {
+    askQuestion(this,
+                QStringLiteral("Forget me: remove the kept sign-in, password, settings and "
+                               "chat logs?"),
+                [this](bool yes) {
+                    if (!yes)
+                        return;
+                    _memory->forget(this, [this](const Keyring::Answer &answer) {
+                        if (answer.outcome == Keyring::Outcome::Refused)
+                            simpleSnackbar(SnackbarHost::of(this),
+                                           QStringLiteral("The keyring kept the password: ") +
+                                               answer.reason,
+                                           QColor::fromRgba(Palette::failureNotice));
+                        else
+                            simpleSnackbar(SnackbarHost::of(this),
+                                           QStringLiteral("Nothing of yours is kept any more"),
+                                           QColor::fromRgba(Palette::successNotice));
+                    });
+                });
 }
 
 QWidget *SettingsPage::getAppVersion() {

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace chatdesk {
 
 class Navigator;
+class RememberedSignIn;
 class SignedInUser;
 class ToggleSwitch;
 class UrlLauncher;
@@ -32,10 +33,13 @@ public:
     static constexpr QRgb linkIconColor = Palette::linkIcon;
     static constexpr QRgb footerColor = Palette::footerText;
 
-    SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr);
+    // With `memory`, the page also offers "Forget me".
+    SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr,
+                 RememberedSignIn *memory = nullptr);
 
     // Shows a new page above the current screen, under its centred "Settings" title bar.
-    static SettingsPage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher);
+    static SettingsPage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
+                              RememberedSignIn *memory = nullptr);
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.
@@ -54,10 +58,15 @@ private:
     QWidget *getAppVersion();
     void rebuild();
     void openProfilePicturePage();
+    // Kept across runs while "Remember me" is on.
+    void keep(const QString &key, const QVariant &value);
+    QWidget *forgetMeRow();
+    void forgetMe();
 
     const SignedInUser &_user;
     NotificationSwitches &_switches;
     UrlLauncher &_launcher;
+    RememberedSignIn *_memory;
     SwitchRow _audio;
     SwitchRow _notices;
     SwitchRow _desktopNotices;

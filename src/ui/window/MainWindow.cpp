@@ -1,5 +1,6 @@
 #include "ui/window/MainWindow.h"
 
+#include "core/AppConfig.h"
 #include "platform/FreedMemory.h"
 
 #include "ui/chat/ChatScreen.h"
@@ -29,7 +30,8 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent), _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
+    : QWidget(parent), _memory(_settings, _keyring, [] { return AppConfig::siteUrl(); }),
+      _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
       _attention(*this, _shared, _images, _notifier) {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(accessibleWindow);
@@ -37,12 +39,18 @@ MainWindow::MainWindow(QWidget *parent)
     }();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *login = new LoginScreen(_launcher);
-    _navigator = new Navigator(login);
+    _login = new LoginScreen(_launcher);
+    _navigator = new Navigator(_login);
     layout->addWidget(_navigator);
     _snackbars = new SnackbarHost(this);
-    connect(login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
-    resize(1100, 760);
+    connect(_login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
+    restoreKept();
+    // The user's own disconnect starts the program anew: that start waits for Submit.
+    _restarter.setBeforeStart([this] {
+        if (_settings.keeping())
+            _memory.holdNextAutomaticSignIn();
+    });
+    _login->remember(_memory);
 
     // A while after a screen closes, when its players and their threads are gone.
     _freedMemoryRelease.setParent(this);
@@ -61,8 +69,36 @@ MainWindow::MainWindow(QWidget *parent)
             [this] { QApplication::alert(this); });
 }
 
+namespace {
+const QString geometryKey = QStringLiteral("window/geometry");
+} // namespace
+
+void MainWindow::restoreKept() {
+    NotificationSwitches &switches = _shared.notifications;
+    switches.text = _settings.flag(NotificationSwitches::textKey, switches.text);
+    switches.sound = _settings.flag(NotificationSwitches::soundKey, switches.sound);
+    switches.desktop = _settings.flag(NotificationSwitches::desktopKey, switches.desktop);
+    const QByteArray geometry = _settings.bytes(geometryKey);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        if (!geometry.isEmpty())
+            _settings.reportNonsense(geometryKey);
+        resize(1100, 760);
+    }
+}
+
+void MainWindow::keepGeometry() {
+    _settings.setValue(geometryKey, saveGeometry());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    keepGeometry();
+    QWidget::closeEvent(event);
+}
+
 // The screens hold references to the shared objects: they go first.
 MainWindow::~MainWindow() {
+    // A restart ends the program without closing the window.
+    keepGeometry();
     delete _navigator;
     delete _snackbars;
 }
@@ -102,8 +138,12 @@ void MainWindow::playMessageSound() {
 }
 
 void MainWindow::pushChatScreen(const QString &token) {
-    auto *chat =
-        new ChatScreen(token, _shared, {_images, _launcher, *_snackbars, _wakeLock, _restarter});
+    ChatServices services{_images, _launcher, *_snackbars, _wakeLock, _restarter};
+    services.signInAgain = [this](std::function<void(const QString &)> done) {
+        return _login->renewSignIn(std::move(done));
+    };
+    services.memory = &_memory;
+    auto *chat = new ChatScreen(token, _shared, services);
     _navigator->push(chat, chat->appBar(), chat->leaveGuard());
 }
 

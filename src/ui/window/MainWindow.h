@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/DesktopUrlLauncher.h"
+#include "platform/FileSettingsStore.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/ProcessRestarter.h"
+#include "platform/RememberedSignIn.h"
 #include "platform/ScreenSaverWakeLock.h"
+#include "platform/SystemKeyring.h"
 #include "session/SharedState.h"
 #include "ui/desktop/AttentionController.h"
 #include "ui/services/ImageCache.h"
@@ -13,6 +16,7 @@
 
 namespace chatdesk {
 
+class LoginScreen;
 class Navigator;
 class SnackbarHost;
 class SoundPlayer;
@@ -28,25 +32,34 @@ public:
     ~MainWindow() override;
 
     SharedState &shared() { return _shared; }
+    RememberedSignIn &memory() { return _memory; }
     Navigator &navigator() { return *_navigator; }
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void pushChatScreen(const QString &token);
     void playMessageSound();
+    void restoreKept();
+    void keepGeometry();
 
     SharedState _shared;
     ImageCache _images;
     DesktopUrlLauncher _launcher;
     ScreenSaverWakeLock _wakeLock;
+    // What "Remember me" keeps. Read at start; nothing is written while it is off.
+    FileSettingsStore _settings;
+    SystemKeyring _keyring{QStringLiteral("chatdesk")};
+    RememberedSignIn _memory;
     ProcessRestarter _restarter;
     FreedesktopNotifier _notifier;
     // Made when first wanted, by the multimedia module: the sound system need not start with the
     // window, nor its libraries load with the program.
     SoundPlayer *_messageSound = nullptr;
     AttentionController _attention;
+    LoginScreen *_login;
     Navigator *_navigator;
     SnackbarHost *_snackbars;
     bool _keyboardToTakeBack = false;

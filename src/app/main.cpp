@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
 #include "platform/FreedMemory.h"
+#include "platform/SingleInstance.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
@@ -70,7 +71,14 @@ int main(int argc, char **argv) {
     chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
                               QStringLiteral(CHATDESK_SERVER_URL),
                               QStringLiteral(CHATDESK_YOUTUBE_API_URL));
+    // A second start shows the first window and ends, before it makes a window or signs in.
+    chatdesk::SingleInstance instance(
+        chatdesk::SingleInstance::standardPath(QStringLiteral(CHATDESK_SITE_URL)));
+    if (instance.handOver())
+        return 0;
+    instance.listen();
     chatdesk::MainWindow home;
+    home.answerTo(instance);
     QApplication::setFont(emojiFont.get());
     home.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "platform/FreedMemory.h"
+#include "platform/SingleInstance.h"
 
 #include "ui/chat/ChatScreen.h"
 #include "ui/login/LoginScreen.h"
@@ -49,6 +50,8 @@ MainWindow::MainWindow(QWidget *parent)
     _restarter.setBeforeStart([this] {
         if (_settings.keeping())
             _memory.holdNextAutomaticSignIn();
+        if (_instance)
+            _instance->release();
     });
     _login->remember(_memory);
 
@@ -63,6 +66,10 @@ MainWindow::MainWindow(QWidget *parent)
             _freedMemoryRelease.start();
         _screensOpen = _navigator->depth();
     });
+
+    _geometryKeeping.setSingleShot(true);
+    _geometryKeeping.setInterval(geometryKeepingDelayMs);
+    connect(&_geometryKeeping, &QTimer::timeout, this, &MainWindow::keepGeometry);
 
     connect(&_attention, &AttentionController::soundWanted, this, &MainWindow::playMessageSound);
     connect(&_attention, &AttentionController::alertWanted, this,
@@ -84,6 +91,18 @@ void MainWindow::restoreKept() {
             _settings.reportNonsense(geometryKey);
         resize(1100, 760);
     }
+}
+
+void MainWindow::answerTo(SingleInstance &instance) {
+    _instance = &instance;
+    connect(&instance, &SingleInstance::showRequested, this, &MainWindow::bringToFront);
+}
+
+void MainWindow::bringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::keepGeometry() {
@@ -113,6 +132,12 @@ bool MainWindow::event(QEvent *event) {
         break;
     case QEvent::WindowDeactivate:
         _keyboardToTakeBack = windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowStateChange:
+        if (_settings.keeping())
+            _geometryKeeping.start();
         break;
     case QEvent::WinIdChange:
         if (_keyboardToTakeBack && windowHandle() && isVisible()) {

@@ -17,6 +17,7 @@
 namespace chatdesk {
 
 class LoginScreen;
+class SingleInstance;
 class Navigator;
 class SnackbarHost;
 class SoundPlayer;
@@ -27,12 +28,18 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int freedMemoryReleaseDelayMs = 1500;
+    static constexpr int geometryKeepingDelayMs = 500;
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
     SharedState &shared() { return _shared; }
     RememberedSignIn &memory() { return _memory; }
+    // A later start of the program asks this window to come to the front; a restart lets go of
+    // `instance` first, so that the new program takes over.
+    void answerTo(SingleInstance &instance);
+    // Shown, not minimised, raised and given the keyboard.
+    void bringToFront();
     Navigator &navigator() { return *_navigator; }
 
 protected:
@@ -59,12 +66,16 @@ private:
     // window, nor its libraries load with the program.
     SoundPlayer *_messageSound = nullptr;
     AttentionController _attention;
+    SingleInstance *_instance = nullptr;
     LoginScreen *_login;
     Navigator *_navigator;
     SnackbarHost *_snackbars;
     bool _keyboardToTakeBack = false;
     // Started when a screen closes; see the constructor.
     QTimer _freedMemoryRelease;
+    // The geometry is kept a while after the window last moved or changed size, not only at the
+    // end: a program that is killed or crashes ends without it.
+    QTimer _geometryKeeping;
     int _screensOpen = 1;
 };
 

@@ -158,7 +158,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
                                   QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
     connect(settings, &QToolButton::clicked, this, [this] {
-        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher, _services.memory);
+        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher,
+                           {_services.memory, _services.trayAvailable});
     });
     auto *disconnect =
         appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),

@@ -25,6 +25,8 @@ struct ChatServices {
     std::function<bool(std::function<void(const QString &token)>)> signInAgain = {};
     // What "Remember me" keeps, for the settings page; none in a chat that keeps nothing.
     RememberedSignIn *memory = nullptr;
+    // Whether the desktop shows a tray icon, which the settings page then offers to keep running.
+    bool trayAvailable = false;
 };
 
 } // namespace chatdesk

@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "platform/RememberedSignIn.h"
 #include "platform/SettingsStore.h"
+#include "platform/Tray.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/settings/SettingsIcons.h"
@@ -85,9 +86,9 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 } // namespace
 
 SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent,
-                           RememberedSignIn *memory)
+                           SettingsKeeping keeping)
     : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher),
-      _memory(memory) {
+      _memory(keeping.memory) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -112,6 +113,10 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
     if (_memory) {
+        if (keeping.tray)
+            addStoredSwitch(column, QStringLiteral("keepInTrayRow"),
+                            QLatin1String(Tray::keepRunningKey),
+                            QStringLiteral("Keep running in the tray when the window is closed"));
         column->addWidget(forgetMeRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
@@ -164,8 +169,8 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
 }
 
 SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
-                                 RememberedSignIn *memory) {
-    auto *page = new SettingsPage(shared, launcher, nullptr, memory);
+                                 SettingsKeeping keeping) {
+    auto *page = new SettingsPage(shared, launcher, nullptr, keeping);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
     bar.color = QColor::fromRgba(Palette::header);
@@ -198,6 +203,17 @@ QWidget *SettingsPage::profilePictureRow() {
     row->setAccessibleName(title);
     connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
+}
+
+void SettingsPage::addStoredSwitch(QVBoxLayout *column, const QString &name, const QString &key,
+                                   const QString &title) {
+    const SwitchRow row = addSwitchRow(column, name);
+    column->addWidget(divider(dividerHeight, Palette::divider));
+    _storedSwitches.append({row, key, title});
+    connect(row.toggle, &ToggleSwitch::toggled, this, [this, key](bool on) {
+        keep(key, on);
+        rebuild();
+    });
 }
 
 void SettingsPage::keep(const QString &key, const QVariant &value) {
@@ -286,6 +302,10 @@ void SettingsPage::rebuild() {
          desktopNotices ? QStringLiteral("Disable desktop notifications")
                         : QStringLiteral("Enable desktop notifications"),
          SettingsIcons::speechBubble(colorFor(desktopNotices)));
+    for (StoredSwitch &stored : _storedSwitches) {
+        const bool on = _memory->settings().flag(stored.key, false);
+        show(stored.row, on, stored.title, SettingsIcons::list(colorFor(on)));
+    }
 }
 
 std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) {

@@ -21,6 +21,14 @@ class UrlLauncher;
 struct NotificationSwitches;
 struct SharedState;
 
+// What the settings page offers of what "Remember me" keeps: "Forget me", and the switches that
+// live in the settings store. Without a memory it offers none of them.
+struct SettingsKeeping {
+    RememberedSignIn *memory = nullptr;
+    // The desktop shows a tray icon: the window may keep running there.
+    bool tray = false;
+};
+
 // Where the signed-in user turns the sound, the join/leave notices and the desktop notifications
 // on and off, reaches the site's page for their picture (members only) and picks the color others
 // see their text in. The page keeps nothing: the switches are the shared state's, read again
@@ -33,13 +41,12 @@ public:
     static constexpr QRgb linkIconColor = Palette::linkIcon;
     static constexpr QRgb footerColor = Palette::footerText;
 
-    // With `memory`, the page also offers "Forget me".
     SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr,
-                 RememberedSignIn *memory = nullptr);
+                 SettingsKeeping keeping = {});
 
     // Shows a new page above the current screen, under its centred "Settings" title bar.
     static SettingsPage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
-                              RememberedSignIn *memory = nullptr);
+                              SettingsKeeping keeping = {});
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.
@@ -61,6 +68,9 @@ private:
     // Kept across runs while "Remember me" is on.
     void keep(const QString &key, const QVariant &value);
     QWidget *forgetMeRow();
+    // A switch row, and its divider, of a setting held in the settings store, off unless set.
+    void addStoredSwitch(QVBoxLayout *column, const QString &name, const QString &key,
+                         const QString &title);
     void forgetMe();
 
     const SignedInUser &_user;
@@ -70,6 +80,12 @@ private:
     SwitchRow _audio;
     SwitchRow _notices;
     SwitchRow _desktopNotices;
+    struct StoredSwitch {
+        SwitchRow row;
+        QString key;
+        QString title;
+    };
+    QList<StoredSwitch> _storedSwitches;
 };
 
 } // namespace chatdesk

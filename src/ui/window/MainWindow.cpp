@@ -5,9 +5,11 @@
 #include "platform/SingleInstance.h"
 
 #include "ui/chat/ChatScreen.h"
+#include "ui/desktop/TrayController.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/players/ClipPlayerHost.h"
 #include "ui/players/PlayerModuleLoader.h"
+#include "ui/widgets/BringToFront.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/SnackbarHost.h"
 
@@ -46,6 +48,8 @@ MainWindow::MainWindow(QWidget *parent)
     _snackbars = new SnackbarHost(this);
     connect(_login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     restoreKept();
+    _trayControl = new TrayController(*this, _shared, _tray, _settings, this);
+    connect(_trayControl, &TrayController::quitWanted, qApp, &QApplication::quit);
     // The user's own disconnect starts the program anew: that start waits for Submit.
     _restarter.setBeforeStart([this] {
         if (_settings.keeping())
@@ -99,10 +103,7 @@ void MainWindow::answerTo(SingleInstance &instance) {
 }
 
 void MainWindow::bringToFront() {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
+    chatdesk::bringToFront(*this);
 }
 
 void MainWindow::keepGeometry() {
@@ -168,6 +169,7 @@ void MainWindow::pushChatScreen(const QString &token) {
         return _login->renewSignIn(std::move(done));
     };
     services.memory = &_memory;
+    services.trayAvailable = _tray.isAvailable();
     auto *chat = new ChatScreen(token, _shared, services);
     _navigator->push(chat, chat->appBar(), chat->leaveGuard());
 }

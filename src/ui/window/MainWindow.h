@@ -9,8 +9,10 @@
 #include "platform/SystemKeyring.h"
 #include "session/SharedState.h"
 #include "ui/desktop/AttentionController.h"
+#include "ui/desktop/SystemTray.h"
 #include "ui/services/ImageCache.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -18,6 +20,7 @@ namespace chatdesk {
 
 class LoginScreen;
 class SingleInstance;
+class TrayController;
 class Navigator;
 class SnackbarHost;
 class SoundPlayer;
@@ -66,6 +69,8 @@ private:
     // window, nor its libraries load with the program.
     SoundPlayer *_messageSound = nullptr;
     AttentionController _attention;
+    SystemTray _tray{QApplication::windowIcon()};
+    TrayController *_trayControl = nullptr;
     SingleInstance *_instance = nullptr;
     LoginScreen *_login;
     Navigator *_navigator;

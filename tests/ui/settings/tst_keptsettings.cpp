@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/RememberedSignIn.h"
+#include "platform/Tray.h"
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
 #include "support/RecordingLauncher.h"
@@ -9,6 +10,7 @@
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 #include <QFile>
 #include <QLabel>
@@ -51,6 +53,22 @@ private slots:
     void withoutMemoryThereIsNothingToForget() {
         open(nullptr);
         QVERIFY(!_page->findChild<QPushButton *>("forgetMeRow"));
+        QVERIFY(!_page->findChild<QPushButton *>("keepInTrayRow"));
+    }
+
+    void keepRunningInTheTrayIsOfferedWhereThereIsATray() {
+        open(_memory.get(), false);
+        QVERIFY(!_page->findChild<QPushButton *>("keepInTrayRow"));
+        _navigator.reset();
+        open(_memory.get(), true);
+        QPushButton *row = _page->findChild<QPushButton *>("keepInTrayRow");
+        QVERIFY(row);
+        QCOMPARE(row->accessibleName(), "Keep running in the tray when the window is closed");
+        QVERIFY(!_store->flag(Tray::keepRunningKey, false));
+        row->click();
+        QVERIFY(_store->flag(Tray::keepRunningKey, false));
+        QVERIFY(FileSettingsStore(settingsPath()).flag(Tray::keepRunningKey, false));
+        QVERIFY(row->findChild<ToggleSwitch *>()->isChecked());
     }
 
     void theSwitchesAreKeptWithRememberMeOnly_data() {
@@ -121,12 +139,12 @@ private slots:
 
 private:
     QString settingsPath() const { return _home->filePath(QStringLiteral("chatdesk.conf")); }
-    void open(RememberedSignIn *memory) {
+    void open(RememberedSignIn *memory, bool tray = true) {
         _navigator = std::make_unique<Navigator>(new QWidget);
         _navigator->resize(360, 690);
         _navigator->show();
         QVERIFY(QTest::qWaitForWindowExposed(_navigator.get()));
-        _page = SettingsPage::push(*_navigator, *_shared, _launcher, memory);
+        _page = SettingsPage::push(*_navigator, *_shared, _launcher, {memory, tray});
     }
 
     std::unique_ptr<AppConfig> _setup;

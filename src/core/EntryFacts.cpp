@@ -1,5 +1,7 @@
 #include "core/EntryFacts.h"
 
+#include "core/ChatLogLine.h"
+
 #include <QUrl>
 
 namespace chatdesk {
@@ -44,6 +46,8 @@ QString noticeSentence(const QString &flag, const QString &nickname, const QStri
         return nickname + QStringLiteral(" has join the room..");
     if (flag == QLatin1String("left"))
         return nickname + QStringLiteral(" has left the room..");
+    if (flag == QLatin1String(ChatLogLine::fromLogFlag))
+        return QStringLiteral("Earlier, from your log");
     return QString();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <unordered_map>
+#include <vector>
 
 namespace chatdesk {
 
@@ -31,6 +32,9 @@ public:
     // maxEntriesPerRoom; an unknown room is left alone, since no caller adds to a room it has
     // not checked.
     void addEntry(const QString &roomId, ChatEntry entry);
+    // Puts entries from the log of a room just made, oldest first, without announcing them: no
+    // view shows the room yet, and they are no news.
+    void addLoggedEntries(const QString &roomId, std::vector<ChatEntry> oldestFirst);
     bool hasRoom(const QString &roomId) const;
     // Makes the room when it is missing; true when it was made.
     bool ensureRoom(const QString &roomId);
@@ -93,6 +97,7 @@ private:
     };
 
     RoomTab *firstTabOf(const QString &roomId);
+    void pushNewest(Room &room, ChatEntry entry);
 
     SignedInUser &_user;
     std::unordered_map<QString, Room> _rooms;

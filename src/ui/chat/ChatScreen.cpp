@@ -159,7 +159,7 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
     connect(settings, &QToolButton::clicked, this, [this] {
         SettingsPage::push(*Navigator::of(this), _shared, _services.launcher,
-                           {_services.memory, _services.trayAvailable});
+                           {_services.memory, _services.trayAvailable, _services.logFolder});
     });
     auto *disconnect =
         appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),

@@ -27,6 +27,8 @@ struct ChatServices {
     RememberedSignIn *memory = nullptr;
     // Whether the desktop shows a tray icon, which the settings page then offers to keep running.
     bool trayAvailable = false;
+    // Where the chat logs are, which "Forget me" removes.
+    QString logFolder = {};
 };
 
 } // namespace chatdesk

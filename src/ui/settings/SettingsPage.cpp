@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 #include "core/NotificationSwitches.h"
 #include "core/Version.h"
+#include "platform/ChatLogWriter.h"
 #include "platform/RememberedSignIn.h"
 #include "platform/SettingsStore.h"
 #include "platform/Tray.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -88,7 +90,7 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent,
                            SettingsKeeping keeping)
     : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher),
-      _memory(keeping.memory) {
+      _memory(keeping.memory), _logFolder(keeping.logFolder) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -117,6 +119,9 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
             addStoredSwitch(column, QStringLiteral("keepInTrayRow"),
                             QLatin1String(Tray::keepRunningKey),
                             QStringLiteral("Keep running in the tray when the window is closed"));
+        addStoredSwitch(column, QStringLiteral("keepLogsRow"),
+                        QLatin1String(ChatLogWriter::keepKey),
+                        QStringLiteral("Keep a log of my rooms"));
         column->addWidget(forgetMeRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
@@ -235,24 +240,32 @@ QWidget *SettingsPage::forgetMeRow() {
 }
 
 void SettingsPage::forgetMe() {
-    askQuestion(this,
-                QStringLiteral("Forget me: remove the kept sign-in, password, settings and "
-                               "chat logs?"),
-                [this](bool yes) {
-                    if (!yes)
-                        return;
-                    _memory->forget(this, [this](const Keyring::Answer &answer) {
-                        if (answer.outcome == Keyring::Outcome::Refused)
-                            simpleSnackbar(SnackbarHost::of(this),
-                                           QStringLiteral("The keyring kept the password: ") +
-                                               answer.reason,
-                                           QColor::fromRgba(Palette::failureNotice));
-                        else
-                            simpleSnackbar(SnackbarHost::of(this),
-                                           QStringLiteral("Nothing of yours is kept any more"),
-                                           QColor::fromRgba(Palette::successNotice));
-                    });
-                });
+    askQuestion(
+        this,
+        QStringLiteral("Forget me: remove the kept sign-in, password, settings and "
+                       "chat logs?"),
+        [this](bool yes) {
+            if (!yes)
+                return;
+            _memory->forget(this, [this](const Keyring::Answer &answer) {
+                if (answer.outcome == Keyring::Outcome::Refused) {
+                    simpleSnackbar(SnackbarHost::of(this),
+                                   QStringLiteral("The keyring kept the password: ") +
+                                       answer.reason,
+                                   QColor::fromRgba(Palette::failureNotice));
+                    return;
+                }
+                const bool logsGone = _logFolder.isEmpty() || QDir(_logFolder).removeRecursively();
+                simpleSnackbar(
+                    SnackbarHost::of(this),
+                    logsGone ? QStringLiteral("Nothing of yours is kept any more")
+                             : QStringLiteral("The logs could not all be "
+                                              "removed: ") +
+                                   _logFolder,
+                    QColor::fromRgba(logsGone ? Palette::successNotice : Palette::failureNotice));
+                rebuild();
+            });
+        });
 }
 
 QWidget *SettingsPage::getAppVersion() {

@@ -27,6 +27,8 @@ struct SettingsKeeping {
     RememberedSignIn *memory = nullptr;
     // The desktop shows a tray icon: the window may keep running there.
     bool tray = false;
+    // The chat logs, which "Forget me" removes.
+    QString logFolder = {};
 };
 
 // Where the signed-in user turns the sound, the join/leave notices and the desktop notifications
@@ -77,6 +79,7 @@ private:
     NotificationSwitches &_switches;
     UrlLauncher &_launcher;
     RememberedSignIn *_memory;
+    QString _logFolder;
     SwitchRow _audio;
     SwitchRow _notices;
     SwitchRow _desktopNotices;

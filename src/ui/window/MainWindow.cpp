@@ -11,6 +11,7 @@
 #include "ui/players/PlayerModuleLoader.h"
 #include "ui/widgets/BringToFront.h"
 #include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
 
 #include <QAccessibleWidget>
@@ -35,7 +36,8 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent), _memory(_settings, _keyring, [] { return AppConfig::siteUrl(); }),
       _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
-      _attention(*this, _shared, _images, _notifier) {
+      _attention(*this, _shared, _images, _notifier),
+      _logs(_shared, _settings, _logWriter, [] { return AppConfig::siteUrl(); }) {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(accessibleWindow);
         return true;
@@ -50,6 +52,12 @@ MainWindow::MainWindow(QWidget *parent)
     restoreKept();
     _trayControl = new TrayController(*this, _shared, _tray, _settings, this);
     connect(_trayControl, &TrayController::quitWanted, qApp, &QApplication::quit);
+    connect(&_logs, &ChatLogRecorder::stopped, this, [this](const QString &reason) {
+        simpleSnackbar(
+            *_snackbars,
+            QStringLiteral("The log could not be written (%1): logging is off").arg(reason),
+            QColor::fromRgba(Palette::failureNotice));
+    });
     // The user's own disconnect starts the program anew: that start waits for Submit.
     _restarter.setBeforeStart([this] {
         if (_settings.keeping())
@@ -170,6 +178,7 @@ void MainWindow::pushChatScreen(const QString &token) {
     };
     services.memory = &_memory;
     services.trayAvailable = _tray.isAvailable();
+    services.logFolder = _logWriter.folder();
     auto *chat = new ChatScreen(token, _shared, services);
     _navigator->push(chat, chat->appBar(), chat->leaveGuard());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ChatLogWriter.h"
 #include "platform/DesktopUrlLauncher.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/FreedesktopNotifier.h"
@@ -9,6 +10,7 @@
 #include "platform/SystemKeyring.h"
 #include "session/SharedState.h"
 #include "ui/desktop/AttentionController.h"
+#include "ui/desktop/ChatLogRecorder.h"
 #include "ui/desktop/SystemTray.h"
 #include "ui/services/ImageCache.h"
 
@@ -70,6 +72,8 @@ private:
     SoundPlayer *_messageSound = nullptr;
     AttentionController _attention;
     SystemTray _tray{QApplication::windowIcon()};
+    ChatLogWriter _logWriter{ChatLogWriter::standardFolder()};
+    ChatLogRecorder _logs;
     TrayController *_trayControl = nullptr;
     SingleInstance *_instance = nullptr;
     LoginScreen *_login;

@@ -1,4 +1,5 @@
 #include "core/AppConfig.h"
+#include "platform/ChatLogWriter.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/RememberedSignIn.h"
 #include "platform/Tray.h"
@@ -12,7 +13,9 @@
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -71,6 +74,16 @@ private slots:
         QVERIFY(row->findChild<ToggleSwitch *>()->isChecked());
     }
 
+    void keepALogIsOfferedWithRememberMe() {
+        open(_memory.get());
+        QPushButton *row = _page->findChild<QPushButton *>("keepLogsRow");
+        QVERIFY(row);
+        QCOMPARE(row->accessibleName(), "Keep a log of my rooms");
+        QVERIFY(!row->findChild<ToggleSwitch *>()->isChecked());
+        row->click();
+        QVERIFY(FileSettingsStore(settingsPath()).flag(ChatLogWriter::keepKey, false));
+    }
+
     void theSwitchesAreKeptWithRememberMeOnly_data() {
         QTest::addColumn<bool>("remembered");
         QTest::newRow("remembered") << true;
@@ -114,6 +127,8 @@ private slots:
         QFETCH(QString, notice);
         if (Keyring::Outcome(keyring) != Keyring::Outcome::Done)
             _keyring.failure = {Keyring::Outcome(keyring), {}, QStringLiteral("locked")};
+        QVERIFY(QDir().mkpath(logFolder() + "/site/main"));
+        QVERIFY(QFile(logFolder() + "/site/main/2027-01-04.log").open(QIODevice::WriteOnly));
         open(_memory.get());
         QStringList notices;
         connect(&SnackbarHost::of(_page), &SnackbarHost::noticeShown, this,
@@ -129,6 +144,7 @@ private slots:
             QTRY_COMPARE(notices, QStringList{notice});
         }
         QCOMPARE(QFile::exists(settingsPath()), !forgotten);
+        QCOMPARE(QFileInfo::exists(logFolder()), !forgotten);
         QCOMPARE(FileSettingsStore(settingsPath()).keeping(), !forgotten);
         QCOMPARE(_memory->remembered().has_value(), !forgotten);
         if (Keyring::Outcome(keyring) == Keyring::Outcome::Done)
@@ -139,12 +155,13 @@ private slots:
 
 private:
     QString settingsPath() const { return _home->filePath(QStringLiteral("chatdesk.conf")); }
+    QString logFolder() const { return _home->filePath(QStringLiteral("logs")); }
     void open(RememberedSignIn *memory, bool tray = true) {
         _navigator = std::make_unique<Navigator>(new QWidget);
         _navigator->resize(360, 690);
         _navigator->show();
         QVERIFY(QTest::qWaitForWindowExposed(_navigator.get()));
-        _page = SettingsPage::push(*_navigator, *_shared, _launcher, {memory, tray});
+        _page = SettingsPage::push(*_navigator, *_shared, _launcher, {memory, tray, logFolder()});
     }
 
     std::unique_ptr<AppConfig> _setup;

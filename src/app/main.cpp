@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
 #include "platform/FreedMemory.h"
+#include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PackagedIcon.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv) {
     instance.listen();
     chatdesk::MainWindow home;
     home.answerTo(instance);
+    chatdesk::QuitOnSignals quitOnSignals;
     QApplication::setFont(emojiFont.get());
     home.show();
     return QApplication::exec();

@@ -51,7 +51,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(_login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     restoreKept();
     _trayControl = new TrayController(*this, _shared, _tray, _settings, this);
-    connect(_trayControl, &TrayController::quitWanted, qApp, &QApplication::quit);
+    // Quit is what the user chose: not QApplication::quit(), which closes the window first, and
+    // the chat screen would ask whether to leave.
+    connect(_trayControl, &TrayController::quitWanted, this, [] { QCoreApplication::exit(0); });
     connect(&_logs, &ChatLogRecorder::stopped, this, [this](const QString &reason) {
         simpleSnackbar(
             *_snackbars,

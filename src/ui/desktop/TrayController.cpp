@@ -48,9 +48,9 @@ void TrayController::update() {
     _tray.show(unread, rooms);
 }
 
+// Whether the window has the keyboard is no guide: a click on the panel takes it away first.
 void TrayController::toggleWindow() {
-    if (_window.isVisible() && _window.isActiveWindow() &&
-        !(_window.windowState() & Qt::WindowMinimized))
+    if (_window.isVisible() && !(_window.windowState() & Qt::WindowMinimized))
         _window.hide();
     else
         bringToFront();

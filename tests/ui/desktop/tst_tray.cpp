@@ -84,6 +84,8 @@ private slots:
         if (hiddenOnly) {
             emit _tray.clicked();
             QVERIFY(_window->isVisible());
+            emit _tray.clicked();
+            QVERIFY(!_window->isVisible());
         }
     }
 

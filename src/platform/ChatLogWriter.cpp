@@ -141,10 +141,13 @@ ChatLogWriter::ChatLogWriter(QString folder, QObject *parent)
     _worker->moveToThread(&_thread);
     connect(&_thread, &QThread::finished, _worker, &QObject::deleteLater);
     connect(_worker, &ChatLogWorker::failed, this, &ChatLogWriter::failed);
-    _thread.start(QThread::LowPriority);
 }
 
 ChatLogWriter::~ChatLogWriter() {
+    if (!_thread.isRunning()) {
+        delete _worker;
+        return;
+    }
     QMetaObject::invokeMethod(_worker, &ChatLogWorker::close, Qt::BlockingQueuedConnection);
     _thread.quit();
     _thread.wait();
@@ -152,12 +155,17 @@ ChatLogWriter::~ChatLogWriter() {
 
 void ChatLogWriter::write(const QString &site, const QString &room, const QString &day,
                           const QString &line) {
+    // Started with the first line: a program that keeps no logs starts no thread for them.
+    if (!_thread.isRunning())
+        _thread.start(QThread::LowPriority);
     QMetaObject::invokeMethod(_worker, [worker = _worker, site, room, day, line] {
         worker->write(site, room, day, line);
     });
 }
 
 void ChatLogWriter::flush() {
+    if (!_thread.isRunning())
+        return;
     QMetaObject::invokeMethod(_worker, &ChatLogWorker::flush, Qt::BlockingQueuedConnection);
 }
 

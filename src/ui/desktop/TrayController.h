@@ -19,7 +19,7 @@ struct SharedState;
 class TrayController : public QObject {
     Q_OBJECT
 public:
-    // Watches `window`'s close: made after whatever else watches it, so that it comes first.
+    // Watches `window`'s close, ahead of whatever else watches it.
     TrayController(QWidget &window, SharedState &shared, Tray &tray, SettingsStore &settings,
                    QObject *parent = nullptr);
 

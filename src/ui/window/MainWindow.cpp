@@ -50,10 +50,14 @@ MainWindow::MainWindow(QWidget *parent)
     _snackbars = new SnackbarHost(this);
     connect(_login, &LoginScreen::signedIn, this, &MainWindow::pushChatScreen);
     restoreKept();
-    _trayControl = new TrayController(*this, _shared, _tray, _settings, this);
-    // Quit is what the user chose: not QApplication::quit(), which closes the window first, and
-    // the chat screen would ask whether to leave.
-    connect(_trayControl, &TrayController::quitWanted, this, [] { QCoreApplication::exit(0); });
+    // Whether the desktop has a tray is a question to the session bus, which the program does
+    // not reach before its window shows.
+    QTimer::singleShot(trayDelayMs, this, [this] {
+        _trayControl = new TrayController(*this, _shared, _tray, _settings, this);
+        // Quit is what the user chose: not QApplication::quit(), which closes the window first,
+        // and the chat screen would ask whether to leave.
+        connect(_trayControl, &TrayController::quitWanted, this, [] { QCoreApplication::exit(0); });
+    });
     connect(&_logs, &ChatLogRecorder::stopped, this, [this](const QString &reason) {
         simpleSnackbar(
             *_snackbars,

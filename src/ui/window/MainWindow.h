@@ -34,6 +34,7 @@ class MainWindow : public QWidget {
 public:
     static constexpr int freedMemoryReleaseDelayMs = 1500;
     static constexpr int geometryKeepingDelayMs = 500;
+    static constexpr int trayDelayMs = 1000;
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;

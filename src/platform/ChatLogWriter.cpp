@@ -104,13 +104,17 @@ QString ChatLogWriter::standardFolder() {
 
 QString ChatLogWriter::safeName(const QString &name) {
     QString safe;
-    for (const QChar c : name) {
-        const bool plain = c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') ||
-                           c == QLatin1Char(' ') || (c == QLatin1Char('.') && !safe.isEmpty());
-        if (plain && c.category() != QChar::Other_Format)
-            safe += c;
+    // By code point: the halves of a surrogate pair are no characters, and would all encode
+    // alike.
+    for (const char32_t code : name.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        const bool plain =
+            (QChar::isLetterOrNumber(code) && QChar::category(code) != QChar::Other_Format) ||
+            code == '-' || code == '_' || code == ' ' || (code == '.' && !safe.isEmpty());
+        if (plain)
+            safe += character;
         else
-            for (const char byte : QString(c).toUtf8())
+            for (const char byte : character.toUtf8())
                 safe += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
     }
     if (safe.isEmpty())

@@ -33,6 +33,8 @@ private slots:
                                 "",
                                 "%2E%2E",
                                 "\u202Eevil",
+                                "😀",
+                                "😁",
                                 QString(300, QLatin1Char('x')),
                                 QString(300, QLatin1Char('x')) + "y",
                                 "Lobby"};

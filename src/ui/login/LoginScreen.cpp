@@ -367,8 +367,10 @@ void LoginScreen::submit() {
         if (request <= _stoppedUpTo)
             return;
         showAutomaticSignIn(false);
-        if (onReply(reply))
+        if (onReply(reply)) {
+            showMessage(_keyringMessage, {});
             keepSignIn(nickname, guest, password);
+        }
     });
 }
 
@@ -482,7 +484,7 @@ void LoginScreen::fillRemembered(bool automatic) {
             showMessage(_keyringMessage,
                         QStringLiteral("The keyring is locked or refused (%1): type your "
                                        "password")
-                            .arg(answer.reason));
+                            .arg(answer.reason.simplified()));
             break;
         }
     });

@@ -173,6 +173,7 @@ private slots:
         edit("password")->setText("memberpass");
         button("submit")->click();
         QVERIFY(signedIn.wait());
+        QVERIFY(!message->isVisible());
     }
 
     void aRefusedSignInShowsTheSitesWordsAndKeepsWhatIsStored() {

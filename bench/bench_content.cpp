@@ -51,7 +51,9 @@ ChatEntry sampleEntry(int i) {
 // One pane over a pool of its own, its room in focus filled with `entries` entries.
 struct Pane {
     QTemporaryDir disk;
-    SharedState shared;
+    // The pane reaches neither the site nor the chat server.
+    SharedState shared{
+        AppConfig(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:1"))};
     ImageCache images{disk.path()};
     DesktopUrlLauncher launcher;
     QWidget window;

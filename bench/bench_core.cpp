@@ -1,7 +1,6 @@
 // Adding an entry must cost the same whatever the room already holds (up to the entries a room
 // keeps), and a text entry must cost little beyond its strings. Prints both, measured side by
 // side in one run.
-#include "core/AppConfig.h"
 #include "core/ChatEntry.h"
 #include "core/MessagePool.h"
 #include "core/SignedInUser.h"

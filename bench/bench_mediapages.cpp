@@ -12,7 +12,6 @@
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
 #include "ui/content/ContentPane.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/window/MainWindow.h"
 
@@ -134,14 +133,12 @@ int main(int argc, char **argv) {
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+    QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
     DevServer server;
     if (!server.start())
         return fail("the local chat site did not start");
     const QString site = server.url().toString();
-    AppConfig config(site, site, site + QStringLiteral("/youtube/iframe_api"));
-
-    MainWindow window;
+    MainWindow window(AppConfig(site, site, site + QStringLiteral("/youtube/iframe_api")));
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
 

@@ -30,6 +30,8 @@ namespace {
 
 class BenchContext : public SessionContext {
 public:
+    explicit BenchContext(const AppConfig &config) : state(config) {}
+
     SharedState state;
     SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &) override {}
@@ -125,10 +127,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the local chat site did not start\n");
         return 1;
     }
-    AppConfig(server.url().toString(), server.url().toString());
 
     // chatdesk: time from the first message in the pool to the last.
-    BenchContext ctx;
+    BenchContext ctx(AppConfig(server.url().toString(), server.url().toString()));
     InitOptions options;
     options.url = server.url().toString();
     options.authToken = server.issueToken(QStringLiteral("native"));

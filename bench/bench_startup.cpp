@@ -10,9 +10,9 @@
 // is seen is the program's own drawing. The map is timed too: the stretch between the two is
 // the program's first layout and paint.
 //
-// The bare window is small; a third series starts it at the size of the program's window, which
-// tells how much of the ratio is the size alone (a first frame's pixels cost as many pages of
-// fresh memory, filled and sent).
+// The yardstick is the bare window at the size of the program's first window, since a first
+// frame's pixels cost as many pages of fresh memory, filled and sent. The small bare window is
+// timed too, which tells how much the size alone weighs.
 //
 // A fourth series starts the program with "Remember me" on: a settings file that names a guest
 // (the automatic sign-in then starts at once; a member's would wait on the keyring as well), the
@@ -256,16 +256,16 @@ int main(int argc, char **argv) {
     const QByteArray sameSizeName =
         QStringLiteral("bare window at %1x%2").arg(first->width).arg(first->height).toUtf8();
     printSpread(sameSizeName.constData(), sameSizeSpread);
-    printSpread("chatdesk, Remember me on", rememberedSpread);
-    std::printf("ratio chatdesk/bare window, medians: %.2f (goal: at most 1.3)\n",
-                programSpread.median / bareSpread.median);
-    std::printf("of which the size: bare window at chatdesk's size/bare window %.2f, "
-                "chatdesk/bare window at its size %.2f\n",
-                sameSizeSpread.median / bareSpread.median,
+    std::printf("ratio chatdesk/bare window at its size, medians: %.2f (goal: at most 1.1)\n",
                 programSpread.median / sameSizeSpread.median);
-    std::printf("ratio chatdesk with Remember me on/bare window, medians: %.2f; "
+    std::printf("for information: chatdesk/small bare window %.2f, of which the size alone "
+                "(bare window at chatdesk's size/small bare window) %.2f\n",
+                programSpread.median / bareSpread.median,
+                sameSizeSpread.median / bareSpread.median);
+    printSpread("chatdesk, Remember me on", rememberedSpread);
+    std::printf("ratio chatdesk with Remember me on/bare window at its size, medians: %.2f; "
                 "with/without Remember me %.2f\n",
-                rememberedSpread.median / bareSpread.median,
+                rememberedSpread.median / sameSizeSpread.median,
                 rememberedSpread.median / programSpread.median);
     return 0;
 }

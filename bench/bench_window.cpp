@@ -1,12 +1,15 @@
 // The whole program under a flood of chat messages: the main window, signed in and shown (on the
 // offscreen platform unless a display is given), side by side with Node's socket.io-client taking
-// the same flood from the same server in the same run. Half the flood is plain text, half carries
-// markup. Measured twice: with the flooded room on view, and with another room on view.
+// the same flood from the same server in the same run. The flood comes from many senders with two
+// avatars, and half of it carries markup. Measured twice: with the flooded room on view, and with
+// another room on view. The latency of a message to the screen is measured against a bare Qt
+// Widgets program that also paints each message (painting_reference).
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
+#include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
 #include "ui/window/MainWindow.h"
 
@@ -15,12 +18,19 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -60,22 +70,37 @@ bool floodMoreRooms(DevServer &server, const QString &to) {
     return true;
 }
 
-// The same flood for every receiver: half plain text, half with a link in markup.
+// A room's speakers: this many, with two avatars between them and a text colour each.
+constexpr int speakers = 20;
+
+QJsonArray senders(const DevServer &server) {
+    const QStringList colors{QString(), QStringLiteral("red"), QStringLiteral("blue"),
+                             QStringLiteral("green")};
+    QJsonArray all;
+    for (int i = 0; i < speakers; ++i)
+        all.append(QJsonObject{{"uid", QStringLiteral("speaker-%1").arg(i)},
+                               {"nickname", QStringLiteral("speaker%1").arg(i)},
+                               {"avatar", server.url().toString() +
+                                              (i % 2 ? QStringLiteral("/media/avatars/marta.png")
+                                                     : QStringLiteral("/media/avatars/guest.png"))},
+                               {"font_color", colors.at(i % colors.size())}});
+    return all;
+}
+
+// The same flood for every receiver: the speakers take turns, and plain text and text with a
+// link in markup alternate.
 bool flood(DevServer &server, const QString &to, const QString &chanid) {
-    const int plain = messages / 2;
-    const QJsonObject first =
-        server.control({{"cmd", "flood"},
-                        {"to", to},
-                        {"count", plain},
-                        {"chanid", chanid},
-                        {"msg", "message number {i} with some ordinary text in it"}});
-    const QJsonObject second =
-        server.control({{"cmd", "flood"},
-                        {"to", to},
-                        {"count", messages - plain},
-                        {"chanid", chanid},
-                        {"msg", "message number {i} with [hp]https://example.org/{i}[/hp] in it"}});
-    return first.value("ok").toBool() && second.value("ok").toBool();
+    return server
+        .control({{"cmd", "flood"},
+                  {"to", to},
+                  {"count", messages},
+                  {"chanid", chanid},
+                  {"from", senders(server)},
+                  {"msg", QJsonArray{"message number {i} with some ordinary text in it",
+                                     "message number {i} with [hp]https://example.org/{i}[/hp] "
+                                     "in it"}}})
+        .value("ok")
+        .toBool();
 }
 
 double cpuSeconds() {
@@ -104,6 +129,52 @@ bool stream(DevServer &server, const QString &to) {
         .value("ok")
         .toBool();
 }
+
+// Key presses for the typing latency: this many, this far apart.
+constexpr int keyPresses = 200;
+constexpr int keyGapMs = 15;
+
+// Presses and releases the key of "a" through the X server's XTEST extension, as a keyboard
+// would, into the given window.
+class KeyPresser {
+public:
+    ~KeyPresser() {
+        if (_x)
+            xcb_disconnect(_x);
+    }
+
+    bool open(WId window) {
+        _x = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(_x))
+            return false;
+        const xcb_setup_t *setup = xcb_get_setup(_x);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+            _x, xcb_get_keyboard_mapping(_x, setup->min_keycode, uint8_t(count)), nullptr);
+        if (!mapping)
+            return false;
+        const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+        constexpr xcb_keysym_t letterA = 0x61;
+        for (int i = 0; i < count * mapping->keysyms_per_keycode && _key == 0; ++i)
+            if (symbols[i] == letterA)
+                _key = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+        std::free(mapping);
+        xcb_set_input_focus(_x, XCB_INPUT_FOCUS_POINTER_ROOT, xcb_window_t(window),
+                            XCB_CURRENT_TIME);
+        xcb_flush(_x);
+        return _key != 0;
+    }
+
+    void press() {
+        xcb_test_fake_input(_x, XCB_KEY_PRESS, _key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(_x, XCB_KEY_RELEASE, _key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(_x);
+    }
+
+private:
+    xcb_connection_t *_x = nullptr;
+    xcb_keycode_t _key = 0;
+};
 
 // Tells when a frame of the window is done: its pixels are then with the screen.
 class FrameWatch : public QApplication {
@@ -160,9 +231,7 @@ int main(int argc, char **argv) {
     DevServer server;
     if (!server.start())
         return fail("the local chat site did not start");
-    AppConfig config(server.url().toString(), server.url().toString());
-
-    MainWindow window;
+    MainWindow window(AppConfig(server.url().toString(), server.url().toString()));
     if (const char *failure = showSignedIn(window, server, QStringLiteral("native")))
         return fail(failure);
     SharedState &shared = window.shared();
@@ -297,23 +366,108 @@ int main(int argc, char **argv) {
         return fail("chatdesk did not get every streamed message");
     giveUp.stop();
     QTest::qWait(100);
-    {
+    // The same stream into another receiver, which prints what it measured as JSON.
+    const auto streamInto = [&](const QString &program, const QStringList &arguments,
+                                std::vector<double> &latencies) {
         QProcess reference;
-        reference.start(QStringLiteral("node"),
-                        {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js"),
-                         server.url().toString(), server.issueToken(QStringLiteral("reference")),
-                         QString::number(streamed)});
+        reference.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString nickname = QStringLiteral("reference");
+        reference.start(program, arguments + QStringList{server.url().toString(),
+                                                         server.issueToken(nickname),
+                                                         QString::number(streamed)});
         if (!reference.waitForStarted() || !reference.waitForReadyRead(10000) ||
-            reference.readLine().trimmed() != "ready" ||
-            !stream(server, QStringLiteral("reference")) || !reference.waitForFinished(60000))
-            return fail("the reference client did not get every streamed message");
+            reference.readLine().trimmed() != "ready" || !stream(server, nickname) ||
+            !reference.waitForFinished(60000))
+            return false;
         const QJsonObject result =
             QJsonDocument::fromJson(reference.readAllStandardOutput()).object();
         for (const QJsonValue latency : result.value("latenciesMs").toArray())
-            referenceLatencies.push_back(latency.toDouble());
-    }
-    if (nativeLatencies.size() < streamed / 2 || referenceLatencies.size() != size_t(streamed))
+            latencies.push_back(latency.toDouble());
+        return latencies.size() >= size_t(streamed / 2);
+    };
+    std::vector<double> paintingLatencies;
+    if (!streamInto(QStringLiteral(PAINTING_REFERENCE_BINARY), {}, paintingLatencies))
+        return fail("the painting reference did not show every streamed message");
+    if (!streamInto(QStringLiteral("node"),
+                    {QStringLiteral(CHATDESK_SOURCE_DIR "/bench/reference-client.js")},
+                    referenceLatencies))
+        return fail("the reference client did not get every streamed message");
+    if (nativeLatencies.size() < streamed / 2)
         return fail("the latencies were not all taken");
+
+    // A key to its glyph: real key presses through the X server, timed from the press to the end
+    // of the frame that shows the input's new text, without a stream and then during one of
+    // 1,000 messages a second into the room on view.
+    std::vector<double> quietKeys, streamKeys;
+    if (!qEnvironmentVariableIsSet("DISPLAY") || QGuiApplication::platformName() != "xcb") {
+        std::printf("no X display: the key latency is not measured\n");
+    } else {
+        KeyPresser presser;
+        QLineEdit *field = window.findChild<InputBar *>()->field();
+        if (!presser.open(window.winId()))
+            return fail("the X server did not take a key press (XTEST)");
+        window.activateWindow();
+        field->setFocus();
+        if (!QTest::qWaitForWindowActive(&window) ||
+            !QTest::qWaitFor([&] { return field->hasFocus(); }, 5000))
+            return fail("the input did not get the keyboard");
+        qint64 pressed = 0;
+        bool edited = false, painted = false;
+        std::vector<double> *keyLatencies = nullptr;
+        QEventLoop untilShown;
+        QTimer keyGiveUp;
+        keyGiveUp.setSingleShot(true);
+        QObject::connect(&keyGiveUp, &QTimer::timeout, &untilShown, &QEventLoop::quit);
+        QObject::connect(field, &QLineEdit::textEdited, [&] { edited = true; });
+        PaintWatch fieldPaint;
+        fieldPaint.painting = [&] { painted = painted || edited; };
+        field->installEventFilter(&fieldPaint);
+        app.frameDone = [&] {
+            if (!painted || !keyLatencies)
+                return;
+            keyLatencies->push_back(double(monotonicNs() - pressed) / 1e6);
+            painted = edited = false;
+            untilShown.quit();
+        };
+        const auto typeKeys = [&](std::vector<double> &latencies) {
+            keyLatencies = &latencies;
+            for (int i = 0; i < keyPresses; ++i) {
+                if (field->text().size() > 60)
+                    field->clear();
+                edited = painted = false;
+                pressed = monotonicNs();
+                const size_t before = latencies.size();
+                presser.press();
+                keyGiveUp.start(5000);
+                untilShown.exec();
+                keyGiveUp.stop();
+                if (latencies.size() == before)
+                    return false;
+                // A typist's pace, so that each key meets the stream anew.
+                QTest::qWait(keyGapMs);
+            }
+            keyLatencies = nullptr;
+            return true;
+        };
+        if (!typeKeys(quietKeys))
+            return fail("a key press never reached the screen");
+        QNetworkReply *background = server.startControl({{"cmd", "flood"},
+                                                         {"to", "native"},
+                                                         {"count", keyPresses * keyGapMs * 2},
+                                                         {"intervalMs", 1},
+                                                         {"from", senders(server)},
+                                                         {"msg", "message number {i}"}});
+        QTest::qWait(200);
+        const bool typed = typeKeys(streamKeys);
+        QSignalSpy streamDone(background, &QNetworkReply::finished);
+        if (!background->isFinished() && !streamDone.wait(60000))
+            return fail("the background stream did not end");
+        background->deleteLater();
+        if (!typed)
+            return fail("a key press never reached the screen during the stream");
+        field->clear();
+        app.frameDone = nullptr;
+    }
 
     // Memory: the lobby holds its newest messages since the floods; ten more rooms fill up.
     for (int i = 0; i < moreRooms; ++i)
@@ -335,32 +489,47 @@ int main(int argc, char **argv) {
     if (!referenceIntake(QStringLiteral("main"), unused, true))
         return fail("the reference client did not get every message of the more rooms");
 
-    std::printf("messages: %d (half plain, half markup), median of %d rounds\n", messages, rounds);
+    std::printf("messages: %d from %d senders (half plain, half markup), median of %d rounds\n",
+                messages, speakers, rounds);
     for (const Figure &figure : figures) {
         const double native = median(figure.native), reference = median(figure.reference);
         std::printf("%s: CPU time per message: chatdesk window %.1f us, socket.io-client %.1f us\n",
                     figure.what, native / messages * 1e6, reference / messages * 1e6);
         std::printf("ratio chatdesk window/reference, messages per CPU second, %s: %.2f "
-                    "(goal: at least 2.0)\n",
+                    "(goal: at least 3.0)\n",
                     figure.what, reference / native);
     }
     for (const auto &[name, share] : {std::pair{"median", 0.5}, std::pair{"p90", 0.9}}) {
         const double native = percentile(nativeLatencies, share);
-        const double reference = percentile(referenceLatencies, share);
+        const double painting = percentile(paintingLatencies, share);
         std::printf("server emit to the message on screen, stream 1 ms apart, %s: chatdesk window "
-                    "%.2f ms, socket.io-client (to the event) %.2f ms\n",
-                    name, native, reference);
-        std::printf("ratio chatdesk window/reference, latency %s: %.2f (goal: at most 1.5)\n", name,
-                    native / reference);
+                    "%.2f ms, painting reference %.2f ms, socket.io-client (to the event, for "
+                    "information) %.2f ms\n",
+                    name, native, painting, percentile(referenceLatencies, share));
+        std::printf("ratio chatdesk window/painting reference, latency %s: %.2f (goal: at most "
+                    "1.2)\n",
+                    name, native / painting);
         std::printf("  of which emit to the pool %.2f ms, to the paint %.2f ms, paint and flush "
                     "%.2f ms (each its own %s)\n",
                     percentile(toPool, share), percentile(toPaint, share),
                     percentile(toScreen, share), name);
     }
+    if (!quietKeys.empty()) {
+        const double quiet = percentile(quietKeys, 0.5), busy = percentile(streamKeys, 0.5);
+        std::printf("a key to its glyph on screen, %d presses, median: during a stream of 1,000 "
+                    "messages a second %.2f ms, without %.2f ms\n",
+                    keyPresses, busy, quiet);
+        std::printf("ratio with/without the stream, key to glyph median: %.2f (goal: at most "
+                    "1.3)\n",
+                    busy / quiet);
+        std::printf("key to glyph p99 during the stream: %.2f ms (goal: within one frame, "
+                    "16.7 ms)\n",
+                    percentile(streamKeys, 0.99));
+    }
     std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
                 "socket.io-client %.1f MiB\n",
                 moreRooms, perRoom, nativePeak / 1024.0, referencePeak / 1024.0);
-    std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 1.0)\n",
+    std::printf("ratio chatdesk window/reference, peak memory: %.2f (goal: at most 0.6)\n",
                 double(nativePeak) / referencePeak);
     return 0;
 }

@@ -69,16 +69,15 @@ int main(int argc, char **argv) {
     QApplication::setWindowIcon(
         chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
-    chatdesk::AppConfig setup(QStringLiteral(CHATDESK_SITE_URL),
-                              QStringLiteral(CHATDESK_SERVER_URL),
-                              QStringLiteral(CHATDESK_YOUTUBE_API_URL));
     // A second start shows the first window and ends, before it makes a window or signs in.
     chatdesk::SingleInstance instance(
         chatdesk::SingleInstance::standardPath(QStringLiteral(CHATDESK_SITE_URL)));
     if (instance.handOver())
         return 0;
     instance.listen();
-    chatdesk::MainWindow home;
+    chatdesk::MainWindow home(chatdesk::AppConfig(QStringLiteral(CHATDESK_SITE_URL),
+                                                  QStringLiteral(CHATDESK_SERVER_URL),
+                                                  QStringLiteral(CHATDESK_YOUTUBE_API_URL)));
     home.answerTo(instance);
     chatdesk::QuitOnSignals quitOnSignals;
     QApplication::setFont(emojiFont.get());

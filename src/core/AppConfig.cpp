@@ -1,54 +1,25 @@
 #include "core/AppConfig.h"
 
-#include <stdexcept>
-
 namespace chatdesk {
 
-AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl,
-                     const QString &youTubeApiUrl) {
-    // The site URL is where the password goes; letting it change during a run would send it
-    // somewhere other than where the user signed in.
-    if (_siteUrl)
-        throw std::logic_error("the configuration is applied once per run");
-    _defaultChannel = QStringLiteral("ZEB");
-    _siteUrl = siteUrl;
-    _serverUrl = serverUrl;
-    _youTubeApiUrl = youTubeApiUrl;
+AppConfig::AppConfig(const QString &siteUrl, const QString &serverUrl, const QString &youTubeApiUrl)
+    : _siteUrl(siteUrl), _serverUrl(serverUrl), _youTubeApiUrl(youTubeApiUrl) {}
+
+QString AppConfig::defaultChannel() const {
+    return QStringLiteral("ZEB");
 }
 
-static const QString &required(const std::optional<QString> &value) {
-    if (!value)
-        throw std::logic_error("the configuration has not been applied yet");
-    return *value;
+QString AppConfig::join(const QString &page) const {
+    return _siteUrl + QLatin1Char('/') + page;
 }
-
-QString AppConfig::defaultChannel() {
-    return required(_defaultChannel);
+QString AppConfig::termsUrl() const {
+    return join(QStringLiteral("terms-of-use/"));
 }
-QString AppConfig::siteUrl() {
-    return required(_siteUrl);
+QString AppConfig::registrationUrl() const {
+    return join(QStringLiteral("register/"));
 }
-QString AppConfig::defaultServerUrl() {
-    return required(_serverUrl);
-}
-QString AppConfig::youTubeApiUrl() {
-    return required(_youTubeApiUrl);
-}
-bool AppConfig::isApplied() {
-    return _siteUrl.has_value();
-}
-
-QString AppConfig::join(const QString &page) {
-    return siteUrl() + QLatin1Char('/') + page;
-}
-QString AppConfig::termsUrl() {
-    return join(_termsPath);
-}
-QString AppConfig::registrationUrl() {
-    return join(_registrationPath);
-}
-QString AppConfig::authorizationUrl() {
-    return join(_authorizationPath);
+QString AppConfig::authorizationUrl() const {
+    return join(QStringLiteral("wp-json/app/v1/authorization"));
 }
 
 const QList<QPair<QString, quint32>> &AppConfig::textColors() {

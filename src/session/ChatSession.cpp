@@ -29,9 +29,9 @@ SocketIoClient &ChatSession::init(const InitOptions &options) {
         _socket->deleteLater();
     }
     SocketIoOptions io;
-    io.serverUrl = QUrl(options.url.value_or(AppConfig::defaultServerUrl()));
+    io.serverUrl = QUrl(options.url.value_or(_config.defaultServerUrl()));
     io.extraHeaders = {
-        {QByteArrayLiteral("channel"), AppConfig::defaultChannel().toUtf8()},
+        {QByteArrayLiteral("channel"), _config.defaultChannel().toUtf8()},
         {QByteArrayLiteral("Authorization"), options.authToken.toUtf8()},
         {QByteArrayLiteral("winappv"), QByteArrayLiteral("000")},
     };
@@ -234,7 +234,7 @@ bool ChatSession::readChatMessage(QStringView data) {
     if (!pool.ignoreList().isEmpty() && pool.isUserIgnored(uid->toString()))
         return true;
     const Sender sender = recentSender(*avatar, *nickname, *fontColor);
-    addChatMessage(room, text->toString(), time->toString(), sender, [&] { return sender; });
+    addChatMessage(room, text->toString(), recentTime(*time), sender, [&] { return sender; });
     return true;
 }
 
@@ -276,10 +276,17 @@ void ChatSession::addChatMessage(const QString &roomId, const QString &text, con
     }
 }
 
-// The same few people write most messages: their entries share one sender record.
+QString ChatSession::recentTime(const JsonText &time) {
+    if (!(time == _recentTime))
+        _recentTime = time.toString();
+    return _recentTime;
+}
+
+// The same people write most messages: their entries share one sender record. A busy room has a
+// few dozen speakers; past this many, the one heard from least recently is forgotten.
 Sender ChatSession::recentSender(const JsonText &avatar, const JsonText &nickname,
                                  const JsonText &fontColor) {
-    constexpr qsizetype remembered = 16;
+    constexpr qsizetype remembered = 64;
     for (qsizetype i = 0; i < _recentSenders.size(); ++i) {
         const Sender &known = _recentSenders.at(i);
         if (nickname == known.nickname() && avatar == known.avatar() &&

@@ -13,6 +13,7 @@
 
 namespace chatdesk {
 
+class AppConfig;
 class Payload;
 class SessionContext;
 
@@ -30,7 +31,8 @@ struct InitOptions {
 // chat state.
 class ChatSession {
 public:
-    ChatSession() = default;
+    // The configuration names the chat server and the channel of every connection.
+    explicit ChatSession(const AppConfig &config) : _config(config) {}
     ChatSession(const ChatSession &) = delete;
     ChatSession &operator=(const ChatSession &) = delete;
     ~ChatSession();
@@ -82,13 +84,17 @@ private:
     bool takeChatMessageRoom(const QString &roomId);
     void addChatMessage(const QString &roomId, const QString &text, const QString &time,
                         const Sender &sender, const std::function<Sender()> &textSender);
+    QString recentTime(const JsonText &time);
     Sender recentSender(const JsonText &avatar, const JsonText &nickname,
                         const JsonText &fontColor);
 
+    const AppConfig &_config;
     QPointer<SocketIoClient> _socket;
     SessionContext *_context = nullptr;
     // The last few senders of chat messages, newest first: their entries share one record each.
     QList<Sender> _recentSenders;
+    // Messages that follow each other mostly carry the same time text, which their entries share.
+    QString _recentTime;
 };
 
 } // namespace chatdesk

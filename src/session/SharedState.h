@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppConfig.h"
 #include "core/ChatStatus.h"
 #include "core/MessagePool.h"
 #include "core/NotificationSwitches.h"
@@ -12,12 +13,15 @@ namespace chatdesk {
 
 // The objects every screen works on, made once by the root view and lent to the screens.
 struct SharedState {
+    explicit SharedState(const AppConfig &appConfig) : config(appConfig) {}
+
+    const AppConfig config;
     SignedInUser user;
     MessagePool pool{user};
     TypingState typingState;
     ChatStatus status;
     NotificationSwitches notifications;
-    ChatSession session;
+    ChatSession session{config};
     TextEditingController input;
 };
 

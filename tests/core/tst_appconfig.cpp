@@ -2,37 +2,31 @@
 
 #include <QTest>
 
-#include <stdexcept>
-
 using namespace chatdesk;
 
 class TestAppConfig : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Runs first: nothing has applied the configuration yet in this process.
-    void readingBeforeApplyingIsAnError() {
-        QVERIFY(!AppConfig::isApplied());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, AppConfig::siteUrl());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, AppConfig::authorizationUrl());
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, AppConfig::defaultChannel());
+    void buildsThePagesOfItsSite() {
+        const AppConfig config("https://chat.example", "https://io.example",
+                               "https://yt.example/iframe_api");
+        QCOMPARE(config.youTubeApiUrl(), "https://yt.example/iframe_api");
+        QCOMPARE(config.defaultChannel(), "ZEB");
+        QCOMPARE(config.siteUrl(), "https://chat.example");
+        QCOMPARE(config.defaultServerUrl(), "https://io.example");
+        QCOMPARE(config.termsUrl(), "https://chat.example/terms-of-use/");
+        QCOMPARE(config.registrationUrl(), "https://chat.example/register/");
+        QCOMPARE(config.authorizationUrl(), "https://chat.example/wp-json/app/v1/authorization");
     }
 
-    void applyingSetsTheAddressesAndBuildsThePages() {
-        AppConfig("https://chat.example", "https://io.example", "https://yt.example/iframe_api");
-        QVERIFY(AppConfig::isApplied());
-        QCOMPARE(AppConfig::youTubeApiUrl(), "https://yt.example/iframe_api");
-        QCOMPARE(AppConfig::defaultChannel(), "ZEB");
-        QCOMPARE(AppConfig::siteUrl(), "https://chat.example");
-        QCOMPARE(AppConfig::defaultServerUrl(), "https://io.example");
-        QCOMPARE(AppConfig::termsUrl(), "https://chat.example/terms-of-use/");
-        QCOMPARE(AppConfig::registrationUrl(), "https://chat.example/register/");
-        QCOMPARE(AppConfig::authorizationUrl(),
-                 "https://chat.example/wp-json/app/v1/authorization");
-    }
-
-    void applyingTwiceIsAnErrorAndKeepsTheFirstAddress() {
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, AppConfig("https://evil.example", "https://x"));
-        QCOMPARE(AppConfig::siteUrl(), "https://chat.example");
+    // The address the password goes to is the one the configuration was made with: another
+    // configuration made later, as a test or a second window would, leaves it as it was.
+    void aLaterConfigurationLeavesAnEarlierOneAsItWas() {
+        const AppConfig first("https://chat.example", "https://io.example");
+        const AppConfig second("https://evil.example", "https://x.example");
+        QCOMPARE(first.authorizationUrl(), "https://chat.example/wp-json/app/v1/authorization");
+        QCOMPARE(first.defaultServerUrl(), "https://io.example");
+        QCOMPARE(second.authorizationUrl(), "https://evil.example/wp-json/app/v1/authorization");
     }
 
     void textColorsInTheirOrder() {

@@ -33,7 +33,9 @@ namespace {
 
 class FuzzContext : public SessionContext {
 public:
-    SharedState state;
+    // The session never reaches the addresses.
+    SharedState state{
+        AppConfig(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("http://127.0.0.1:9"))};
 
     SharedState &shared() override { return state; }
     void openUserActions(const QJsonObject &) override {}
@@ -51,9 +53,6 @@ const QString greeting = QStringLiteral(
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     new QCoreApplication(*argc, *argv);
-    // Applied once at start, as the program does; the session never reaches the addresses.
-    static const AppConfig config(QStringLiteral("http://127.0.0.1:9"),
-                                  QStringLiteral("http://127.0.0.1:9"));
     return 0;
 }
 

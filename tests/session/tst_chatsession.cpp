@@ -1,5 +1,5 @@
-#include "core/AppConfig.h"
 #include "support/SessionHarness.h"
+#include "support/TestConfig.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,7 +49,7 @@ class TestChatSession : public QObject {
 
     // Signs in as `nickname` and waits for the greeting.
     bool open(const QString &nickname = QStringLiteral("ann"), InitOptions options = {}) {
-        _ctx = std::make_unique<TestContext>();
+        _ctx = std::make_unique<TestContext>(configAt(_server.url()));
         options.url = _server.url().toString();
         options.authToken = _server.issueToken(nickname);
         _server.control({{"cmd", "clear-received"}});
@@ -78,10 +78,7 @@ class TestChatSession : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), _server.url().toString());
-    }
+    void initTestCase() { QVERIFY(_server.start()); }
 
     void cleanup() {
         if (_ctx)
@@ -110,7 +107,7 @@ private Q_SLOTS:
         QVERIFY2(QJsonDocument(state).toJson().contains("\"ann\""),
                  "the server admitted ann by her token");
         // A wrong channel is refused by the server with its own code.
-        TestContext other;
+        TestContext other(configAt(_server.url()));
         InitOptions options;
         options.url = _server.url().toString();
         options.random = shortBackoff;
@@ -169,6 +166,37 @@ private Q_SLOTS:
             QCOMPARE(text->isHyperlink(), msg.contains("[hp]"));
             QCOMPARE(text->nickname(), "bob");
             QCOMPARE(text->time(), "12:34");
+        }
+    }
+
+    // A room's messages come from a few dozen speakers and mostly carry the same minute: their
+    // entries share the sender's record and the time text instead of a copy each.
+    void speakersAndTimesAreShared() {
+        QVERIFY(open());
+        constexpr int speakers = 40, rounds = 3;
+        QJsonArray from;
+        for (int i = 0; i < speakers; ++i)
+            from.append(QJsonObject{{"uid", QStringLiteral("u-%1").arg(i)},
+                                    {"nickname", QStringLiteral("speaker%1").arg(i)}});
+        QVERIFY(_server
+                    .control({{"cmd", "flood"},
+                              {"to", "ann"},
+                              {"count", speakers * rounds},
+                              {"from", from},
+                              {"msg", "number {i}"}})
+                    .value("ok")
+                    .toBool());
+        QTRY_COMPARE(pool().entries("main").size(), size_t(speakers * rounds + 1));
+        const auto &entries = pool().entries("main");
+        const auto message = [&](int fromNewest) {
+            return std::get<TextMessage>(entries.at(size_t(fromNewest)));
+        };
+        for (int i = 0; i < speakers * (rounds - 1); ++i) {
+            QCOMPARE(message(i).nickname(), message(i + speakers).nickname());
+            QVERIFY2(message(i).nickname().constData() ==
+                         message(i + speakers).nickname().constData(),
+                     qPrintable(message(i).nickname()));
+            QVERIFY(message(i).time().constData() == message(i + 1).time().constData());
         }
     }
 
@@ -356,7 +384,7 @@ private Q_SLOTS:
     void attemptTimeoutThenOnline() {
         QVERIFY(_server.control({{"cmd", "hang-next"}}).value("ok").toBool());
         InitOptions options;
-        _ctx = std::make_unique<TestContext>();
+        _ctx = std::make_unique<TestContext>(configAt(_server.url()));
         QStringList notices;
         // The recording ends with this test: the disconnect in cleanup() changes the notice too.
         QObject recording;
@@ -382,7 +410,7 @@ private Q_SLOTS:
         DevServer server({"--token", "ann=" + token});
         QVERIFY(server.start());
         InitOptions options;
-        _ctx = std::make_unique<TestContext>();
+        _ctx = std::make_unique<TestContext>(configAt(_server.url()));
         options.url = server.url().toString();
         options.authToken = token;
         options.random = shortBackoff;
@@ -412,7 +440,7 @@ private Q_SLOTS:
     void deadServerIsDetectedAndLeft() {
         DevServer fast({"--ping-interval", "300", "--ping-timeout", "300"});
         QVERIFY(fast.start());
-        _ctx = std::make_unique<TestContext>();
+        _ctx = std::make_unique<TestContext>(configAt(_server.url()));
         InitOptions options;
         options.url = fast.url().toString();
         options.authToken = fast.issueToken("ann");

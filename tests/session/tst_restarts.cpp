@@ -1,5 +1,5 @@
-#include "core/AppConfig.h"
 #include "support/SessionHarness.h"
+#include "support/TestConfig.h"
 
 #include <QTest>
 
@@ -15,16 +15,13 @@ class TestRestarts : public QObject {
     DevServer _server{{QStringLiteral("--token"), QStringLiteral("ann=") + _token}};
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), _server.url().toString());
-    }
+    void initTestCase() { QVERIFY(_server.start()); }
 
     // Each time the client is back with one greeting and one of everything: handlers registered
     // once, so that one send goes out once and comes back once, and nothing piles up in the pool.
     void clientComesBackEveryTime() {
         constexpr int restarts = 50;
-        TestContext context;
+        TestContext context(configAt(_server.url()));
         MessagePool &pool = context.state.pool;
         InitOptions options;
         options.url = _server.url().toString();

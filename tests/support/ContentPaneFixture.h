@@ -5,6 +5,7 @@
 // it link the interface.
 
 #include "session/SharedState.h"
+#include "support/TestConfig.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/EntryMessageLine.h"
 #include "ui/content/EntryRow.h"
@@ -43,7 +44,7 @@ inline chatdesk::TextMessage textMessage(const QString &nickname, const QString 
 // pane and lays out `window` as it needs.
 struct ContentPaneFixture {
     QTemporaryDir disk;
-    chatdesk::SharedState shared;
+    chatdesk::SharedState shared{unreachableConfig()};
     chatdesk::ImageCache images{disk.path()};
     RecordingLauncher launcher;
     QWidget window;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/AppConfig.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
+#include "support/TestConfig.h"
 
 #include <QTest>
 
@@ -12,7 +12,8 @@
 // read back from the site.
 class LiveChat : public chatdesk::SessionContext {
 public:
-    LiveChat(DevServer &server, const QString &nickname) : _server(server), _nickname(nickname) {}
+    LiveChat(DevServer &server, const QString &nickname)
+        : _server(server), _nickname(nickname), _shared(configAt(server.url())) {}
     ~LiveChat() override {
         if (!_shared.session.hasSocket())
             return;
@@ -22,8 +23,6 @@ public:
 
     // Connects and waits for the greeting; false when it did not come.
     bool signIn() {
-        if (!chatdesk::AppConfig::isApplied())
-            chatdesk::AppConfig(_server.url().toString(), _server.url().toString());
         _server.control({{"cmd", "clear-received"}});
         chatdesk::InitOptions options;
         options.url = _server.url().toString();

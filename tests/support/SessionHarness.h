@@ -9,6 +9,8 @@
 // A chat screen stand-in: the shared objects, and a record of the dialogs the session asked for.
 class TestContext : public chatdesk::SessionContext {
 public:
+    explicit TestContext(const chatdesk::AppConfig &config) : state(config) {}
+
     chatdesk::SharedState state;
     QList<QJsonObject> openedUserActions;
     QStringList notices;

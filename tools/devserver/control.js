@@ -256,22 +256,28 @@ class Control {
     const ws = this._webSocket(user);
     const count = field(body, 'count', 'integer');
     const chanid = field(body, 'chanid', 'string', 'main');
-    const template = field(body, 'msg', 'string', 'flood message {i}');
+    // `msg` is one template or a list of them that take turns, as plain text and markup do.
+    const templates = Array.isArray(body.msg) ? body.msg : [field(body, 'msg', 'string', 'flood message {i}')];
+    if (templates.length === 0 || templates.some((t) => typeof t !== 'string')) throw bad('"msg" must be a string or a list of strings');
     const intervalMs = field(body, 'intervalMs', 'integer', 0);
-    const from = isObject(body.from) ? body.from : {};
-    const sender = {
-      uid: typeof from.uid === 'string' ? from.uid : 'flood',
-      nickname: typeof from.nickname === 'string' ? from.nickname : 'flooder',
-      avatar: typeof from.avatar === 'string' ? from.avatar : this._chat.avatarUrl('guest'),
-      font_color: typeof from.font_color === 'string' ? from.font_color : '',
-    };
+    // `from` is one sender or a list of them, who then take turns: a room has many speakers.
+    const senders = (Array.isArray(body.from) ? body.from : [body.from]).map((one) => {
+      const from = isObject(one) ? one : {};
+      return {
+        uid: typeof from.uid === 'string' ? from.uid : 'flood',
+        nickname: typeof from.nickname === 'string' ? from.nickname : 'flooder',
+        avatar: typeof from.avatar === 'string' ? from.avatar : this._chat.avatarUrl('guest'),
+        font_color: typeof from.font_color === 'string' ? from.font_color : '',
+      };
+    });
+    if (senders.length === 0) throw bad('"from" must not be an empty list');
     const time = clockTime();
     // {now}: the monotonic clock in nanoseconds as the frame is made, for timing its way.
     const frame = (i) => '42' + JSON.stringify(['clientsMsgs', {
       chanid,
-      msg: template.replaceAll('{i}', String(i)).replaceAll('{now}', () => String(process.hrtime.bigint())),
+      msg: templates[i % templates.length].replaceAll('{i}', String(i)).replaceAll('{now}', () => String(process.hrtime.bigint())),
       time,
-      user: sender,
+      user: senders[i % senders.length],
     }]);
     const started = process.hrtime.bigint();
     return new Promise((resolve, reject) => {

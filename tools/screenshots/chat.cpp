@@ -3,12 +3,12 @@
 // the desktop hands over first, then the program's own on top, as at start-up. Two PNGs go into
 // the folder named on the command line: the screen with the program's palette, and without it,
 // which shows what a desktop palette does to the fixed colours.
-#include "core/AppConfig.h"
 #include "session/SharedState.h"
 #include "support/DesktopPalettes.h"
 #include "support/DevServer.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/EmojiText.h"
@@ -29,7 +29,7 @@ namespace {
 
 // Signs in, waits for some chatter and writes the window to `file`.
 bool shoot(DevServer &server, const QString &nickname, const QString &file) {
-    SharedState shared;
+    SharedState shared(configAt(server.url()));
     QTemporaryDir disk;
     ImageCache images(disk.path());
     RecordingLauncher launcher;
@@ -68,7 +68,6 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the local chat site did not start\n");
         return 1;
     }
-    AppConfig setup(server.url().toString(), server.url().toString());
 
     QApplication::setPalette(darkDesktopPalette());
     const bool mixed =

@@ -5,6 +5,7 @@
 #include "platform/DesktopUrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/ImageServer.h"
+#include "support/TestConfig.h"
 #include "ui/content/ContentPane.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -51,7 +52,7 @@ int main(int argc, char **argv) {
     const QString missing = server.url(QStringLiteral("/missing.png")).toString();
     const QString slow = server.url(QStringLiteral("/slow.png")).toString();
 
-    SharedState shared;
+    SharedState shared{unreachableConfig()};
     shared.user.setData(QJsonObject{
         {"public", QJsonObject{{"nickname", "ann"},
                                {"connected", true},

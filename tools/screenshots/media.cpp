@@ -7,7 +7,6 @@
 #include "ui/media/PictureView.h"
 #include "ui/media/VideoClipPage.h"
 #include "ui/media/YouTubePage.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/players/multimedia/AudioClipPlayer.h"
 #include "ui/players/multimedia/VideoClipView.h"
 #include "ui/services/ImageCache.h"
@@ -52,7 +51,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+    QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
     DevServer server;
     if (!server.start()) {
         std::fprintf(stderr, "the local chat site did not start\n");

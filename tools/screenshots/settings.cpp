@@ -4,6 +4,7 @@
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/ImageServer.h"
+#include "support/TestConfig.h"
 #include "ui/services/ImageCache.h"
 #include "ui/settings/ProfileCard.h"
 #include "ui/settings/SettingsPage.h"
@@ -87,7 +88,7 @@ int main(int argc, char **argv) {
     QTemporaryDir disk;
     ImageCache images(disk.path());
     NoLauncher launcher;
-    SharedState shared;
+    SharedState shared{unreachableConfig()};
 
     QWidget window;
     window.resize(360, 690);

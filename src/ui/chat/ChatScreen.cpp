@@ -1,6 +1,5 @@
 #include "ui/chat/ChatScreen.h"
 
-#include "core/AppConfig.h"
 #include "core/Diagnostics.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
@@ -71,7 +70,7 @@ QLabel *logo() {
 
 ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices services,
                        QWidget *parent)
-    : QWidget(parent), _siteUrl(AppConfig::siteUrl()), _token(token), _shared(shared),
+    : QWidget(parent), _siteUrl(shared.config.siteUrl()), _token(token), _shared(shared),
       _services(services) {
     // A diagnostic line, kept word for word as those who read it know it.
     diagnosticLine(QStringLiteral("reload"));
@@ -127,7 +126,7 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     _content = new ContentPane(shared, services.images, services.launcher, services.snackbars);
     band->addWidget(_content, 1);
     connect(_content, &ContentPane::mediaRequested, this, [this](const ChatEntry &entry) {
-        MediaPages::open(*Navigator::of(this), entry, _services);
+        MediaPages::open(*Navigator::of(this), entry, _services, _shared.config);
     });
     column->addLayout(band, 1);
     auto *bottom = new QWidget;

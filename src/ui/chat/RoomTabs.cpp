@@ -1,19 +1,15 @@
 #include "ui/chat/RoomTabs.h"
 
 #include "session/SharedState.h"
-#include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 
 #include <QAccessibleActionInterface>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 
 namespace chatdesk {
 
@@ -28,17 +24,12 @@ constexpr int faceMaxWidth = 240;
 constexpr int gap = 4;
 constexpr int badgeMin = 15;
 constexpr qreal badgeRadius = 8;
-const QColor focusedFace = QColor::fromRgba(Palette::focusedTab);
-const QColor idleFace = QColor::fromRgba(Palette::idleTab);
-const QColor idleLabel = QColor::fromRgba(Palette::idleTabText);
-const QColor badgeColor = QColor::fromRgba(Palette::unreadBadge);
-
-constexpr int focusMarkWidth = 2;
 const QString closeAction = QStringLiteral("Close");
 } // namespace
 
 RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
-    : QAbstractScrollArea(parent), _pool(shared.pool), _user(shared.user) {
+    : PaintedList(Qt::Horizontal, QAccessible::PageTabList, QAccessible::PageTab, parent),
+      _pool(shared.pool), _user(shared.user) {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -56,15 +47,7 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     _badgeFont = font();
     _badgeFont.setPixelSize(FontSize::small);
 
-    _holdTimer.setSingleShot(true);
-    connect(&_holdTimer, &QTimer::timeout, this, [this] {
-        const QString roomId = _pressedRoomId;
-        cancelPress();
-        if (findTab(-1, roomId))
-            closeTab(roomId);
-    });
-
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Rooms"));
     connect(&_pool, &MessagePool::tabsChanged, &_rebuildPass, &RebuildPass::request);
     connect(&_user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
@@ -167,11 +150,11 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             continue;
         const RoomTab &tab = tabs.at(i);
         const bool focused = tab.id() == focus;
-        painter.fillRect(face, focused ? focusedFace : idleFace);
-        if (i == _pressed)
+        painter.fillRect(face, QColor::fromRgba(focused ? Palette::focusedTab : Palette::idleTab));
+        if (i == pressedRow())
             painter.fillRect(face, QColor::fromRgba(Palette::hoveredTab));
         painter.setFont(_labelFont);
-        painter.setPen(focused ? QColor::fromRgba(Palette::headerText) : idleLabel);
+        painter.setPen(QColor::fromRgba(focused ? Palette::headerText : Palette::idleTabText));
         const QString label = painter.fontMetrics().elidedText(
             drawnLine(tab.roomName()), Qt::ElideRight, face.width() - 2 * facePadding);
         EmojiText::drawLine(painter, face, Qt::AlignHCenter, label, TextDirection::of(label));
@@ -181,48 +164,15 @@ void RoomTabs::paintEvent(QPaintEvent *event) {
             continue;
         const qreal radius = std::min(badgeRadius, badge.height() / 2.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(badgeColor);
+        painter.setBrush(QColor::fromRgba(Palette::unreadBadge));
         painter.drawRoundedRect(badge, radius, radius);
         painter.setFont(_badgeFont);
         painter.setPen(QColor::fromRgba(Palette::headerText));
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine,
                          QString::number(tab.unreadCount()));
     }
-    if (hasFocus() && currentRow() >= 0) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), focusMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(tabRect(currentRow()).adjusted(1, 1, -1, -1));
-    }
-}
-
-void RoomTabs::mousePressEvent(QMouseEvent *event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int index = tabAt(event->position().toPoint());
-    if (index < 0)
-        return;
-    _pressed = index;
-    _pressedRoomId = _pool.tabs().at(index).id();
-    _pressPos = event->position().toPoint();
-    _holdTimer.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-    viewport()->update();
-}
-
-void RoomTabs::mouseMoveEvent(QMouseEvent *event) {
-    // Moving away turns the press into nothing: neither a tap nor a close.
-    if (_pressed >= 0 && (event->position().toPoint() - _pressPos).manhattanLength() >
-                             QGuiApplication::styleHints()->startDragDistance())
-        cancelPress();
-}
-
-void RoomTabs::mouseReleaseEvent(QMouseEvent *event) {
-    if (_pressed < 0 || event->button() != Qt::LeftButton)
-        return;
-    const int index = _pressed;
-    const QString roomId = _pressedRoomId;
-    cancelPress();
-    if (tabAt(event->position().toPoint()) == index)
-        _pool.focusRoom(roomId);
+    if (hasFocus() && currentRow() >= 0)
+        paintFocusMark(painter, tabRect(currentRow()));
 }
 
 void RoomTabs::wheelEvent(QWheelEvent *event) {
@@ -233,29 +183,6 @@ void RoomTabs::wheelEvent(QWheelEvent *event) {
 void RoomTabs::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
-}
-
-void RoomTabs::scrollContentsBy(int, int) {
-    viewport()->update();
-}
-
-void RoomTabs::cancelPress() {
-    _holdTimer.stop();
-    _pressed = -1;
-    _pressedRoomId.clear();
-    viewport()->update();
-}
-
-// The tab record pressed, looked up again because rooms may have come or gone meanwhile.
-const RoomTab *RoomTabs::findTab(int index, const QString &roomId) const {
-    const QList<RoomTab> &tabs = _pool.tabs();
-    if (index >= 0 && index < tabs.size() && tabs[index].id() == roomId)
-        return &tabs[index];
-    for (const RoomTab &tab : tabs) {
-        if (tab.id() == roomId)
-            return &tab;
-    }
-    return nullptr;
 }
 
 void RoomTabs::focusAlong(int steps) {
@@ -277,6 +204,10 @@ void RoomTabs::focusTab(int index) {
     ensureVisible(index);
 }
 
+void RoomTabs::longPressRow(int row) {
+    closeTab(_pool.tabs().at(row).id());
+}
+
 void RoomTabs::closeTab(const QString &roomId) {
     _pool.focusDefaultRoom();
     _pool.removeRoom(roomId);
@@ -286,49 +217,14 @@ void RoomTabs::closeTab(const QString &roomId) {
 
 namespace chatdesk {
 
-void RoomTabs::moveCursor(int index) {
-    const QList<RoomTab> &tabs = _pool.tabs();
-    if (tabs.isEmpty())
-        return;
-    index = std::clamp(index, 0, int(tabs.size()) - 1);
-    _cursorRoomId = tabs.at(index).id();
-    ensureVisible(index);
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
-}
-
 void RoomTabs::keyPressEvent(QKeyEvent *event) {
     const int current = currentRow();
     const bool closing = event->key() == Qt::Key_Delete ||
                          (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
-    if (event->key() == Qt::Key_Left)
-        moveCursor(current - 1);
-    else if (event->key() == Qt::Key_Right)
-        moveCursor(current + 1);
-    else if (event->key() == Qt::Key_Home)
-        moveCursor(0);
-    else if (event->key() == Qt::Key_End)
-        moveCursor(int(_pool.tabs().size()) - 1);
-    else if (current >= 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                              event->key() == Qt::Key_Space))
-        doItemAction(current, QAccessibleActionInterface::pressAction());
-    else if (current >= 0 && closing)
-        closeTab(_pool.tabs().at(current).id());
-    else
-        return QAbstractScrollArea::keyPressEvent(event);
+    if (!closing || current < 0)
+        return PaintedList::keyPressEvent(event);
+    closeTab(_pool.tabs().at(current).id());
     event->accept();
-}
-
-void RoomTabs::focusInEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusInEvent(event);
-    _cursorRoomId = _user.roomInFocus();
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
-}
-
-void RoomTabs::focusOutEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
 }
 
 int RoomTabs::itemCount() {
@@ -359,9 +255,8 @@ QString RoomTabs::itemDescription(int row) {
     return QString::number(tab.unreadCount()) + QStringLiteral(" unread");
 }
 
-int RoomTabs::currentRow() {
-    const int cursor = rowOfKey(_cursorRoomId);
-    return cursor >= 0 ? cursor : rowOfKey(_user.roomInFocus());
+int RoomTabs::restingRow() {
+    return rowOfKey(_user.roomInFocus());
 }
 
 bool RoomTabs::isItemSelected(int row) {
@@ -381,7 +276,7 @@ void RoomTabs::doItemAction(int row, const QString &action) {
         closeTab(roomId);
         return;
     }
-    _cursorRoomId = roomId;
+    setCurrentKey(roomId);
     focusTab(row);
 }
 

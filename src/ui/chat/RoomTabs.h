@@ -1,12 +1,10 @@
 #pragma once
 
-#include "ui/lists/PaintedItems.h"
+#include "ui/lists/PaintedList.h"
 #include "ui/lists/PaintedListAccessible.h"
 #include "ui/widgets/RebuildPass.h"
 
-#include <QAbstractScrollArea>
 #include <QStringList>
-#include <QTimer>
 
 namespace chatdesk {
 
@@ -19,9 +17,8 @@ struct SharedState;
 // order, scrolling sideways when they do not fit. A tap puts a room in focus; a long press closes
 // the room and goes back to the default room. From the keyboard, Left and Right move along the
 // row, Enter or Space put the room in focus, and Delete or Ctrl+W close it as a long press does.
-class RoomTabs : public QAbstractScrollArea, public PaintedItems {
+class RoomTabs : public PaintedList {
     Q_OBJECT
-    Q_INTERFACES(chatdesk::PaintedItems)
 public:
     explicit RoomTabs(SharedState &shared, QWidget *parent = nullptr);
 
@@ -39,30 +36,29 @@ public:
     // The room of the tab `index` along the row (from 0); nothing past the last tab.
     void focusTab(int index);
 
-    QAccessible::Role listRole() override { return QAccessible::PageTabList; }
-    QAccessible::Role itemRole() override { return QAccessible::PageTab; }
     int itemCount() override;
     QString itemKey(int row) override;
     int rowOfKey(const QString &key) override;
     QString itemName(int row) override;
     QString itemDescription(int row) override;
     QRect itemRect(int row) override { return tabRect(row); }
-    int currentRow() override;
     bool isItemSelected(int row) override;
     QStringList itemActions(int row) override;
     void doItemAction(int row, const QString &action) override;
 
 protected:
+    // The keyboard is on the tab in focus until it moves, and comes back to it.
+    int restingRow() override;
+    int arrivalRow() override { return restingRow(); }
+    void scrollToRow(int row) override { ensureVisible(row); }
+    int rowAt(QPoint pos) override { return tabAt(pos); }
+    // Closes the room, as Delete does.
+    void longPressRow(int row) override;
+
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Tab faces in content coordinates (before scrolling), one per record of the pool.
@@ -70,22 +66,12 @@ private:
     QRect badgeOn(const RoomTab &tab, const QRect &face) const;
     void updateScrollRange();
     void ensureVisible(int index);
-    void cancelPress();
-    const RoomTab *findTab(int index, const QString &roomId) const;
     void closeTab(const QString &roomId);
-    void moveCursor(int index);
 
     MessagePool &_pool;
     SignedInUser &_user;
     QFont _labelFont;
     QFont _badgeFont;
-    QTimer _holdTimer;
-    // The pressed tab; its room id as well, since the list may change while the press lasts.
-    int _pressed = -1;
-    QString _pressedRoomId;
-    QPoint _pressPos;
-    // The tab the keyboard is on; the room in focus until the keyboard moves.
-    QString _cursorRoomId;
     // The strip as its last build laid it out: each tab's room and name, then the room in
     // focus. Unread counts are not in it: they repaint alone.
     QStringList layoutKey() const;

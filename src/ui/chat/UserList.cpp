@@ -14,16 +14,12 @@
 
 namespace chatdesk {
 
-namespace {
-constexpr int spinnerFrameMs = 33;
-} // namespace
-
 UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
-    : QListView(parent), _session(shared.session), _user(shared.user),
-      _rows(new UserRowDelegate(images, this)) {
+    : QListView(parent), ItemViewItems(*this, PresentUserList::UidRole), _session(shared.session),
+      _user(shared.user), _rows(new UserRowDelegate(images, _rings, this)) {
     // Before the model: an item view tells a screen reader of its model, and the interface it
     // is known by then is the one it keeps.
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -43,9 +39,6 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
             [this] { PaintedListAccessible::rowsChanged(this); });
     connect(this, &QListView::clicked, this, &UserList::openProfile);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
-    // Turns the loading rings; runs only while a row on view waits for its picture.
-    _spinner.setInterval(spinnerFrameMs);
-    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
 }
 
 QRect UserList::rowRect(int index) const {
@@ -58,15 +51,6 @@ QRect UserList::rowRect(int index) const {
 int UserList::rowAt(QPoint pos) const {
     const QModelIndex index = indexAt(pos);
     return index.isValid() && rowRect(index.row()).contains(pos) ? index.row() : -1;
-}
-
-void UserList::paintEvent(QPaintEvent *event) {
-    _rows->startFrame();
-    QListView::paintEvent(event);
-    if (_rows->loading() && !_spinner.isActive())
-        _spinner.start();
-    else if (!_rows->loading())
-        _spinner.stop();
 }
 
 void UserList::mousePressEvent(QMouseEvent *event) {
@@ -108,24 +92,6 @@ void UserList::focusInEvent(QFocusEvent *event) {
         setCurrentIndex(model()->index(0, 0));
     else
         PaintedListAccessible::currentChanged(this);
-}
-
-QString UserList::itemKey(int row) {
-    return model()->index(row, 0).data(PresentUserList::UidRole).toString();
-}
-
-int UserList::rowOfKey(const QString &key) {
-    const QModelIndexList found =
-        model()->match(model()->index(0, 0), PresentUserList::UidRole, key, 1, Qt::MatchExactly);
-    return found.isEmpty() ? -1 : found.first().row();
-}
-
-QString UserList::itemName(int row) {
-    return model()->index(row, 0).data(Qt::DisplayRole).toString();
-}
-
-QString UserList::itemDescription(int row) {
-    return model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
 }
 
 QStringList UserList::itemActions(int row) {

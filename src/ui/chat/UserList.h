@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ui/lists/PaintedItems.h"
+#include "ui/lists/ItemViewItems.h"
+#include "ui/widgets/LoadingRings.h"
 
-#include <QElapsedTimer>
 #include <QListView>
 #include <QPersistentModelIndex>
-#include <QTimer>
 
 namespace chatdesk {
 
@@ -18,9 +17,8 @@ struct SharedState;
 // The users present, one row each in the pool's order. A tap on another user's row asks the
 // server for that user's profile; so does Enter or Space on the row the keyboard moved to with
 // Up, Down, Page Up, Page Down, Home and End. The keyboard and the focus are Qt's item view's,
-// over the pool's list model. A screen reader reads it as the other lists of the window: Qt's
-// own interface of an item view says neither that the list has the focus nor how to open a row.
-class UserList : public QListView, public PaintedItems {
+// over the pool's list model, which a screen reader reads as the other lists of the window.
+class UserList : public QListView, public ItemViewItems {
     Q_OBJECT
     Q_INTERFACES(chatdesk::PaintedItems)
 public:
@@ -34,20 +32,11 @@ public:
     // The row a press is on until it is let go, or -1.
     int pressedRow() const { return _pressed.isValid() ? _pressed.row() : -1; }
 
-    QAccessible::Role listRole() override { return QAccessible::List; }
-    QAccessible::Role itemRole() override { return QAccessible::ListItem; }
-    int itemCount() override { return model()->rowCount(); }
-    QString itemKey(int row) override;
-    int rowOfKey(const QString &key) override;
-    QString itemName(int row) override;
-    QString itemDescription(int row) override;
     QRect itemRect(int row) override { return rowRect(row); }
-    int currentRow() override { return currentIndex().isValid() ? currentIndex().row() : -1; }
     QStringList itemActions(int row) override;
     void doItemAction(int row, const QString &action) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -61,7 +50,7 @@ private:
     const SignedInUser &_user;
     UserRowDelegate *_rows;
     QPersistentModelIndex _pressed;
-    QTimer _spinner;
+    LoadingRings _rings{[this] { viewport()->update(); }};
 };
 
 } // namespace chatdesk

@@ -16,10 +16,6 @@ namespace {
 constexpr int topSpace = 30;
 constexpr int avatarSide = 45;
 constexpr int ruleBand = 16;
-constexpr int spinnerFrameMs = 33;
-constexpr int spinnerTurnMs = 1333;
-const QColor nicknameColor = QColor::fromRgba(Palette::headerSecondaryText);
-const QColor ruleColor = QColor::fromRgba(Palette::userPaneRule);
 } // namespace
 
 UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *parent)
@@ -31,13 +27,7 @@ UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *par
     // Its own paint covers it all: what lies behind need not be drawn first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&_user, &SignedInUser::changed, this, [this] { update(headerRect()); });
-    // Only the picture's place: repainting the whole pane would repaint the list in it too.
-    const auto repaintAvatar = [this] { update(avatarRect()); };
-    connect(&images, &ImageCache::resolved, this, repaintAvatar);
-    // Turns the loading ring while the user's own picture is on its way.
-    _spinner.setInterval(spinnerFrameMs);
-    connect(&_spinner, &QTimer::timeout, this, repaintAvatar);
-    _clock.start();
+    connect(&images, &ImageCache::resolved, this, [this] { update(avatarRect()); });
 }
 
 QSize UserListPane::sizeHint() const {
@@ -67,20 +57,18 @@ void UserListPane::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), QColor::fromRgba(Palette::header));
     bool loading = false;
     if (_user.hasGreeting()) {
-        const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
-        loading = _avatar.paintEntryAvatar(painter, avatarRect(), _user.avatar(), phase);
+        loading = _avatar.paintEntryAvatar(painter, avatarRect(), _user.avatar(), _rings.phase());
         const QRect nickname = nicknameRect();
         painter.setFont(nicknameFont());
-        painter.setPen(nicknameColor);
+        painter.setPen(QColor::fromRgba(Palette::headerSecondaryText));
         const QString name =
             painter.fontMetrics().elidedText(_user.nickname(), Qt::ElideRight, nickname.width());
         EmojiText::drawLine(painter, nickname, Qt::AlignHCenter, name, TextDirection::of(name));
     }
-    painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1, ruleColor);
-    if (loading && !_spinner.isActive())
-        _spinner.start();
-    else if (!loading)
-        _spinner.stop();
+    painter.fillRect(0, nicknameRect().bottom() + 1 + ruleBand / 2, width(), 1,
+                     QColor::fromRgba(Palette::userPaneRule));
+    if (loading)
+        _rings.drawn();
 }
 
 } // namespace chatdesk

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/LoadingRings.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 namespace chatdesk {
@@ -37,8 +36,8 @@ private:
 
     const SignedInUser &_user;
     AvatarPainter _avatar;
-    QTimer _spinner;
-    QElapsedTimer _clock;
+    // Only the picture's place turns: repainting the whole pane would repaint the list in it.
+    LoadingRings _rings{[this] { update(avatarRect()); }};
     UserList *_list;
 };
 

@@ -2,8 +2,10 @@
 
 #include "core/PresentUserList.h"
 #include "ui/chat/UserList.h"
+#include "ui/lists/FocusMark.h"
 #include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
+#include "ui/widgets/LoadingRings.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/TextDirection.h"
 
@@ -14,18 +16,10 @@ namespace chatdesk {
 namespace {
 constexpr int padding = 16;
 constexpr int avatarSide = 45;
-constexpr int spinnerTurnMs = 1333;
-constexpr int focusMarkWidth = 2;
-const QColor rowColor = QColor::fromRgba(Palette::userRow);
-const QColor ruleColor = QColor::fromRgba(Palette::userRowRule);
-const QColor titleColor = QColor::fromRgba(Palette::userNameText);
-const QColor quoteColor = QColor::fromRgba(Palette::quoteText);
 } // namespace
 
-UserRowDelegate::UserRowDelegate(ImageCache &images, QObject *parent)
-    : QStyledItemDelegate(parent), _avatars(images) {
-    _clock.start();
-}
+UserRowDelegate::UserRowDelegate(ImageCache &images, LoadingRings &rings, QObject *parent)
+    : QStyledItemDelegate(parent), _avatars(images), _rings(rings) {}
 
 // The last row has no rule under it, and takes no room for one.
 QSize UserRowDelegate::sizeHint(const QStyleOptionViewItem &option,
@@ -38,13 +32,12 @@ void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                             const QModelIndex &index) const {
     const QRect row(option.rect.topLeft(), QSize(option.rect.width(), rowHeight));
     painter->save();
-    painter->fillRect(row, rowColor);
-    const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
-    _loading |= _avatars.paintEntryAvatar(
-        *painter,
-        QRect(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
-              avatarSide),
-        index.data(PresentUserList::AvatarRole).toString(), phase);
+    painter->fillRect(row, QColor::fromRgba(Palette::userRow));
+    const QRect avatar(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
+                       avatarSide);
+    if (_avatars.paintEntryAvatar(
+            *painter, avatar, index.data(PresentUserList::AvatarRole).toString(), _rings.phase()))
+        _rings.drawn();
 
     QFont mark = option.font;
     mark.setPixelSize(FontSize::userMark);
@@ -71,13 +64,13 @@ void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString nickname = titleMetrics.elidedText(
         drawnLine(index.data(Qt::DisplayRole).toString()), Qt::ElideRight, textWidth);
     painter->setFont(title);
-    painter->setPen(titleColor);
+    painter->setPen(QColor::fromRgba(Palette::userNameText));
     EmojiText::drawLine(*painter, QRect(textLeft, textTop, textWidth, titleMetrics.height()),
                         Qt::AlignLeft, nickname, TextDirection::of(nickname));
     const QString quoted = quoteMetrics.elidedText(
         drawnLine(index.data(PresentUserList::QuoteRole).toString()), Qt::ElideRight, textWidth);
     painter->setFont(quote);
-    painter->setPen(quoteColor);
+    painter->setPen(QColor::fromRgba(Palette::quoteText));
     EmojiText::drawLine(
         *painter,
         QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
@@ -86,13 +79,11 @@ void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const auto *list = qobject_cast<const UserList *>(option.widget);
     if (list && list->pressedRow() == index.row())
         painter->fillRect(row, QColor::fromRgba(Palette::hoveredUserRow));
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(option.palette.color(QPalette::Highlight), focusMarkWidth));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(row.adjusted(1, 1, -1, -1));
-    }
+    if (option.state & QStyle::State_HasFocus)
+        FocusMark::paint(*painter, row, option.palette);
     if (index.row() + 1 < index.model()->rowCount())
-        painter->fillRect(row.left(), row.bottom() + 1 + ruleHeight / 2, row.width(), 1, ruleColor);
+        painter->fillRect(row.left(), row.bottom() + 1 + ruleHeight / 2, row.width(), 1,
+                          QColor::fromRgba(Palette::userRowRule));
     painter->restore();
 }
 

@@ -2,12 +2,12 @@
 
 #include "ui/widgets/AvatarPainter.h"
 
-#include <QElapsedTimer>
 #include <QStyledItemDelegate>
 
 namespace chatdesk {
 
 class ImageCache;
+class LoadingRings;
 
 // Paints a user of the list: the picture, the nickname over the quote, the VIP or newcomer mark,
 // and a rule under every row but the last.
@@ -18,21 +18,15 @@ public:
     static constexpr int ruleHeight = 16;
     static constexpr int pitch = rowHeight + ruleHeight;
 
-    explicit UserRowDelegate(ImageCache &images, QObject *parent = nullptr);
+    UserRowDelegate(ImageCache &images, LoadingRings &rings, QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // A frame's paints tell whether a picture on view is still loading, so that the view turns
-    // the rings until none is.
-    void startFrame() { _loading = false; }
-    bool loading() const { return _loading; }
-
 private:
     mutable AvatarPainter _avatars;
-    mutable bool _loading = false;
-    QElapsedTimer _clock;
+    LoadingRings &_rings;
 };
 
 } // namespace chatdesk

@@ -4,6 +4,7 @@
 #include "core/EntryFacts.h"
 #include "session/SharedState.h"
 #include "ui/content/EntryText.h"
+#include "ui/lists/FocusMark.h"
 #include "ui/lists/PaintedListAccessible.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
@@ -23,19 +24,14 @@ namespace chatdesk {
 
 namespace {
 
-constexpr int spinnerFrameMs = 33;
-constexpr int spinnerTurnMs = 1333;
 constexpr int wheelStep = 24;
-constexpr int focusMarkWidth = 2;
-// How much of a highlight shows through on an entry selected whole, whose own look stays.
-constexpr int wholeEntryHighlightAlpha = 90;
 
 } // namespace
 
 ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &launcher,
                          SnackbarHost &snackbars, QWidget *parent)
-    : QAbstractScrollArea(parent), _shared(shared), _avatars(images),
-      _painter(_avatars, shared.user), _heights(_painter),
+    : PaintedList(Qt::Vertical, QAccessible::List, QAccessible::ListItem, parent), _shared(shared),
+      _avatars(images), _painter(_avatars, shared.user), _heights(_painter),
       _actions(shared.input, launcher, snackbars), _find(*this, [this] { return room(); }) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -48,7 +44,7 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(wheelStep);
 
-    PaintedListAccessible::install(staticMetaObject);
+    PaintedListAccessible::install();
     setAccessibleName(QStringLiteral("Messages"));
     // Only the room on view concerns the pane: its coming into view, its entries, its going.
     connect(&shared.user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
@@ -66,9 +62,6 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
         _rebuildPass.request();
     });
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
-    _spinner.setInterval(spinnerFrameMs);
-    connect(&_spinner, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
-    _clock.start();
     connect(&_repaint, &RepaintDecision::wholePaintDue, this, &ContentPane::repaintWhole);
     connect(&_actions, &EntryActions::mediaRequested, this, &ContentPane::mediaRequested);
     connect(&_find, &ContentFind::marksChanged, viewport(), qOverload<>(&QWidget::update));
@@ -175,9 +168,9 @@ bool ContentPane::moveForNewEntries() {
     // The focus frame stays where it is: its top edge comes back, its bottom edge goes away.
     if (hasFocus()) {
         const int width = viewport()->width();
-        // The frame's edge covers focusMarkWidth rows; twice that leaves room for a scaled
+        // The frame's edge covers FocusMark::width rows; twice that leaves room for a scaled
         // screen's rounding.
-        const int band = 2 * focusMarkWidth;
+        const int band = 2 * FocusMark::width;
         viewport()->update(0, 0, width, band);
         viewport()->update(0, viewport()->height() - moved - band, width, band);
     }
@@ -265,77 +258,26 @@ void ContentPane::paintEvent(QPaintEvent *event) {
     }
     for (const QRect &part : page)
         painter.fillRect(part, QColor::fromRgba(Palette::page));
-    const qreal phase = qreal(_clock.elapsed() % spinnerTurnMs) / spinnerTurnMs;
+    const qreal phase = _rings.phase();
     bool loading = false;
     const int selected = selectedIndex();
-    const QColor mark = palette().color(QPalette::Highlight);
     for (const RowsOnView::Row &placed : rows) {
         const QRect row = view.rectOf(placed);
         loading |= _painter.paint(painter, room.at(placed.index), row, phase);
-        paintMarks(painter, room, placed.index, row);
-        if (int(placed.index) == selected) {
-            // An outline only: the entry's own colours (a mention's yellow) stay as they are.
-            painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(mark, focusMarkWidth, hasFocus() ? Qt::SolidLine : Qt::DotLine));
-            painter.drawRect(row.adjusted(1, 1, -1, -1));
-        }
+        _marks.paint(painter, room, placed.index, row, hasSelection() ? &*_selection : nullptr,
+                     palette());
+        if (int(placed.index) == selected)
+            paintFocusMark(painter, row);
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(mark, focusMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
-    }
-    // The spinner's frames paint the whole view, which tells when no entry loads any more.
-    if (loading && !_spinner.isActive())
-        _spinner.start();
-    else if (!loading && whole)
-        _spinner.stop();
+    if (hasFocus())
+        paintFocusMark(painter, viewport()->rect());
+    if (loading)
+        _rings.drawn();
     // Entries measured just now may differ from their estimates.
     const int offset = _offset;
     updateScrollBar();
     if (_offset != offset)
         viewport()->update();
-}
-
-void ContentPane::paintMarks(QPainter &painter, const NumberedRoom &room, size_t index,
-                             const QRect &row) {
-    const quint64 number = room.numberAt(index);
-    const QList<ContentFind::Mark> found = _find.marksOf(room.id(), number);
-    const bool selected = hasSelection();
-    if (!selected && found.isEmpty())
-        return;
-    QPoint at;
-    const EntryText *text = _painter.messageText(room.at(index), row.width(), at);
-    // Only a message has matches; anything else is marked only when selected whole.
-    if (!text) {
-        if (!selected)
-            return;
-        if (const auto [start, end] = _selection->partOf(room.id(), number, 1); end > start) {
-            QColor highlight = palette().color(QPalette::Highlight);
-            highlight.setAlpha(wholeEntryHighlightAlpha);
-            painter.fillRect(row, highlight);
-        }
-        return;
-    }
-    QList<QTextLayout::FormatRange> marks;
-    for (const ContentFind::Mark &match : found) {
-        QTextLayout::FormatRange mark{int(match.start), int(match.length), {}};
-        mark.format.setBackground(
-            QColor::fromRgba(match.current ? Palette::currentFindMatch : Palette::findMatch));
-        mark.format.setForeground(QColor::fromRgba(Palette::plainText));
-        marks.append(mark);
-    }
-    if (selected) {
-        const auto [start, end] = _selection->partOf(room.id(), number, text->shownText().size());
-        if (end > start) {
-            QTextLayout::FormatRange mark{int(start), int(end - start), {}};
-            mark.format.setBackground(palette().color(QPalette::Highlight));
-            mark.format.setForeground(palette().color(QPalette::HighlightedText));
-            marks.append(mark);
-        }
-    }
-    if (!marks.isEmpty())
-        text->drawMarks(painter, row.topLeft() + at, marks);
 }
 
 void ContentPane::resizeEvent(QResizeEvent *event) {
@@ -464,24 +406,13 @@ void ContentPane::showMatch(quint64 number) {
 }
 
 int ContentPane::selectedIndex() {
-    const NumberedRoom room = this->room();
-    if (_selectedRoom != room.id() || !room.holds(_selectedNumber))
-        return -1;
-    return int(room.indexOf(_selectedNumber));
+    const int row = currentRow();
+    return row < 0 ? -1 : _items.mirror(row);
 }
 
 void ContentPane::selectIndex(int index, bool scroll) {
     sync();
-    const NumberedRoom room = this->room();
-    if (room.empty())
-        return;
-    index = std::clamp(index, 0, int(room.size()) - 1);
-    _selectedRoom = room.id();
-    _selectedNumber = room.numberAt(size_t(index));
-    if (scroll)
-        scrollIntoView(index);
-    viewport()->update();
-    PaintedListAccessible::currentChanged(this);
+    setCurrentRow(_items.mirror(index), scroll);
 }
 
 void ContentPane::scrollIntoView(int index) {
@@ -539,44 +470,19 @@ void ContentPane::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    const int count = int(room().size());
-    const int selected = selectedIndex();
-    const int page = std::max(1, int(onView().rows().size()) - 1);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        selectIndex(selected < 0 ? 0 : selected + 1);
-        break;
-    case Qt::Key_Down:
-        selectIndex(selected < 0 ? 0 : selected - 1);
-        break;
-    case Qt::Key_PageUp:
-        selectIndex(selected < 0 ? 0 : selected + page);
-        break;
-    case Qt::Key_PageDown:
-        selectIndex(selected < 0 ? 0 : selected - page);
-        break;
-    case Qt::Key_Home:
-        selectIndex(count - 1);
-        break;
-    case Qt::Key_End:
-        selectIndex(0);
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        activate(selected);
-        break;
-    case Qt::Key_F10:
-    case Qt::Key_Menu:
-        if (event->key() == Qt::Key_F10 && event->modifiers() != Qt::ShiftModifier)
-            return QAbstractScrollArea::keyPressEvent(event);
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const int selected = selectedIndex();
         if (const QRect row = entryRect(selected); !row.isNull())
             openMenu(selected, viewport()->mapToGlobal(row.center()));
-        break;
-    default:
-        return QAbstractScrollArea::keyPressEvent(event);
+        event->accept();
+        return;
     }
-    event->accept();
+    PaintedList::keyPressEvent(event);
+}
+
+int ContentPane::pageRows() {
+    return std::max(1, int(onView().rows().size()) - 1);
 }
 
 void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
@@ -597,26 +503,6 @@ void ContentPane::contextMenuEvent(QContextMenuEvent *event) {
         openMenu(index, viewport()->mapToGlobal(row.center()));
 }
 
-void ContentPane::focusInEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusInEvent(event);
-    sync();
-    // The newest entry is selected, but only the keyboard arriving scrolls to it: a click, or the
-    // focus given back when a page closes, leaves the pane where the user left it.
-    const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
-                            event->reason() == Qt::BacktabFocusReason ||
-                            event->reason() == Qt::ShortcutFocusReason;
-    if (selectedIndex() < 0 && !room().empty())
-        selectIndex(0, byKeyboard);
-    else
-        PaintedListAccessible::currentChanged(this);
-    viewport()->update();
-}
-
-void ContentPane::focusOutEvent(QFocusEvent *event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
-}
-
 bool ContentPane::announceNewest() {
     sync();
     const NumberedRoom room = this->room();
@@ -625,62 +511,6 @@ bool ContentPane::announceNewest() {
     PaintedListAccessible::rowAdded(this, int(room.size()) - 1);
     Q_EMIT entryAnnounced(0);
     return true;
-}
-
-// The screen reader's rows are read top to bottom, the oldest first: row 0 is the oldest entry.
-size_t ContentPane::indexOfRow(int rowOrIndex) const {
-    return _shared.pool.entries(roomId()).size() - 1 - size_t(rowOrIndex);
-}
-
-int ContentPane::itemCount() {
-    sync();
-    return int(room().size());
-}
-
-QString ContentPane::itemKey(int row) {
-    const NumberedRoom room = this->room();
-    return room.id() + QLatin1Char('#') +
-           QString::number(room.numberAt(room.size() - 1 - size_t(row)));
-}
-
-int ContentPane::rowOfKey(const QString &key) {
-    const qsizetype hash = key.lastIndexOf(QLatin1Char('#'));
-    const NumberedRoom room = this->room();
-    if (hash < 0 || key.left(hash) != room.id())
-        return -1;
-    sync();
-    const quint64 number = key.mid(hash + 1).toULongLong();
-    return room.holds(number) ? int(indexOfRow(int(room.indexOf(number)))) : -1;
-}
-
-QString ContentPane::itemName(int row) {
-    return spokenText(room().at(indexOfRow(row)));
-}
-
-QString ContentPane::itemDescription(int row) {
-    const NumberedRoom room = this->room();
-    return _painter.isMention(room.at(room.size() - 1 - size_t(row)))
-               ? QStringLiteral("mentions you")
-               : QString();
-}
-
-QRect ContentPane::itemRect(int row) {
-    return entryRect(int(indexOfRow(row)));
-}
-
-int ContentPane::currentRow() {
-    const int index = selectedIndex();
-    return index < 0 ? -1 : int(indexOfRow(index));
-}
-
-QStringList ContentPane::itemActions(int row) {
-    return _actions.names(room().at(indexOfRow(row)));
-}
-
-void ContentPane::doItemAction(int row, const QString &action) {
-    // A copy: what the action sets off may change the pool under a reference.
-    const ChatEntry entry = room().at(indexOfRow(row));
-    _actions.perform(entry, action);
 }
 
 } // namespace chatdesk

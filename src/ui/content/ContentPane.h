@@ -6,18 +6,19 @@
 #include "ui/content/EntryActions.h"
 #include "ui/content/EntryAnnouncer.h"
 #include "ui/content/EntryHeights.h"
+#include "ui/content/EntryItems.h"
+#include "ui/content/EntryMarks.h"
 #include "ui/content/EntryPainter.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/content/NumberedRoom.h"
 #include "ui/content/RepaintDecision.h"
 #include "ui/content/RowsOnView.h"
 #include "ui/content/TextSelection.h"
-#include "ui/lists/PaintedItems.h"
+#include "ui/lists/PaintedList.h"
 #include "ui/widgets/AvatarPainter.h"
+#include "ui/widgets/LoadingRings.h"
 #include "ui/widgets/RebuildPass.h"
 
-#include <QAbstractScrollArea>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <optional>
@@ -42,10 +43,9 @@ struct SharedState;
 //
 // The pane's code names an entry by the pool's number for it (NumberedRoom); the public
 // methods take its place counted from the newest (`index`, 0 the newest), and the screen
-// reader's rows count from the oldest, each converted where it comes in.
-class ContentPane : public QAbstractScrollArea, public PaintedItems {
+// reader's rows (EntryItems) count from the oldest, each converted where it comes in.
+class ContentPane : public PaintedList {
     Q_OBJECT
-    Q_INTERFACES(chatdesk::PaintedItems)
 public:
     static constexpr QRgb unopenableLinkColor = EntryActions::unopenableLinkColor;
     // A screen reader hears of at most one new entry in this time; the newest of a burst is told
@@ -78,17 +78,14 @@ public:
     void openFind();
     FindBar *findBar() const;
 
-    QAccessible::Role listRole() override { return QAccessible::List; }
-    QAccessible::Role itemRole() override { return QAccessible::ListItem; }
-    int itemCount() override;
-    QString itemKey(int row) override;
-    int rowOfKey(const QString &key) override;
-    QString itemName(int row) override;
-    QString itemDescription(int row) override;
-    QRect itemRect(int row) override;
-    int currentRow() override;
-    QStringList itemActions(int row) override;
-    void doItemAction(int row, const QString &action) override;
+    int itemCount() override { return _items.count(); }
+    QString itemKey(int row) override { return _items.key(row); }
+    int rowOfKey(const QString &key) override { return _items.rowOfKey(key); }
+    QString itemName(int row) override { return _items.name(row); }
+    QString itemDescription(int row) override { return _items.description(row); }
+    QRect itemRect(int row) override { return entryRect(_items.mirror(row)); }
+    QStringList itemActions(int row) override { return _items.actions(row); }
+    void doItemAction(int row, const QString &action) override { _items.perform(row, action); }
 
 Q_SIGNALS:
     // A media entry's icon was tapped: its page should open.
@@ -98,6 +95,10 @@ Q_SIGNALS:
     void entryAnnounced(int index);
 
 protected:
+    void scrollToRow(int row) override { scrollIntoView(_items.mirror(row)); }
+    int pageRows() override;
+    void activateRow(int row) override { activate(_items.mirror(row)); }
+
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -108,8 +109,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -124,11 +123,8 @@ private:
     void sync();
     void updateScrollBar();
     RowsOnView onView();
-    // The screen reader's row of an entry and the entry's index, each the other mirrored.
-    size_t indexOfRow(int rowOrIndex) const;
     bool hasSelection() const;
     void offerPrimarySelection();
-    void paintMarks(QPainter &painter, const NumberedRoom &room, size_t index, const QRect &row);
     void scrollIntoView(int index);
     void showMatch(quint64 number);
     void openMenu(int index, QPoint at, const QString &link = QString());
@@ -142,19 +138,17 @@ private:
     EntryActions _actions;
     ContentFind _find;
     RepaintDecision _repaint;
+    EntryItems _items{[this] { return room(); }, _painter, _actions};
+    EntryMarks _marks{_find, _painter};
 
     int _offset = 0;
     std::optional<RowsOnView::Hit> _press;
     QPoint _pressPoint;
     std::optional<TextSelection> _selection;
     bool _dragging = false;
-    // The entry the keyboard is on, in the room it was chosen in; 0 is none.
-    QString _selectedRoom;
-    quint64 _selectedNumber = 0;
     EntryAnnouncer _announcer{announcementGapMs, [this] { return announceNewest(); }};
-    QTimer _spinner;
+    LoadingRings _rings{[this] { viewport()->update(); }};
     RebuildPass _rebuildPass{[this] { rebuild(); }};
-    QElapsedTimer _clock;
 };
 
 } // namespace chatdesk

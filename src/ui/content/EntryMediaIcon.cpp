@@ -1,23 +1,25 @@
 #include "ui/content/EntryMediaIcon.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace chatdesk {
 
 namespace {
 
-// The icons are few and fixed; each is scaled once for its box.
-const QPixmap &scaledIcon(const QString &resource, QSize pixels) {
-    static QHash<QString, QPixmap> icons;
+// The icons are few and fixed; each is scaled for its box once, and kept in the toolkit's cache of
+// pictures.
+QPixmap scaledIcon(const QString &resource, QSize pixels) {
     const QString key =
-        QStringLiteral("%1x%2@").arg(pixels.width()).arg(pixels.height()) + resource;
-    auto found = icons.find(key);
-    if (found == icons.end())
-        found = icons.insert(
-            key, QPixmap(resource).scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    return *found;
+        QStringLiteral("chatdesk-entry-icon:%1x%2@").arg(pixels.width()).arg(pixels.height()) +
+        resource;
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        icon = QPixmap(resource).scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, icon);
+    }
+    return icon;
 }
 
 } // namespace
@@ -31,7 +33,7 @@ int EntryMediaIcon::height(int) const {
 
 void EntryMediaIcon::paint(QPainter &painter, const QRect &area) const {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap &icon = scaledIcon(_resource, (QSizeF(_box) * ratio).toSize());
+    const QPixmap icon = scaledIcon(_resource, (QSizeF(_box) * ratio).toSize());
     const QSizeF shown = QSizeF(icon.size()) / ratio;
     const QRectF box(area.topLeft(), _box);
     // Contained in its box and centred there, as the picture's proportions allow.

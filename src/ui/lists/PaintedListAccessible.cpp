@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleActionInterface>
 #include <QPointer>
-#include <QSet>
 
 namespace chatdesk {
 
@@ -95,17 +94,12 @@ private:
     QString _key;
 };
 
-// The classes that paint their rows, by name. The factory is asked about every object of the
-// process, Qt WebEngine's among them, whose classes are built without type information: any call
-// on them from here would be a call the sanitizers cannot check. Only objects of a class named
-// here are looked at.
-QSet<QString> &paintedClasses() {
-    static QSet<QString> classes;
-    return classes;
-}
-
+// The factory is asked about every object of the process, Qt WebEngine's among them, whose
+// classes are built without type information: any call on them from here would be a call the
+// sanitizers cannot check. Only objects of our own classes, told by the name Qt has already read,
+// are looked at.
 QAccessibleInterface *paintedListFactory(const QString &className, QObject *object) {
-    if (!paintedClasses().contains(className))
+    if (!className.startsWith(QLatin1String("chatdesk::")))
         return nullptr;
     auto *area = qobject_cast<QAbstractScrollArea *>(object);
     if (auto *items = qobject_cast<PaintedItems *>(object); area && items)
@@ -129,12 +123,8 @@ PaintedListAccessible::~PaintedListAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-void PaintedListAccessible::install(const QMetaObject &paintedClass) {
-    [[maybe_unused]] static const bool installed = [] {
-        QAccessible::installFactory(paintedListFactory);
-        return true;
-    }();
-    paintedClasses().insert(QLatin1String(paintedClass.className()));
+void PaintedListAccessible::install() {
+    QAccessible::installFactory(paintedListFactory);
 }
 
 QAbstractScrollArea *PaintedListAccessible::area() const {

@@ -16,9 +16,9 @@ public:
     PaintedListAccessible(QAbstractScrollArea *area, PaintedItems &items);
     ~PaintedListAccessible() override;
 
-    // Installs the factory that gives the widgets of `paintedClass`, a scroll area that is a
-    // PaintedItems, this interface.
-    static void install(const QMetaObject &paintedClass);
+    // Installs the factory that gives this interface to our scroll areas that are PaintedItems;
+    // installing it again changes nothing.
+    static void install();
     // The keyboard moved to another row: focus (when the list has it) and selection follow.
     static void currentChanged(QAbstractScrollArea *area);
     // A row came: a screen reader hears of it once.

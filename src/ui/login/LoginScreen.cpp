@@ -205,10 +205,11 @@ void showMessage(QLabel *label, const QString &message) {
 }
 } // namespace
 
-LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
-    : QWidget(parent), _launcher(launcher), _network(new QNetworkAccessManager(this)),
-      _scroll(new QScrollArea), _logo(new PictureButton), _modeSentence(new StyledLine),
-      _guestBox(new QCheckBox), _rememberBox(new QCheckBox(QStringLiteral("Remember me"))),
+LoginScreen::LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget *parent)
+    : QWidget(parent), _config(config), _launcher(launcher),
+      _network(new QNetworkAccessManager(this)), _scroll(new QScrollArea), _logo(new PictureButton),
+      _modeSentence(new StyledLine), _guestBox(new QCheckBox),
+      _rememberBox(new QCheckBox(QStringLiteral("Remember me"))),
       _keyringMessage(plainLabel({}, FontSize::loginMessage, QColor::fromRgba(Palette::errorText))),
       _automaticBar(new QWidget), _automaticLine(plainLabel({}, FontSize::login, formText)) {
     auto *outer = new QVBoxLayout(this);
@@ -236,7 +237,7 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     // A picture that links to the site, for the mouse; the keyboard starts at the nickname.
     _logo->setFocusPolicy(Qt::NoFocus);
     _logo->setAccessibleName(QStringLiteral("Open the site"));
-    connect(_logo, &QToolButton::clicked, this, [this] { openLink(AppConfig::siteUrl()); });
+    connect(_logo, &QToolButton::clicked, this, [this] { openLink(_config.siteUrl()); });
     layout->addWidget(_logo, 0, Qt::AlignHCenter);
 
     layout->addWidget(formField<QLineEdit>(QStringLiteral("Username *"), QStringLiteral("Username"),
@@ -309,10 +310,10 @@ LoginScreen::LoginScreen(UrlLauncher &launcher, QWidget *parent)
     layout->addWidget(terms);
     layout->addStretch();
     connect(member, &StyledLine::linkActivated, this, [this] {
-        diagnosticLine(AppConfig::registrationUrl());
-        openLink(AppConfig::registrationUrl());
+        diagnosticLine(_config.registrationUrl());
+        openLink(_config.registrationUrl());
     });
-    connect(terms, &StyledLine::linkActivated, this, [this] { openLink(AppConfig::termsUrl()); });
+    connect(terms, &StyledLine::linkActivated, this, [this] { openLink(_config.termsUrl()); });
 
     // Too short a window cuts the top of the logo first: the column stays anchored at its end.
     QScrollBar *scrollBar = _scroll->verticalScrollBar();
@@ -381,7 +382,7 @@ void LoginScreen::post(const QString &nickname, const QString &password,
                             {QStringLiteral("pass-required"), QStringLiteral("true")},
                             {QStringLiteral("username"), nickname},
                             {QStringLiteral("password"), password}};
-    postLogin(*_network, fields, AppConfig::authorizationUrl(), this, std::move(onReply));
+    postLogin(*_network, fields, _config.authorizationUrl(), this, std::move(onReply));
 }
 
 bool LoginScreen::renewSignIn(std::function<void(const QString &token)> done) {

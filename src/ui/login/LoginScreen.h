@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AppConfig.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -24,7 +26,7 @@ class UrlLauncher;
 class LoginScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginScreen(UrlLauncher &launcher, QWidget *parent = nullptr);
+    LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget *parent = nullptr);
 
     // Offers "Remember me", and signs in whoever is remembered, by itself unless the last run
     // ended with the user's own disconnect. Without it the screen keeps nothing.
@@ -55,6 +57,7 @@ private:
     void stopAutomaticSignIn();
     void keepSignIn(const QString &nickname, bool guest, const QString &password);
 
+    const AppConfig _config;
     UrlLauncher &_launcher;
     QNetworkAccessManager *_network;
     QScrollArea *_scroll;

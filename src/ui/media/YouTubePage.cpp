@@ -1,6 +1,5 @@
 #include "ui/media/YouTubePage.h"
 
-#include "core/AppConfig.h"
 #include "core/MediaEntry.h"
 #include "platform/UrlLauncher.h"
 #include "ui/media/WebEngineStart.h"
@@ -69,12 +68,9 @@ bool shareOpenGLContexts() {
 
 } // namespace
 
-QString YouTubePage::defaultApiUrl() {
-    return AppConfig::youTubeApiUrl();
-}
-
-void YouTubePage::push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher) {
-    auto *page = new YouTubePage(entry.source(), launcher);
+void YouTubePage::push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher,
+                       const QString &apiUrl) {
+    auto *page = new YouTubePage(entry.source(), launcher, apiUrl);
     TitleBar bar;
     bar.title = QStringLiteral("Posted by @") + entry.nickname();
     page->pushOn(navigator, bar);

@@ -26,12 +26,12 @@ public:
     // How long YouTube's script may take before the page gives up on reaching it.
     static constexpr int apiTimeoutMs = 20000;
 
-    // The address of YouTube's IFrame player API the program is configured with.
-    static QString defaultApiUrl();
-    static void push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher);
+    // `apiUrl` is the address of YouTube's IFrame player API the program is configured with.
+    static void push(Navigator &navigator, const YouTubeEntry &entry, UrlLauncher &launcher,
+                     const QString &apiUrl);
 
-    YouTubePage(const QString &entryText, UrlLauncher &launcher,
-                const QString &apiUrl = defaultApiUrl(), QWidget *parent = nullptr);
+    YouTubePage(const QString &entryText, UrlLauncher &launcher, const QString &apiUrl,
+                QWidget *parent = nullptr);
 
     State state() const { return _state; }
     // The player, from the module that holds it; null when nothing was loaded.

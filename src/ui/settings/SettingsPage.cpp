@@ -89,8 +89,8 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 
 SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent,
                            SettingsKeeping keeping)
-    : QWidget(parent), _user(shared.user), _switches(shared.notifications), _launcher(launcher),
-      _memory(keeping.memory), _logFolder(keeping.logFolder) {
+    : QWidget(parent), _config(shared.config), _user(shared.user), _switches(shared.notifications),
+      _launcher(launcher), _memory(keeping.memory), _logFolder(keeping.logFolder) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -321,20 +321,20 @@ void SettingsPage::rebuild() {
     }
 }
 
-std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) {
+std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) const {
     // The nickname is one path segment: escaped, so that a "/", "?" or "#" in it cannot lead
     // elsewhere. Browsers resolve "." and ".." even when escaped, so those cannot be sent at all.
     if (nickname == QLatin1String(".") || nickname == QLatin1String(".."))
         return std::nullopt;
     const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(nickname));
-    return QUrl(AppConfig::siteUrl() + QStringLiteral("/members/") + segment +
+    return QUrl(_config.siteUrl() + QStringLiteral("/members/") + segment +
                 QStringLiteral("/profile/change-avatar/"));
 }
 
 void SettingsPage::openProfilePicturePage() {
     // The page lies on the site, so whether the site can be opened at all is what decides, and
     // what the notice names.
-    const QString site = AppConfig::siteUrl();
+    const QString site = _config.siteUrl();
     const std::optional<QUrl> page = profilePictureUrl(_user.nickname());
     if (!page || !_launcher.canLaunch(QUrl(site))) {
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Couldn't open ") + site,

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace chatdesk {
 
+class AppConfig;
 class Navigator;
 class RememberedSignIn;
 class SignedInUser;
@@ -52,7 +53,7 @@ public:
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.
-    static std::optional<QUrl> profilePictureUrl(const QString &nickname);
+    std::optional<QUrl> profilePictureUrl(const QString &nickname) const;
 
 private:
     struct SwitchRow {
@@ -75,6 +76,7 @@ private:
                          const QString &title);
     void forgetMe();
 
+    const AppConfig &_config;
     const SignedInUser &_user;
     NotificationSwitches &_switches;
     UrlLauncher &_launcher;

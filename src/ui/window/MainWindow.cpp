@@ -33,18 +33,19 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent), _memory(_settings, _keyring, [] { return AppConfig::siteUrl(); }),
+MainWindow::MainWindow(const AppConfig &config, QWidget *parent)
+    : QWidget(parent), _shared(config),
+      _memory(_settings, _keyring, [this] { return _shared.config.siteUrl(); }),
       _notifier(QStringLiteral("chatdesk"), QStringLiteral(CHATDESK_APP_ID)),
       _attention(*this, _shared, _images, _notifier),
-      _logs(_shared, _settings, _logWriter, [] { return AppConfig::siteUrl(); }) {
+      _logs(_shared, _settings, _logWriter, [this] { return _shared.config.siteUrl(); }) {
     [[maybe_unused]] static const bool accessible = [] {
         QAccessible::installFactory(accessibleWindow);
         return true;
     }();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    _login = new LoginScreen(_launcher);
+    _login = new LoginScreen(_shared.config, _launcher);
     _navigator = new Navigator(_login);
     layout->addWidget(_navigator);
     _snackbars = new SnackbarHost(this);

@@ -36,7 +36,7 @@ public:
     static constexpr int geometryKeepingDelayMs = 500;
     static constexpr int trayDelayMs = 1000;
 
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(const AppConfig &config, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     SharedState &shared() { return _shared; }

@@ -2,6 +2,7 @@
 #include "session/SharedState.h"
 #include "support/InkBounds.h"
 #include "support/LocalSignIn.h"
+#include "support/TestConfig.h"
 #include "ui/chat/InputBar.h"
 #include "ui/chat/RoomTabs.h"
 #include "ui/chat/UserList.h"
@@ -37,7 +38,7 @@ private:
 };
 
 void TestChatDirection::init() {
-    _shared = std::make_unique<SharedState>();
+    _shared = std::make_unique<SharedState>(unreachableConfig());
     signInLocally(_shared->user, QStringLiteral("main"));
 }
 

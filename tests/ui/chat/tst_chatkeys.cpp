@@ -1,10 +1,10 @@
-#include "core/AppConfig.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
 #include "ui/services/ImageCache.h"
@@ -45,11 +45,8 @@ class TestChatKeys : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        AppConfig(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:1"));
-    }
     void init() {
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(unreachableConfig());
         signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 700);

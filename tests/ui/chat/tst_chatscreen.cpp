@@ -1,4 +1,3 @@
-#include "core/AppConfig.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
 #include "session/SharedState.h"
@@ -6,6 +5,7 @@
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
 #include "support/StdoutCapture.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
@@ -44,7 +44,7 @@ class TestChatScreen : public QObject {
     void openChat(const QString &token) {
         _wakeLock = {};
         _restarter = {};
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(siteConfig(_server.url()));
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 700);
         _images = std::make_unique<ImageCache>(QDir::tempPath() + "/chatdesk-test-images");
@@ -96,10 +96,7 @@ class TestChatScreen : public QObject {
     QToolButton *control(const char *name) { return _window->findChild<QToolButton *>(name); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
-    }
+    void initTestCase() { QVERIFY(_server.start()); }
 
     void cleanup() {
         if (_shared)

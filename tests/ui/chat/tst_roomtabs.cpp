@@ -1,6 +1,7 @@
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
 #include "support/PaintCounter.h"
+#include "support/TestConfig.h"
 #include "ui/chat/RoomTabs.h"
 #include "ui/widgets/Palette.h"
 
@@ -67,7 +68,7 @@ static const QColor focused(0xFF315D80);
 static const QColor badgeRed(Palette::unreadBadge);
 
 void TestRoomTabs::init() {
-    _shared = std::make_unique<SharedState>();
+    _shared = std::make_unique<SharedState>(unreachableConfig());
     signInLocally(_shared->user, QStringLiteral("main"));
     _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
     _tabs = std::make_unique<RoomTabs>(*_shared);

@@ -1,6 +1,7 @@
 #include "support/LiveChat.h"
 #include "support/LocalSignIn.h"
 #include "support/PaintCounter.h"
+#include "support/TestConfig.h"
 #include "ui/chat/UserList.h"
 #include "ui/chat/UserListPane.h"
 #include "ui/services/ImageCache.h"
@@ -160,7 +161,7 @@ void TestUserList::messagesRepaintNeitherListNorHeader() {
 
 void TestUserList::headerWaitsForTheGreeting() {
     // A pane made before the greeting, as the chat screen makes it while it connects.
-    SharedState shared;
+    SharedState shared{unreachableConfig()};
     UserListPane pane(shared, *_images);
     pane.resize(300, 500);
     pane.show();

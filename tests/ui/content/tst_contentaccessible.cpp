@@ -80,6 +80,32 @@ private Q_SLOTS:
         QCOMPARE(pane.shared.input.text(), "@amelia, ");
     }
 
+    // A screen reader holds on to an item by its key: the key leads back to the entry while the
+    // room on view holds it, and to nothing otherwise.
+    void keysLeadBackToTheirEntries_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("an entry of the room") << "" << true;
+        QTest::newRow("another room's") << "elsewhere#1" << false;
+        QTest::newRow("a number not given yet") << "lobby#999" << false;
+        QTest::newRow("no number") << "lobby" << false;
+        QTest::newRow("number zero") << "lobby#0" << false;
+    }
+    void keysLeadBackToTheirEntries() {
+        QFETCH(QString, key);
+        QFETCH(bool, found);
+        Pane pane;
+        pane.add(text("amelia", "hello there"));
+        pane.add(text("bob", "hi"));
+        const int amelia = pane.content->itemCount() - 2;
+        const QString ameliaKey = pane.content->itemKey(amelia);
+        QCOMPARE(pane.content->rowOfKey(key.isEmpty() ? ameliaKey : key), found ? amelia : -1);
+        // Another room on view lets go of every entry of this one.
+        pane.shared.pool.createRoom(QStringLiteral("Elsewhere"), QStringLiteral("elsewhere"));
+        pane.shared.pool.focusRoom(QStringLiteral("elsewhere"));
+        QCOMPARE(pane.content->rowOfKey(ameliaKey), -1);
+    }
+
     void floodIsAnnouncedOncePerGap() {
         Pane pane;
         QStringList told;

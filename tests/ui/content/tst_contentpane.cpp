@@ -3,6 +3,7 @@
 #include "support/ContentPaneFixture.h"
 #include "support/ImageServer.h"
 #include "support/PaintCounter.h"
+#include "support/TestConfig.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/EntryMediaIcon.h"
 #include "ui/content/EntryNotice.h"
@@ -42,7 +43,7 @@ TextMessage link(const QString &url) {
 // The pane in a window of its own, over a pool whose room in focus is "lobby".
 struct Pane {
     QTemporaryDir disk;
-    SharedState shared;
+    SharedState shared{unreachableConfig()};
     ImageCache images{disk.path()};
     RecordingLauncher launcher;
     QWidget window;

@@ -4,6 +4,7 @@
 #include "support/ImageServer.h"
 #include "support/LocalSignIn.h"
 #include "support/SessionBus.h"
+#include "support/TestConfig.h"
 #include "ui/desktop/AttentionController.h"
 #include "ui/services/ImageCache.h"
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
         _server = std::make_unique<FakeNotificationServer>();
         QVERIFY(_server->serve(_bus->connect(QStringLiteral("server%1").arg(_round))));
 
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(unreachableConfig());
         signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _shared->pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("main"));
         _shared->pool.createRoom(QStringLiteral("Private"), QStringLiteral("pv"));

@@ -4,6 +4,7 @@
 #include "platform/FileSettingsStore.h"
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
+#include "support/TestConfig.h"
 #include "ui/desktop/ChatLogRecorder.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ private slots:
         _home = std::make_unique<QTemporaryDir>();
         _logs = _home->filePath("logs");
         _settings = std::make_unique<FileSettingsStore>(_home->filePath("chatdesk.conf"));
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(unreachableConfig());
         signInLocally(_shared->user, QStringLiteral("main"));
         _writer = std::make_unique<ChatLogWriter>(_logs);
         _recorder = std::make_unique<ChatLogRecorder>(

@@ -1,6 +1,7 @@
 #include "ui/players/ClipPlayerHost.h"
 #include "ui/players/PlayerModuleLoader.h"
 
+#include <QCoreApplication>
 #include <QSoundEffect>
 #include <QTest>
 
@@ -10,7 +11,7 @@ class TestMessageSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void loads() {
-        chatdesk::PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         const auto createSound =
             chatdesk::PlayerModuleLoader::entryPoint<chatdesk::CreateMessageSound>(
                 chatdesk::PlayerModuleLoader::multimedia, chatdesk::createMessageSoundSymbol);

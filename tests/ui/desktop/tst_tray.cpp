@@ -2,6 +2,7 @@
 #include "platform/Tray.h"
 #include "session/SharedState.h"
 #include "support/LocalSignIn.h"
+#include "support/TestConfig.h"
 #include "ui/desktop/SystemTray.h"
 #include "ui/desktop/TrayController.h"
 #include "ui/widgets/Navigator.h"
@@ -42,7 +43,7 @@ private slots:
     void init() {
         _home = std::make_unique<QTemporaryDir>();
         _settings = std::make_unique<FileSettingsStore>(_home->filePath("chatdesk.conf"));
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(unreachableConfig());
         _window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(_window.get());
         _navigator = new Navigator(new QWidget);

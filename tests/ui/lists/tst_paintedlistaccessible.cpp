@@ -12,9 +12,7 @@ using namespace chatdesk;
 namespace {
 
 // Two rows, "first" and "second", the second current.
-class TwoRows : public QAbstractScrollArea, public PaintedItems {
-    Q_OBJECT
-    Q_INTERFACES(chatdesk::PaintedItems)
+class RowsBase : public QAbstractScrollArea, public PaintedItems {
 public:
     QAccessible::Role listRole() override { return QAccessible::List; }
     QAccessible::Role itemRole() override { return QAccessible::ListItem; }
@@ -31,17 +29,28 @@ public:
     QStringList rows{QStringLiteral("first"), QStringLiteral("second")};
 };
 
-// The rows of a class that is installed; TwoRows itself never is.
-class InstalledRows : public TwoRows {
+} // namespace
+
+// A list of another library's that paints its rows the same way: not ours to speak for.
+class ForeignRows : public RowsBase {
     Q_OBJECT
+    Q_INTERFACES(chatdesk::PaintedItems)
 };
 
-} // namespace
+namespace chatdesk {
+
+// One of ours.
+class TwoRows : public RowsBase {
+    Q_OBJECT
+    Q_INTERFACES(chatdesk::PaintedItems)
+};
+
+} // namespace chatdesk
 
 class TestPaintedListAccessible : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { PaintedListAccessible::install(InstalledRows::staticMetaObject); }
+    void initTestCase() { PaintedListAccessible::install(); }
 
     // The factory is asked about every object that a screen reader or a widget reaches: Qt
     // WebEngine's view asks about its own objects as it takes the focus. Asking crashed.
@@ -50,15 +59,15 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(object.get()), nullptr);
     }
 
-    // Only the classes installed are asked for their rows: others are left to Qt.
-    void uninstalledClassesAreLeftToQt() {
-        TwoRows rows;
+    // Only our own classes are asked for their rows: others are left to Qt.
+    void otherLibrariesClassesAreLeftToQt() {
+        ForeignRows rows;
         QVERIFY(
             !dynamic_cast<PaintedListAccessible *>(QAccessible::queryAccessibleInterface(&rows)));
     }
 
     void paintedRowsAreTheListsChildren() {
-        InstalledRows rows;
+        TwoRows rows;
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rows);
         QVERIFY(list);
         QCOMPARE(list->role(), QAccessible::List);

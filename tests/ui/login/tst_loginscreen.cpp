@@ -1,9 +1,9 @@
-#include "core/AppConfig.h"
 #include "net/LoginRequest.h"
 #include "platform/UrlLauncher.h"
 #include "support/CannedHttpServer.h"
 #include "support/RecordingLauncher.h"
 #include "support/StdoutCapture.h"
+#include "support/TestConfig.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -56,16 +56,11 @@ bool clickLink(QWidget *line) {
 class TestLoginScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        AppConfig(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort()),
-                  QStringLiteral("http://127.0.0.1:1"));
-    }
-
     void init() {
         _site.setResponse(
             CannedHttpServer::reply(200, "application/json", R"({"success":false,"error":"no"})"));
         _launcher = std::make_unique<RecordingLauncher>();
-        _login = std::make_unique<LoginScreen>(*_launcher);
+        _login = std::make_unique<LoginScreen>(_config, *_launcher);
         _login->resize(360, 690);
         _login->show();
         QVERIFY(QTest::qWaitForWindowExposed(_login.get()));
@@ -322,9 +317,9 @@ private slots:
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("printed");
-        QTest::newRow("logo") << "logo" << AppConfig::siteUrl() << false;
-        QTest::newRow("member") << "member" << AppConfig::registrationUrl() << true;
-        QTest::newRow("terms") << "terms" << AppConfig::termsUrl() << false;
+        QTest::newRow("logo") << "logo" << _config.siteUrl() << false;
+        QTest::newRow("member") << "member" << _config.registrationUrl() << true;
+        QTest::newRow("terms") << "terms" << _config.termsUrl() << false;
     }
     void linksOpenInTheBrowser() {
         QFETCH(QString, link);
@@ -446,7 +441,7 @@ private slots:
     // every text of the screen takes it, at the size the screen chose.
     void aFontGivenAfterTheScreenIsMadeReachesEveryText() {
         const QFont before = QApplication::font();
-        LoginScreen fresh(*_launcher);
+        LoginScreen fresh(_config, *_launcher);
         const QList<QWidget *> widgets = fresh.findChildren<QWidget *>();
         QList<int> pixelSizes;
         for (const QWidget *widget : widgets)
@@ -486,6 +481,8 @@ private:
     }
 
     CannedHttpServer _site;
+    const AppConfig _config =
+        siteConfig(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort())));
     std::unique_ptr<RecordingLauncher> _launcher;
     std::unique_ptr<LoginScreen> _login;
     QList<Notice> _notices;

@@ -5,6 +5,7 @@
 #include "support/CannedHttpServer.h"
 #include "support/RecordingLauncher.h"
 #include "support/ScriptedKeyring.h"
+#include "support/TestConfig.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/widgets/SnackbarHost.h"
 
@@ -34,10 +35,6 @@ const QString memberKey = QStringLiteral("member@http://chat.example");
 class TestRememberMe : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        AppConfig(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort()),
-                  QStringLiteral("http://127.0.0.1:1"));
-    }
     void init() {
         _home = std::make_unique<QTemporaryDir>();
         _keyring = ScriptedKeyring();
@@ -210,7 +207,7 @@ private:
         _memory.reset();
         _store = std::make_unique<FileSettingsStore>(settingsPath());
         _memory = std::make_unique<RememberedSignIn>(*_store, _keyring, site);
-        _login = std::make_unique<LoginScreen>(_launcher);
+        _login = std::make_unique<LoginScreen>(_config, _launcher);
         _login->resize(360, 690);
         _login->remember(*_memory);
         _login->show();
@@ -237,6 +234,8 @@ private:
     QPushButton *button(const char *name) { return _login->findChild<QPushButton *>(name); }
 
     CannedHttpServer _site;
+    const AppConfig _config =
+        siteConfig(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_site.serverPort())));
     RecordingLauncher _launcher;
     std::unique_ptr<QTemporaryDir> _home;
     ScriptedKeyring _keyring;

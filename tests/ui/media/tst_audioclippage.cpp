@@ -1,9 +1,9 @@
 #include "support/DevServer.h"
 #include "ui/media/AudioClipPage.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/players/multimedia/AudioClipPlayer.h"
 #include "ui/widgets/Navigator.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -40,7 +40,7 @@ class TestAudioClipPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void cleanup() { _window.reset(); }

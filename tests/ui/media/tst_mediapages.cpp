@@ -1,10 +1,10 @@
-#include "core/AppConfig.h"
 #include "platform/Restarter.h"
 #include "platform/WakeLock.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
@@ -12,7 +12,6 @@
 #include "ui/media/PicturePage.h"
 #include "ui/media/VideoClipPage.h"
 #include "ui/media/YouTubePage.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
@@ -59,10 +58,9 @@ class TestMediaPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), _server.url().toString());
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(configAt(_server.url()));
         _window = std::make_unique<QWidget>();
         _window->resize(1000, 700);
         _images = std::make_unique<ImageCache>(_disk.path());

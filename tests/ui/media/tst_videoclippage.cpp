@@ -1,10 +1,10 @@
 #include "support/DevServer.h"
 #include "ui/media/VideoClipPage.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/players/multimedia/ClipProbe.h"
 #include "ui/players/multimedia/VideoClipView.h"
 #include "ui/widgets/Navigator.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -49,7 +49,7 @@ class TestVideoClipPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void cleanup() { _window.reset(); }

@@ -3,10 +3,10 @@
 #include "ui/media/YouTubeErrorPanel.h"
 #include "ui/media/YouTubePage.h"
 #include "ui/media/YouTubeVideoId.h"
-#include "ui/players/PlayerModuleLoader.h"
 #include "ui/players/youtube/YouTubePlayerView.h"
 #include "ui/players/youtube/YouTubeWebPage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPushButton>
@@ -57,7 +57,7 @@ class TestYouTubePage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        PlayerModuleLoader::setFolder(QStringLiteral(CHATDESK_MODULE_FOLDER));
+        QCoreApplication::addLibraryPath(QStringLiteral(CHATDESK_MODULE_FOLDER));
         QVERIFY(_server.start());
     }
     void init() { _server.control({{"cmd", "clear-youtube-reports"}}); }

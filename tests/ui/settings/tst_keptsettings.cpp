@@ -34,7 +34,6 @@ const QString annKey = QStringLiteral("ann@http://127.0.0.1:8790");
 class TestKeptSettings : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { _setup = std::make_unique<AppConfig>(site, site); }
     void init() {
         _home = std::make_unique<QTemporaryDir>();
         _keyring = ScriptedKeyring();
@@ -43,7 +42,7 @@ private slots:
         _memory->keep({QStringLiteral("ann"), false}, QStringLiteral("annpass"), nullptr,
                       [](const Keyring::Answer &) {});
         QTRY_VERIFY(_keyring.items.contains(annKey));
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(AppConfig(site, site));
         signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
     }
     void cleanup() {
@@ -164,7 +163,6 @@ private:
         _page = SettingsPage::push(*_navigator, *_shared, _launcher, {memory, tray, logFolder()});
     }
 
-    std::unique_ptr<AppConfig> _setup;
     std::unique_ptr<QTemporaryDir> _home;
     ScriptedKeyring _keyring;
     std::unique_ptr<FileSettingsStore> _store;

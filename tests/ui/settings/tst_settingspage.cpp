@@ -53,7 +53,6 @@ const QString siteUrl = QStringLiteral("http://127.0.0.1:8790");
 class TestSettingsPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<AppConfig> _setup;
     std::unique_ptr<SharedState> _shared;
     std::unique_ptr<RecordingLauncher> _launcher;
     std::unique_ptr<Navigator> _navigator;
@@ -86,9 +85,8 @@ class TestSettingsPage : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { _setup = std::make_unique<AppConfig>(siteUrl, siteUrl); }
     void init() {
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(AppConfig(siteUrl, siteUrl));
         signInLocally(_shared->user, QStringLiteral("main"), QStringLiteral("ann"));
         _launcher = std::make_unique<RecordingLauncher>();
     }

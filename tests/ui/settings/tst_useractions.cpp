@@ -1,6 +1,7 @@
 #include "core/SignedInUser.h"
 #include "session/SharedState.h"
 #include "support/ActionRows.h"
+#include "support/TestConfig.h"
 #include "ui/services/ImageCache.h"
 #include "ui/settings/ProfileCard.h"
 #include "ui/settings/UserActionList.h"
@@ -93,7 +94,7 @@ class TestUserActionsDialog : public QObject {
 private Q_SLOTS:
     void init() {
         _images = std::make_unique<ImageCache>(_disk.path());
-        _shared = std::make_unique<SharedState>();
+        _shared = std::make_unique<SharedState>(unreachableConfig());
         signIn(_shared->user, false, false);
         _window = std::make_unique<QWidget>();
         _window->resize(360, 690);

@@ -1,8 +1,8 @@
-#include "core/AppConfig.h"
 #include "session/SessionContext.h"
 #include "session/SharedState.h"
 #include "support/ActionRows.h"
 #include "support/DevServer.h"
+#include "support/TestConfig.h"
 #include "ui/chat/UserList.h"
 #include "ui/services/ImageCache.h"
 #include "ui/settings/UserActionList.h"
@@ -25,7 +25,8 @@ namespace {
 // The chat screen's part in this: the session hands it the chosen user and it opens the actions.
 class ActionsContext : public SessionContext {
 public:
-    ActionsContext(QWidget *screen, ImageCache &images) : _screen(screen), _images(images) {}
+    ActionsContext(const AppConfig &config, QWidget *screen, ImageCache &images)
+        : state(config), _screen(screen), _images(images) {}
 
     SharedState state;
 
@@ -55,7 +56,7 @@ class TestUserActionsServer : public QObject {
     Q_OBJECT
 
     DevServer _server;
-    std::unique_ptr<AppConfig> _setup;
+    std::unique_ptr<AppConfig> _config;
     QTemporaryDir _disk;
     std::unique_ptr<ImageCache> _images;
     std::unique_ptr<Navigator> _navigator;
@@ -82,13 +83,13 @@ class TestUserActionsServer : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_server.start());
-        _setup = std::make_unique<AppConfig>(_server.url().toString(), _server.url().toString());
+        _config = std::make_unique<AppConfig>(configAt(_server.url()));
     }
     void init() {
         _images = std::make_unique<ImageCache>(_disk.path());
         auto *chat = new QWidget;
         _navigator = std::make_unique<Navigator>(chat);
-        _ctx = std::make_unique<ActionsContext>(chat, *_images);
+        _ctx = std::make_unique<ActionsContext>(*_config, chat, *_images);
         _list = new UserList(_ctx->state, *_images, chat);
         _list->resize(300, 600);
         _navigator->resize(360, 690);
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
     void choosingAUserInTheListOpensTheActions() {
         QVERIFY(signIn({{"isAdmin", true}, {"isstaff", true}}));
-        _member = std::make_unique<ChatSession>();
+        _member = std::make_unique<ChatSession>(*_config);
         InitOptions options;
         options.url = _server.url().toString();
         options.authToken = _server.issueToken("member");

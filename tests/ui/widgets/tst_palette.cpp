@@ -1,10 +1,10 @@
-#include "core/AppConfig.h"
 #include "session/SharedState.h"
 #include "support/DesktopPalettes.h"
 #include "support/DevServer.h"
 #include "support/LocalSignIn.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/services/ImageCache.h"
@@ -184,7 +184,6 @@ class TestPalette : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
         _desktopDefault = QApplication::palette();
     }
 
@@ -216,7 +215,7 @@ private Q_SLOTS:
     void loginTextsAreReadable() {
         QFETCH(QString, desktop);
         startWith(desktop);
-        LoginScreen login(_launcher);
+        LoginScreen login(siteConfig(_server.url()), _launcher);
         login.resize(360, 690);
         login.show();
         QVERIFY(QTest::qWaitForWindowExposed(&login));
@@ -230,7 +229,7 @@ private Q_SLOTS:
     void settingsTextsAreReadable() {
         QFETCH(QString, desktop);
         startWith(desktop);
-        SharedState shared;
+        SharedState shared(siteConfig(_server.url()));
         signInLocally(shared.user, QStringLiteral("main"), QStringLiteral("ann"));
         Navigator navigator(new QWidget);
         navigator.resize(360, 900);
@@ -295,7 +294,7 @@ private Q_SLOTS:
     void chatTextsAreReadable() {
         QFETCH(QString, desktop);
         startWith(desktop);
-        SharedState shared;
+        SharedState shared(siteConfig(_server.url()));
         ImageCache images(QDir::tempPath() + "/chatdesk-test-images");
         RecordingWakeLock wakeLock;
         RecordingRestarter restarter;

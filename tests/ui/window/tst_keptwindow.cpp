@@ -1,6 +1,7 @@
 #include "core/NotificationSwitches.h"
 #include "platform/FileSettingsStore.h"
 #include "support/StdoutCapture.h"
+#include "support/TestConfig.h"
 #include "ui/window/MainWindow.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ private slots:
             store.setValue(NotificationSwitches::soundKey, false);
         }
         {
-            MainWindow window;
+            MainWindow window(unreachableConfig());
             QCOMPARE(window.size(), QSize(1100, 760));
             QCOMPARE(window.shared().notifications.sound, !remembered);
             window.show();
@@ -43,7 +44,7 @@ private slots:
             window.close();
         }
         QCOMPARE(QFileInfo::exists(FileSettingsStore::standardPath()), remembered);
-        MainWindow again;
+        MainWindow again(unreachableConfig());
         QCOMPARE(again.size(), remembered ? QSize(700, 500) : QSize(1100, 760));
     }
 
@@ -57,7 +58,7 @@ private slots:
         file.write("[switches]\nsound=loud\ntext=7\n[window]\ngeometry=@ByteArray(garbage)\n");
         file.close();
         StdoutCapture errors(stderr);
-        MainWindow window;
+        MainWindow window(unreachableConfig());
         QCOMPARE(window.size(), QSize(1100, 760));
         QVERIFY(window.shared().notifications.sound);
         QVERIFY(window.shared().notifications.text);

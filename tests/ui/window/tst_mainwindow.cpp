@@ -1,3 +1,4 @@
+#include "support/TestConfig.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/window/MainWindow.h"
 
@@ -12,7 +13,7 @@ private Q_SLOTS:
     // What a closed screen freed goes back to the system a while after it closes; a screen that
     // opens has freed nothing yet.
     void freedMemoryGoesBackAfterAScreenCloses() {
-        MainWindow window;
+        MainWindow window(unreachableConfig());
         auto *release = window.findChild<QTimer *>(QStringLiteral("freedMemoryRelease"));
         QVERIFY(release);
         window.navigator().push(new QWidget);

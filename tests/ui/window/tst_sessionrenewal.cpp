@@ -1,6 +1,7 @@
 #include "core/AppConfig.h"
 #include "platform/FileSettingsStore.h"
 #include "support/DevServer.h"
+#include "support/TestConfig.h"
 #include "ui/login/LoginScreen.h"
 #include "ui/window/MainWindow.h"
 
@@ -18,7 +19,6 @@ private slots:
         // The window keeps its settings where the user's are.
         qputenv("XDG_CONFIG_HOME", _config.path().toUtf8());
         QVERIFY(_server.start());
-        AppConfig(_server.url().toString(), QStringLiteral("http://127.0.0.1:1"));
     }
     void cleanup() { QFile::remove(FileSettingsStore::standardPath()); }
 
@@ -37,7 +37,7 @@ private slots:
             // So that the test, not the start, signs in first, with a token that has expired.
             store.setValue("signIn/holdOnce", true);
         }
-        MainWindow window;
+        MainWindow window(configAt(_server.url()));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList notices;

@@ -360,6 +360,22 @@ function chatSuite(engine) {
         assert.deepEqual(got, Array.from({ length: 2500 }, (_, i) => `n${i}`));
       });
 
+      test('a flood from lists of senders and texts takes each in turn', async () => {
+        const a = track(await join(server.base, 'November'));
+        const got = [];
+        const all = new Promise((resolve) => a.socket.on('clientsMsgs', (m) => {
+          got.push(m);
+          if (got.length === 5) resolve();
+        }));
+        const from = [{ uid: 'u1', nickname: 'one' }, { uid: 'u2', nickname: 'two', font_color: 'red' }];
+        await control(server.base, { cmd: 'flood', to: 'November', count: 5, from, msg: ['plain {i}', '[hp]x{i}[/hp]', 'third {i}'] });
+        await all;
+        assert.deepEqual(got.map((m) => m.user.nickname), ['one', 'two', 'one', 'two', 'one']);
+        assert.deepEqual(got.map((m) => m.user.font_color), ['', 'red', '', 'red', '']);
+        assert.deepEqual(got.map((m) => m.msg), ['plain 0', '[hp]x1[/hp]', 'third 2', 'plain 3', '[hp]x4[/hp]']);
+        await assert.rejects(control(server.base, { cmd: 'flood', to: 'November', count: 1, from: [] }));
+      });
+
       test('a paced flood sends one message per interval, stamped with the clock', async () => {
         const a = track(await join(server.base, 'Kilo'));
         const got = [];

@@ -1,101 +1,17 @@
 #include "platform/ChatLogWriter.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QStandardPaths>
-#include <QTimer>
-#include <QUrl>
+#include "platform/ChatLogWorker.h"
 
-#include <memory>
+#include <QCryptographicHash>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace chatdesk {
 
 namespace {
-constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions ownerFolder = ownerOnly | QFile::ExeOwner;
 // A file name has 255 bytes; room ids are short, but the server decides.
 constexpr qsizetype longestName = 120;
-
-// Makes each folder of `path` below `base` that is missing, 0700, and `base` and the program's
-// folder above it 0700 too.
-bool makeFolders(const QString &base, const QString &path) {
-    QString made = base;
-    if (!QDir().mkpath(base))
-        return false;
-    QFile::setPermissions(base, ownerFolder);
-    QFile::setPermissions(QFileInfo(base).path(), ownerFolder);
-    for (const QString &part : QDir(base).relativeFilePath(path).split(QLatin1Char('/'))) {
-        made += QLatin1Char('/') + part;
-        if (!QDir(made).exists() &&
-            (!QDir().mkdir(made) || !QFile::setPermissions(made, ownerFolder)))
-            return false;
-    }
-    return QDir(path).exists();
-}
 } // namespace
-
-// Lives on the writer's thread: every call comes queued.
-class ChatLogWorker : public QObject {
-    Q_OBJECT
-public:
-    explicit ChatLogWorker(QString folder) : _folder(std::move(folder)) {}
-
-    void write(const QString &site, const QString &room, const QString &day, const QString &line) {
-        if (_failed)
-            return;
-        const QString folder = ChatLogWriter::roomFolder(_folder, site, room);
-        const QString path = folder + QLatin1Char('/') + day + QStringLiteral(".log");
-        std::unique_ptr<QFile> &file = _files[path];
-        if (!file) {
-            if (!makeFolders(_folder, folder))
-                return fail(QStringLiteral("the folder %1 cannot be made").arg(folder));
-            file = std::make_unique<QFile>(path);
-            if (!file->open(QIODevice::WriteOnly | QIODevice::Append, ownerOnly))
-                return fail(file->errorString());
-            QFile::setPermissions(path, ownerOnly);
-        }
-        if (file->write((line + QLatin1Char('\n')).toUtf8()) < 0)
-            return fail(file->errorString());
-        if (!_flushing) {
-            _flushing = true;
-            QTimer::singleShot(ChatLogWriter::flushIntervalMs, this, [this] { flush(); });
-        }
-    }
-
-    void flush() {
-        _flushing = false;
-        for (auto it = _files.begin(); it != _files.end() && !_failed; ++it) {
-            if (!it->second->flush())
-                fail(it->second->errorString());
-        }
-    }
-
-    // Files of days gone and rooms left stay open until the end; a run has few.
-    void close() {
-        flush();
-        _files.clear();
-    }
-
-Q_SIGNALS:
-    void failed(const QString &reason);
-
-private:
-    void fail(const QString &reason) {
-        if (_failed)
-            return;
-        _failed = true;
-        _files.clear();
-        Q_EMIT failed(reason);
-    }
-
-    QString _folder;
-    std::unordered_map<QString, std::unique_ptr<QFile>> _files;
-    bool _flushing = false;
-    bool _failed = false;
-};
 
 QString ChatLogWriter::standardFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -174,5 +90,3 @@ void ChatLogWriter::flush() {
 }
 
 } // namespace chatdesk
-
-#include "ChatLogWriter.moc"

@@ -55,9 +55,10 @@ void ChatLogWorker::write(const QString &site, const QString &room, const QStrin
 
 void ChatLogWorker::flush() {
     _flushing = false;
-    for (auto it = _files.begin(); it != _files.end() && !_failed; ++it) {
-        if (!it->second->flush())
-            fail(it->second->errorString());
+    // A failure closes every file: it is told once the loop is done with them.
+    for (const auto &[path, file] : _files) {
+        if (!file->flush())
+            return fail(file->errorString());
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include "support/SessionBus.h"
 
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDir>
 #include <QProcess>
 
@@ -40,12 +39,14 @@ SecretService::SecretService(const SessionBus &bus, const QString &dataHome) : _
 }
 
 bool SecretService::lock() {
-    QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
-                           QStringLiteral("/org/freedesktop/secrets"),
-                           QStringLiteral("org.freedesktop.Secret.Service"),
-                           _bus.connect(QStringLiteral("secretServiceLock")));
-    const QDBusMessage reply =
-        service.call(QStringLiteral("Lock"),
-                     QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(loginCollection)}));
+    // A plain call: an interface object would introspect the service and keep what it learnt
+    // for the connection's life.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+    call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(loginCollection)});
+    const QString name = QStringLiteral("secretServiceLock");
+    const QDBusMessage reply = _bus.connect(name).call(call);
+    QDBusConnection::disconnectFromBus(name);
     return reply.type() == QDBusMessage::ReplyMessage;
 }

@@ -3,8 +3,11 @@
 // against a full one (MessagePool::maxEntriesPerRoom), measured side by side in one run.
 // One message of a million characters on view must not cost much more than an ordinary view.
 // Finding a word in a full room (a keystroke in the find bar) must take less than a frame.
+// A key typed in the input must show its glyph as soon with the spell check on as with it off.
 #include "platform/DesktopUrlLauncher.h"
+#include "platform/SpellChecker.h"
 #include "session/SharedState.h"
+#include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
 #include "ui/content/FindBar.h"
 #include "ui/services/ImageCache.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -122,6 +126,50 @@ private:
     int _saved;
 };
 
+// An input bar in a chat of many users present, its field typed into key by key. The pool's
+// users are the nicknames the spell check leaves alone.
+struct Typing {
+    SharedState shared;
+    InputBar bar{shared};
+
+    explicit Typing(bool spellChecking) {
+        for (int i = 0; i < 300; ++i) {
+            shared.pool.addUser(
+                PresentUser(QJsonObject{{"nickname", QStringLiteral("user%1").arg(i)},
+                                        {"uid", QString::number(i)},
+                                        {"avatar", ""},
+                                        {"quote", ""},
+                                        {"is_vip", false}}));
+        }
+        shared.writing.setSpellChecking(spellChecking);
+        bar.resize(600, 60);
+        bar.show();
+    }
+    bool ready() {
+        if (!shared.writing.spellChecking())
+            return true;
+        QElapsedTimer waited;
+        waited.start();
+        while (!bar.spellChecker()->isReady() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return bar.spellChecker()->isReady();
+    }
+    // One key: its press, what the event loop does after it (the spell check's pass), and the
+    // field painted with the new glyph. A line ends with the field emptied, as a send does.
+    void key(int i) {
+        // A chat line with its slips, a nickname and a mention.
+        static constexpr char line[] = "hey user12, teh new biuld is out, @user7 can you chek it ";
+        const char c = line[i % (sizeof line - 1)];
+        if (i % (sizeof line - 1) == 0)
+            bar.field()->clear();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(c)));
+        QCoreApplication::sendEvent(bar.field(), &press);
+        QCoreApplication::processEvents();
+        QImage frame(bar.field()->size(), QImage::Format_ARGB32_Premultiplied);
+        bar.field()->render(&frame);
+    }
+};
+
 void report(const char *what, double small, double full) {
     const QByteArray fullSize = QLocale(QLocale::English).toString(fullRoom).toLatin1();
     std::printf("%s, room of %d entries:          %9.1f us\n", what, smallRoom, small);
@@ -208,6 +256,23 @@ int main(int argc, char **argv) {
             paintFound.push_back(batch(calls, [&](int) { full.paint(); }));
         }
     }
+    std::vector<double> typingOff, typingOn;
+    {
+        Typing off(false);
+        Typing on(true);
+        if (!on.ready()) {
+            std::fprintf(stderr, "no dictionary loaded: install hunspell-en-us\n");
+            return 1;
+        }
+        for (int r = 0; r < rounds; ++r) {
+            const std::vector<Typing *> order =
+                r % 2 ? std::vector<Typing *>{&off, &on} : std::vector<Typing *>{&on, &off};
+            for (Typing *typing : order) {
+                auto &samples = typing == &on ? typingOn : typingOff;
+                samples.push_back(batch(calls * 5, [typing](int i) { typing->key(i); }));
+            }
+        }
+    }
     report("add an entry and repaint", median(appendSmall), median(appendFull));
     report("paint a full view       ", median(paintSmall), median(paintFull));
     report("switch to the room      ", median(switchSmall), median(switchFull));
@@ -221,5 +286,8 @@ int main(int argc, char **argv) {
     std::printf("paint a full view with its matches marked:  %9.1f us\n", median(paintFound));
     std::printf("ratio find/frame of 16.7 ms: %.3f (goal: below 1); find/paint: %.2f\n",
                 median(findFull) / frameUs, median(findFull) / median(paintFound));
+    std::printf("a key to its glyph, spell check off:        %9.1f us\n", median(typingOff));
+    std::printf("a key to its glyph, spell check on:         %9.1f us\n", median(typingOn));
+    std::printf("ratio on/off: %.2f (goal: at most 1.2)\n", median(typingOn) / median(typingOff));
     return 0;
 }

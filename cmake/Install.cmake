@@ -71,10 +71,11 @@ if(CPACK_GENERATOR STREQUAL "DEB")
 endif()
 ]])
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackDepends.cmake)
-# The fonts: emoji in colour, and glyphs for the scripts chat users write in.
+# The fonts: emoji in colour, and glyphs for the scripts chat users write in; a dictionary for
+# the spell check (any other hunspell-* package adds its language).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, gstreamer1.0-plugins-good, \
 gstreamer1.0-plugins-bad, gstreamer1.0-libav, fonts-noto-color-emoji, fonts-noto-core, \
-fonts-noto-cjk")
+fonts-noto-cjk, hunspell-en-us")
 set(CPACK_PACKAGE_NAME chatdesk)
 set(CPACK_PACKAGE_VENDOR "chatdesk developers")
 set(CPACK_PACKAGE_CONTACT ${CHATDESK_PACKAGE_MAINTAINER})

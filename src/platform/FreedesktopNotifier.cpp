@@ -42,6 +42,14 @@ QString FreedesktopNotifier::escapeBody(const QString &text) {
     return text.toHtmlEscaped();
 }
 
+void FreedesktopNotifier::checkService() {
+    if (!_bus->isConnected()) {
+        reportUnavailable(QStringLiteral("no session bus"));
+        return;
+    }
+    askCapabilities();
+}
+
 void FreedesktopNotifier::show(const QString &tag, const Notice &notice, Shown how) {
     if (!_bus->isConnected()) {
         reportUnavailable(QStringLiteral("no session bus"));
@@ -80,8 +88,10 @@ void FreedesktopNotifier::askCapabilities() {
                 const QDBusPendingReply<QStringList> reply = *answered;
                 // Without an answer the next notice asks again; meanwhile the body goes
                 // escaped, since a server that reads markup would take the text for it.
-                if (!reply.isError())
-                    _bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+                if (reply.isError())
+                    reportUnavailable(reply.error().message());
+                else
+                    capabilitiesHeard(reply.value().contains(QStringLiteral("body-markup")));
                 for (const Early &early : std::exchange(_early, {}))
                     showNow(early.tag, early.notice, early.how);
             });
@@ -130,6 +140,7 @@ void FreedesktopNotifier::send(const QString &tag, const Notice &notice,
                 if (reply.isError()) {
                     reportUnavailable(reply.error().message());
                 } else {
+                    heard(Service::Answers);
                     _tagOfId.insert(reply.value(), tag);
                     if (replaceable)
                         state.shownId = reply.value();
@@ -156,7 +167,13 @@ void FreedesktopNotifier::onClosed(uint id, uint) {
         state->shownId = 0;
 }
 
+void FreedesktopNotifier::capabilitiesHeard(bool bodyMarkup) {
+    _bodyMarkup = bodyMarkup;
+    heard(Service::Answers);
+}
+
 void FreedesktopNotifier::reportUnavailable(const QString &reason) {
+    heard(Service::Missing);
     if (_reported)
         return;
     _reported = true;

@@ -11,7 +11,8 @@
 namespace chatdesk {
 
 // Notices through the desktop's notification server (org.freedesktop.Notifications on the
-// session bus). Without a bus or a server the notices are dropped, once reported as a debug line.
+// session bus). Without a bus or a server the notices are dropped, once reported as a debug line,
+// and the service is heard to be missing.
 class FreedesktopNotifier : public Notifier {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
                         QObject *parent = nullptr);
 
     void show(const QString &tag, const Notice &notice, Shown how) override;
+    void checkService() override;
 
     // The body as a server that reads markup in it shows it as typed.
     static QString escapeBody(const QString &text);
@@ -51,6 +53,7 @@ private:
     void askCapabilities();
     void showNow(const QString &tag, const Notice &notice, Shown how);
     void send(const QString &tag, const Notice &notice, std::optional<uint> replaces);
+    void capabilitiesHeard(bool bodyMarkup);
     void reportUnavailable(const QString &reason);
 
     QString _appName;

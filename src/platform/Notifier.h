@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+
 namespace chatdesk {
 
 // Shows short notices on the desktop outside the window, and tells when the user clicks one.
@@ -30,11 +32,32 @@ public:
         bool silent = false;
     };
 
+    // Whether the desktop has a service that shows notices, as last heard.
+    enum class Service {
+        Unknown,
+        Answers,
+        Missing,
+    };
+
     // Without a desktop to show it, nothing happens.
     virtual void show(const QString &tag, const Notice &notice, Shown how) = 0;
+    // Asks the desktop whether it shows notices; the answer comes with serviceChanged. A notice
+    // shown tells as much.
+    virtual void checkService() = 0;
+    Service heardService() const { return _service; }
 
 Q_SIGNALS:
     void clicked(const QString &tag);
+    void serviceChanged();
+
+protected:
+    void heard(Service service) {
+        if (std::exchange(_service, service) != service)
+            emit serviceChanged();
+    }
+
+private:
+    Service _service = Service::Unknown;
 };
 
 } // namespace chatdesk

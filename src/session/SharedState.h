@@ -4,9 +4,11 @@
 #include "core/ChatStatus.h"
 #include "core/MessagePool.h"
 #include "core/NotificationSwitches.h"
+#include "core/SentHistory.h"
 #include "core/SignedInUser.h"
 #include "core/TextEditingController.h"
 #include "core/TypingState.h"
+#include "core/WritingPreferences.h"
 #include "session/ChatSession.h"
 
 namespace chatdesk {
@@ -23,6 +25,10 @@ struct SharedState {
     NotificationSwitches notifications;
     ChatSession session{config};
     TextEditingController input;
+    // What the input bar sent, for Up and Down.
+    SentHistory sent;
+    // Spell checking, the personal words, the text size.
+    WritingPreferences writing;
 };
 
 } // namespace chatdesk

@@ -50,9 +50,9 @@ def control(**command):
         return json.loads(answer.read())
 
 
-def start_server():
+def start_server(mode="demo"):
     server = subprocess.Popen(
-        ["node", DEVSERVER, "--port", str(PORT), "--mode", "demo", "--test"],
+        ["node", DEVSERVER, "--port", str(PORT), "--mode", mode, "--test"],
         stdout=subprocess.PIPE,
         text=True,
     )

@@ -1,6 +1,7 @@
 #include "support/DevServer.h"
 #include "support/SessionBus.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -29,6 +30,15 @@ class TestMissingPieces : public QObject {
         return QString::fromLatin1(search.readAllStandardOutput()).split('\n').first();
     }
 
+    // Where the window lies and how big it is, as the X server has it.
+    static QString geometry(const QString &window) {
+        QProcess tool;
+        tool.start("xdotool", {"getwindowgeometry", "--shell", window});
+        if (!tool.waitForFinished(20000) || tool.exitCode() != 0)
+            return {};
+        return QString::fromLatin1(tool.readAllStandardOutput());
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "runs under xvfb-run");
@@ -41,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("no notification server") << "notification server";
         QTest::newRow("XDG_RUNTIME_DIR unset") << "runtime dir";
         QTest::newRow("a home folder nothing can be written in") << "home";
+        // Chinese, Devanagari and Thai, which DejaVu Sans does not draw, nor anything else there.
+        QTest::newRow("no font for the scripts of the messages") << "fonts";
     }
     void signsInChatsAndNotifiesWithoutIt() {
         QFETCH(QString, missing);
@@ -73,6 +85,26 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             env.insert(QStringLiteral("HOME"), file.fileName() + QStringLiteral("/home"));
         }
+        QString text = QStringLiteral("visitor, message {i}");
+        if (missing == "fonts") {
+            // A fontconfig of one font: DejaVu Sans alone in a folder of its own.
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("fonts")));
+            QVERIFY(QFile::link(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                                home.filePath(QStringLiteral("fonts/DejaVuSans.ttf"))));
+            QFile config(home.filePath(QStringLiteral("fonts.conf")));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(
+                QStringLiteral("<?xml version=\"1.0\"?>\n"
+                               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                               "<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
+                               "</fontconfig>\n")
+                    .arg(home.filePath(QStringLiteral("fonts")),
+                         home.filePath(QStringLiteral("fontcache")))
+                    .toUtf8());
+            config.close();
+            env.insert(QStringLiteral("FONTCONFIG_FILE"), config.fileName());
+            text = QStringLiteral("visitor, 汉字 नमस्ते สวัสดี {i}");
+        }
         QProcess client;
         client.setProcessEnvironment(env);
         client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -88,6 +120,8 @@ private Q_SLOTS:
         QVERIFY2(_server.waitConnected("visitor"), "the client signed in and connected");
 
         // Away from the window, a message by name and a flood call for notifications.
+        const QString laidOut = geometry(shown);
+        QVERIFY(!laidOut.isEmpty());
         QVERIFY(xdotool({"windowunmap", "--sync", shown}));
         QVERIFY(_server
                     .control({{"cmd", "flood"},
@@ -95,7 +129,7 @@ private Q_SLOTS:
                               {"count", 20},
                               {"chanid", "main"},
                               {"intervalMs", 20},
-                              {"msg", "visitor, message {i}"}})
+                              {"msg", text}})
                     .value("ok")
                     .toBool());
         QVERIFY(xdotool({"windowmap", "--sync", shown}));
@@ -105,6 +139,8 @@ private Q_SLOTS:
         const QJsonArray sent = _server.waitReceived("visitor", "message");
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().toObject().value("msg"), "still here");
+        // The messages took no room the window did not have.
+        QCOMPARE(geometry(shown), laidOut);
         QCOMPARE(client.state(), QProcess::Running);
         client.kill();
         client.waitForFinished();

@@ -221,6 +221,37 @@ private Q_SLOTS:
             QCOMPARE(settled.count(), 0);
     }
 
+    // Asked, or told by a notice, the notifier knows whether the desktop answers, and hears
+    // again when a server comes or goes.
+    void whetherAServiceAnswersIsHeard() {
+        const std::unique_ptr<FreedesktopNotifier> notifier = makeNotifier();
+        QSignalSpy changed(notifier.get(), &Notifier::serviceChanged);
+        QCOMPARE(notifier->heardService(), Notifier::Service::Unknown);
+        notifier->checkService();
+        QTRY_COMPARE(notifier->heardService(), Notifier::Service::Answers);
+        QCOMPARE(changed.count(), 1);
+
+        _server.reset();
+        notifier->checkService();
+        QTRY_COMPARE(notifier->heardService(), Notifier::Service::Missing);
+        _server = std::make_unique<FakeNotificationServer>();
+        QVERIFY(_server->serve(_bus->connect(connectionName("server"))));
+        QSignalSpy settled(notifier.get(), &FreedesktopNotifier::settled);
+        notifier->show("main", {.summary = "ann", .body = "one"}, Notifier::Shown::AsNew);
+        QVERIFY(settled.wait());
+        QCOMPARE(notifier->heardService(), Notifier::Service::Answers);
+        QCOMPARE(changed.count(), 3);
+    }
+
+    void withoutABusTheServiceIsMissing() {
+        FreedesktopNotifier notifier(
+            QStringLiteral("chatdesk"), desktopEntry,
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
+                                          connectionName("client")));
+        notifier.checkService();
+        QCOMPARE(notifier.heardService(), Notifier::Service::Missing);
+    }
+
 private:
     static inline const QString desktopEntry = QStringLiteral("io.github.chatdesk.Chatdesk");
 

@@ -19,6 +19,7 @@
 #include "ui/widgets/ProgressRing.h"
 #include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
+#include "ui/widgets/SpokenNotice.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -128,6 +129,11 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     connect(_content, &ContentPane::mediaRequested, this, [this](const ChatEntry &entry) {
         MediaPages::open(*Navigator::of(this), entry, _services, _shared.config);
     });
+    // As often as the pane tells of a new message.
+    _spoken = new SpokenNotice(_connected);
+    connect(_content, &ContentPane::entryAnnounced, _spoken, [this](int index) {
+        _spoken->say(_content->itemName(_content->itemCount() - 1 - index));
+    });
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
     bottom->setFixedHeight(80);
@@ -157,7 +163,7 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
                                   QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
     connect(settings, &QToolButton::clicked, this, [this] {
-        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher,
+        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher, _services.notifier,
                            {_services.memory, _services.trayAvailable, _services.logFolder});
     });
     auto *disconnect =
@@ -189,8 +195,20 @@ void ChatScreen::addShortcuts() {
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    const auto next = [this] { _roomTabs->focusAlong(1); };
-    const auto previous = [this] { _roomTabs->focusAlong(-1); };
+    // The room a key goes to is said: the focus stays where it is, on no tab.
+    const auto sayRoom = [this] {
+        const int row = _roomTabs->rowOfKey(_shared.user.roomInFocus());
+        if (row >= 0)
+            _spoken->say(_roomTabs->itemName(row));
+    };
+    const auto next = [this, sayRoom] {
+        _roomTabs->focusAlong(1);
+        sayRoom();
+    };
+    const auto previous = [this, sayRoom] {
+        _roomTabs->focusAlong(-1);
+        sayRoom();
+    };
     add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, next);
     // A shifted Tab arrives as Backtab from most keyboards.
     add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
@@ -198,8 +216,10 @@ void ChatScreen::addShortcuts() {
          QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
         previous);
     for (int digit = 1; digit <= 9; ++digit) {
-        add({QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + digit))},
-            [this, digit] { _roomTabs->focusTab(digit - 1); });
+        add({QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + digit))}, [this, digit, sayRoom] {
+            _roomTabs->focusTab(digit - 1);
+            sayRoom();
+        });
     }
     add({QKeySequence(Qt::CTRL | Qt::Key_L)}, [this] {
         if (_layouts->currentWidget() == _connected)

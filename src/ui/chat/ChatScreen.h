@@ -21,6 +21,7 @@ namespace chatdesk {
 
 class ContentPane;
 class RoomTabs;
+class SpokenNotice;
 class UserActionsDialog;
 struct SharedState;
 
@@ -77,6 +78,8 @@ private:
     QWidget *_connected;
     ContentPane *_content;
     QLineEdit *_input;
+    // What a screen reader is told wherever the focus is: a new message, a room changed by a key.
+    SpokenNotice *_spoken;
     QWidget *_actions;
     QToolButton *_lock;
     QToolButton *_stayConnected;

@@ -90,8 +90,7 @@ void UserList::focusInEvent(QFocusEvent *event) {
     QListView::focusInEvent(event);
     if (!currentIndex().isValid() && model()->rowCount() > 0)
         setCurrentIndex(model()->index(0, 0));
-    else
-        PaintedListAccessible::currentChanged(this);
+    PaintedListAccessible::focusArrived(this);
 }
 
 QStringList UserList::itemActions(int row) {

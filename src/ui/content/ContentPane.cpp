@@ -178,10 +178,14 @@ bool ContentPane::moveForNewEntries() {
     return true;
 }
 
-// The height cache keeps what was measured for the entries the room still holds.
+// The height cache keeps what was measured for the entries the room still holds. Whether the bar
+// comes or goes is measured, not guessed: the bar changes the width, and with it the heights.
 void ContentPane::sync() {
     const NumberedRoom now = room();
     _heights.follow(now.id(), now.entries(), now.newestNumber(), viewport()->width());
+    const int height = viewport()->height();
+    if ((_heights.total() > height) != verticalScrollBar()->isVisibleTo(this))
+        _heights.measureOverflow(now.entries(), height);
     updateScrollBar();
 }
 

@@ -55,4 +55,10 @@ void EntryHeights::measureAll(const RoomEntries &room) {
         at(room, index);
 }
 
+void EntryHeights::measureOverflow(const RoomEntries &room, int height) {
+    qint64 filled = 0;
+    for (size_t index = 0; index < room.size() && filled <= height; ++index)
+        filled += at(room, index);
+}
+
 } // namespace chatdesk

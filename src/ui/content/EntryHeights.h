@@ -29,6 +29,10 @@ public:
     int at(const RoomEntries &room, size_t index);
     // Measures every entry, for a view that must know exactly where the oldest one lies.
     void measureAll(const RoomEntries &room);
+    // Measures from the newest entry on until the measured ones fill more than `height`, or all
+    // of them are: whether the room overflows a view that high is then known, not guessed. A
+    // guess either way makes a scroll bar that comes with one width and goes with the other.
+    void measureOverflow(const RoomEntries &room, int height);
 
     // All entries, measured or guessed.
     qint64 total() const { return _measuredTotal + qint64(_size - _measuredCount) * guessedHeight; }

@@ -147,12 +147,11 @@ void PaintedList::focusInEvent(QFocusEvent *event) {
     const bool byKeyboard = event->reason() == Qt::TabFocusReason ||
                             event->reason() == Qt::BacktabFocusReason ||
                             event->reason() == Qt::ShortcutFocusReason;
-    if (const int row = arrivalRow(); row >= 0 && itemCount() > 0) {
+    if (const int row = arrivalRow(); row >= 0 && itemCount() > 0)
         setCurrentRow(row, byKeyboard);
-    } else {
+    else
         viewport()->update();
-        PaintedListAccessible::currentChanged(this);
-    }
+    PaintedListAccessible::focusArrived(this);
 }
 
 void PaintedList::focusOutEvent(QFocusEvent *event) {

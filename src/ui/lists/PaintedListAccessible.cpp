@@ -186,6 +186,11 @@ void PaintedListAccessible::prune() {
     }
 }
 
+void PaintedListAccessible::focusArrived(QAbstractScrollArea *area) {
+    QMetaObject::invokeMethod(
+        area, [area] { currentChanged(area); }, Qt::QueuedConnection);
+}
+
 void PaintedListAccessible::currentChanged(QAbstractScrollArea *area) {
     PaintedListAccessible *list = listOf(area);
     const int row = list ? list->_items.currentRow() : -1;

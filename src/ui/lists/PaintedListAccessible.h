@@ -21,6 +21,10 @@ public:
     static void install();
     // The keyboard moved to another row: focus (when the list has it) and selection follow.
     static void currentChanged(QAbstractScrollArea *area);
+    // The list took the focus: its row is told on the next pass of the event loop. Qt tells of
+    // the list itself only after the list's focusInEvent, and a screen reader speaks the last
+    // focus it hears of: told first, the row would be passed over for the list.
+    static void focusArrived(QAbstractScrollArea *area);
     // A row came: a screen reader hears of it once.
     static void rowAdded(QAbstractScrollArea *area, int row);
     // Rows came, went or changed: interfaces of rows that are gone are let go.

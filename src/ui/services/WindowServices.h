@@ -7,6 +7,7 @@
 namespace chatdesk {
 
 class ImageCache;
+class Notifier;
 class RememberedSignIn;
 class Restarter;
 class SnackbarHost;
@@ -20,6 +21,8 @@ struct ChatServices {
     SnackbarHost &snackbars;
     WakeLock &wakeLock;
     Restarter &restarter;
+    // What the settings page asks whether the desktop shows notifications.
+    Notifier *notifier = nullptr;
     // Signs the remembered user in again and gives the new token (null when refused); false when
     // no one is remembered. Unset, an expired session shows its notice at once.
     std::function<bool(std::function<void(const QString &token)>)> signInAgain = {};

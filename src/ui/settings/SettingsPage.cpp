@@ -9,8 +9,10 @@
 #include "platform/Tray.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
+#include "ui/settings/NotificationServiceLine.h"
 #include "ui/settings/SettingsIcons.h"
 #include "ui/settings/TextColorChoice.h"
+#include "ui/settings/WritingSettings.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
@@ -87,8 +89,8 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 
 } // namespace
 
-SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent,
-                           SettingsKeeping keeping)
+SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier *notifier,
+                           QWidget *parent, SettingsKeeping keeping)
     : QWidget(parent), _config(shared.config), _user(shared.user), _switches(shared.notifications),
       _launcher(launcher), _memory(keeping.memory), _logFolder(keeping.logFolder) {
     setAutoFillBackground(true);
@@ -109,11 +111,17 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
     _notices = addSwitchRow(column, QStringLiteral("noticesRow"));
     column->addWidget(divider(dividerHeight, Palette::divider));
     _desktopNotices = addSwitchRow(column, QStringLiteral("desktopNoticesRow"));
+    _serviceLine = new NotificationServiceLine(notifier, _desktopNotices.toggle);
+    column->addWidget(_serviceLine);
     column->addWidget(divider(dividerHeight, Palette::divider));
     if (_user.isRegistered()) {
         column->addWidget(profilePictureRow());
         column->addWidget(divider(dividerHeight, Palette::divider));
     }
+    auto *writing = new WritingSettings(shared.writing);
+    writing->setObjectName(QStringLiteral("writingRows"));
+    column->addWidget(writing);
+    column->addWidget(divider(dividerHeight, Palette::divider));
     if (_memory) {
         if (keeping.tray)
             addStoredSwitch(column, QStringLiteral("keepInTrayRow"),
@@ -174,8 +182,8 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *
 }
 
 SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
-                                 SettingsKeeping keeping) {
-    auto *page = new SettingsPage(shared, launcher, nullptr, keeping);
+                                 Notifier *notifier, SettingsKeeping keeping) {
+    auto *page = new SettingsPage(shared, launcher, notifier, nullptr, keeping);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
     bar.color = QColor::fromRgba(Palette::header);
@@ -315,6 +323,7 @@ void SettingsPage::rebuild() {
          desktopNotices ? QStringLiteral("Disable desktop notifications")
                         : QStringLiteral("Enable desktop notifications"),
          SettingsIcons::speechBubble(colorFor(desktopNotices)));
+    _serviceLine->setSwitchedOn(desktopNotices);
     for (StoredSwitch &stored : _storedSwitches) {
         const bool on = _memory->settings().flag(stored.key, false);
         show(stored.row, on, stored.title, SettingsIcons::list(colorFor(on)));

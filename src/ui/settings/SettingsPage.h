@@ -15,6 +15,8 @@ namespace chatdesk {
 
 class AppConfig;
 class Navigator;
+class NotificationServiceLine;
+class Notifier;
 class RememberedSignIn;
 class SignedInUser;
 class ToggleSwitch;
@@ -44,12 +46,13 @@ public:
     static constexpr QRgb linkIconColor = Palette::linkIcon;
     static constexpr QRgb footerColor = Palette::footerText;
 
-    SettingsPage(SharedState &shared, UrlLauncher &launcher, QWidget *parent = nullptr,
-                 SettingsKeeping keeping = {});
+    // `notifier` says whether the desktop shows notifications at all; none: not known.
+    SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier *notifier = nullptr,
+                 QWidget *parent = nullptr, SettingsKeeping keeping = {});
 
     // Shows a new page above the current screen, under its centred "Settings" title bar.
     static SettingsPage *push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
-                              SettingsKeeping keeping = {});
+                              Notifier *notifier = nullptr, SettingsKeeping keeping = {});
 
     // The site's page where the member `nickname` changes their picture; none for a nickname
     // that would name another page of the site.
@@ -85,6 +88,7 @@ private:
     SwitchRow _audio;
     SwitchRow _notices;
     SwitchRow _desktopNotices;
+    NotificationServiceLine *_serviceLine;
     struct StoredSwitch {
         SwitchRow row;
         QString key;

@@ -109,6 +109,8 @@ public:
     // What a search of the messages found, on any row background; the match the search is on
     // stands out from the others.
     static constexpr QRgb findMatch = 0xFFFFE082;
+    // The wavy line under a misspelt word in the input.
+    static constexpr QRgb spellingMark = 0xFFD32F2F;
     static constexpr QRgb currentFindMatch = 0xFFFF9632;
 
     // The room tabs and the user list.

@@ -179,7 +179,7 @@ void MainWindow::playMessageSound() {
 }
 
 void MainWindow::pushChatScreen(const QString &token) {
-    ChatServices services{_images, _launcher, *_snackbars, _wakeLock, _restarter};
+    ChatServices services{_images, _launcher, *_snackbars, _wakeLock, _restarter, &_notifier};
     services.signInAgain = [this](std::function<void(const QString &)> done) {
         return _login->renewSignIn(std::move(done));
     };

@@ -4,9 +4,11 @@
 #include "support/LocalSignIn.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/SaidNotices.h"
 #include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
+#include "ui/content/ContentPane.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/QuestionDialog.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 using namespace chatdesk;
@@ -110,13 +113,33 @@ private Q_SLOTS:
             if (tab.id() != from)
                 _shared->pool.raiseUnread(tab.id());
         }
+        SaidNotices heard(_window->findChild<SpokenNotice *>());
         press(Qt::Key(key), modifiers);
         QCOMPARE(focusedRoom(), to);
+        // A screen reader says the room the key went to, the focus staying in the input.
+        const auto tab = std::find_if(_shared->pool.tabs().cbegin(), _shared->pool.tabs().cend(),
+                                      [&](const RoomTab &each) { return each.id() == to; });
+        QCOMPARE(heard.said, QStringList{tab->roomName()});
         for (const RoomTab &tab : _shared->pool.tabs()) {
             // As a tap: the room come into focus has nothing unread any more.
             const int unread = tab.id() == from || tab.id() == to ? 0 : 1;
             QCOMPARE(tab.unreadCount(), unread);
         }
+        QVERIFY(input()->hasFocus());
+    }
+
+    // Wherever the focus is, a new message of the room on view is said, as often as the message
+    // pane tells of one.
+    void newMessageIsSaid() {
+        SaidNotices heard(_window->findChild<SpokenNotice *>());
+        const auto message = [](const char *text) {
+            return TextMessage(QString(), QStringLiteral("amelia"), QString::fromLatin1(text),
+                               QStringLiteral("09:00"), QString());
+        };
+        _shared->pool.addEntry(QStringLiteral("r2"), message("elsewhere"));
+        _shared->pool.addEntry(QStringLiteral("main"), message("hello there"));
+        QTRY_VERIFY_WITH_TIMEOUT(!heard.said.isEmpty(), 3 * ContentPane::announcementGapMs);
+        QCOMPARE(heard.said, QStringList{"amelia, 09:00: hello there"});
         QVERIFY(input()->hasFocus());
     }
 

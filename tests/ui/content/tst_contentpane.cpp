@@ -5,6 +5,7 @@
 #include "support/PaintCounter.h"
 #include "support/TestConfig.h"
 #include "ui/content/ContentPane.h"
+#include "ui/content/EntryHeights.h"
 #include "ui/content/EntryMediaIcon.h"
 #include "ui/content/EntryNotice.h"
 #include "ui/content/EntryRow.h"
@@ -85,6 +86,20 @@ struct Pane {
     }
 };
 
+// Counts how often a widget shows or hides.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int turns = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            ++turns;
+        return false;
+    }
+};
+
 // Collects what the program writes to standard output while it lives.
 class StdoutCapture {
 public:
@@ -123,6 +138,7 @@ private Q_SLOTS:
     void scrolledUpReaderKeepsDistanceFromBottom();
     void wheelAndScrollBarMoveTheView();
     void scrollBarComesAndGoesWithTheEntries();
+    void scrollBarSettlesWhenGuessesMislead();
     void fullRoomKeepsEachHeightWithItsEntry();
     void otherRoomChangesNothingOnView();
     void switchingRoomsKeepsDistanceWithinNewRoom();
@@ -215,6 +231,29 @@ void TestContentPane::scrollBarComesAndGoesWithTheEntries() {
     pane.shared.pool.clear();
     pane.shared.pool.createRoom(QStringLiteral("Lobby"), QStringLiteral("lobby"));
     QTRY_VERIFY(!bar->isVisible());
+}
+
+// Entries of several lines each, a view's worth as measured but not as guessed: the bar comes once
+// and stays. Guessing at the narrower width had it go again, and come back at the wider one, for
+// ever, with a flood of showing events to a screen reader.
+void TestContentPane::scrollBarSettlesWhenGuessesMislead() {
+    Pane pane;
+    QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+    QScrollBar *bar = pane.content->verticalScrollBar();
+    ShowCounter turns(bar);
+    const int height = pane.view()->height();
+    const QString words = QStringLiteral("a long line that wraps round the view ").repeated(6);
+    const auto guessed = [&] {
+        return qint64(pane.shared.pool.entries(QStringLiteral("lobby")).size()) *
+               EntryHeights::guessedHeight;
+    };
+    while (guessed() + EntryHeights::guessedHeight <= height)
+        pane.add(text(QStringLiteral("ann"), words));
+    QTRY_VERIFY(bar->isVisible());
+    for (int pass = 0; pass < 20; ++pass)
+        runPassesToTheScreen();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(turns.turns, 1);
 }
 
 // A full room lets its oldest entry go with every new one; the rows on view keep their heights,

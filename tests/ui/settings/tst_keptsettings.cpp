@@ -160,7 +160,8 @@ private:
         _navigator->resize(360, 690);
         _navigator->show();
         QVERIFY(QTest::qWaitForWindowExposed(_navigator.get()));
-        _page = SettingsPage::push(*_navigator, *_shared, _launcher, {memory, tray, logFolder()});
+        _page = SettingsPage::push(*_navigator, *_shared, _launcher, nullptr,
+                                   {memory, tray, logFolder()});
     }
 
     std::unique_ptr<QTemporaryDir> _home;

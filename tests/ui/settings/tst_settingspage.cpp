@@ -1,4 +1,5 @@
 #include "core/AppConfig.h"
+#include "platform/Notifier.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
@@ -48,6 +49,15 @@ void signInAsGuest(SignedInUser &user) {
 
 const QString siteUrl = QStringLiteral("http://127.0.0.1:8790");
 
+// A desktop whose answer the test gives.
+class DesktopNotifier : public Notifier {
+public:
+    void show(const QString &, const Notice &, Shown) override {}
+    void checkService() override { ++asked; }
+    void answer(Service service) { heard(service); }
+    int asked = 0;
+};
+
 } // namespace
 
 class TestSettingsPage : public QObject {
@@ -73,12 +83,12 @@ class TestSettingsPage : public QObject {
     QColor iconOf(const char *rowName) const {
         return iconColor(row(rowName)->findChild<QLabel *>("icon"));
     }
-    // The names of the list's parts, top to bottom.
+    // The names of the list's parts that show, top to bottom.
     QStringList listParts() const {
         QStringList parts;
         QLayout *column = _page->findChild<QScrollArea *>()->widget()->layout();
         for (int i = 0; i < column->count(); ++i) {
-            if (QWidget *part = column->itemAt(i)->widget())
+            if (QWidget *part = column->itemAt(i)->widget(); part && !part->isHidden())
                 parts << part->objectName();
         }
         return parts;
@@ -196,17 +206,47 @@ private Q_SLOTS:
         QCOMPARE(row(name)->findChild<ToggleSwitch *>()->isChecked(), !startsOn);
     }
 
+    // With desktop notifications on and no service to show them, a line under the switch says
+    // why none comes, only while that is so; turning the switch on asks the desktop again.
+    void aMissingNotificationServiceIsExplained() {
+        DesktopNotifier desktop;
+        _navigator = std::make_unique<Navigator>(new QWidget);
+        _navigator->resize(360, 690);
+        _navigator->show();
+        _page = SettingsPage::push(*_navigator, *_shared, *_launcher, &desktop);
+        QCOMPARE(desktop.asked, 1);
+        auto *line = _page->findChild<QLabel *>("notificationServiceLine");
+        const auto shown = [&] { return listParts().contains("notificationServiceLine"); };
+        QVERIFY(!shown());
+        desktop.answer(Notifier::Service::Missing);
+        QVERIFY(shown());
+        QCOMPARE(line->text(), "No notification service answers on this desktop.");
+        auto *toggle = row("desktopNoticesRow")->findChild<ToggleSwitch *>();
+        QCOMPARE(toggle->accessibleDescription(), line->text());
+        QCOMPARE(listParts().indexOf("notificationServiceLine"),
+                 listParts().indexOf("desktopNoticesRow") + 1);
+        toggle->toggle();
+        QVERIFY(!shown());
+        QVERIFY(toggle->accessibleDescription().isEmpty());
+        toggle->toggle();
+        QCOMPARE(desktop.asked, 2);
+        QVERIFY(shown());
+        desktop.answer(Notifier::Service::Answers);
+        QVERIFY(!shown());
+    }
+
     void guestAndMemberLayouts_data() {
         QTest::addColumn<bool>("member");
         QTest::addColumn<QStringList>("parts");
         QTest::newRow("guest") << false
-                               << QStringList{"audioRow", "divider",           "noticesRow",
-                                              "divider",  "desktopNoticesRow", "divider",
-                                              "pickLabel"};
+                               << QStringList{"audioRow",    "divider",           "noticesRow",
+                                              "divider",     "desktopNoticesRow", "divider",
+                                              "writingRows", "divider",           "pickLabel"};
         QTest::newRow("member") << true << QStringList{"audioRow",          "divider",
                                                        "noticesRow",        "divider",
                                                        "desktopNoticesRow", "divider",
                                                        "profilePictureRow", "divider",
+                                                       "writingRows",       "divider",
                                                        "pickLabel"};
     }
     void guestAndMemberLayouts() {

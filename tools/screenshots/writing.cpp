@@ -1,0 +1,88 @@
+// Writes the chat screen while the user writes, signed in to the local chat site in demo mode:
+// the list of nicknames that "@" opens, and a misspelt word with its menu of suggestions. Two
+// PNGs go into the folder named on the command line.
+#include "core/AppConfig.h"
+#include "session/SharedState.h"
+#include "support/DevServer.h"
+#include "support/RecordingLauncher.h"
+#include "support/RecordingPlatform.h"
+#include "ui/chat/ChatScreen.h"
+#include "ui/chat/InputBar.h"
+#include "ui/services/ImageCache.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/Navigator.h"
+#include "ui/widgets/Palette.h"
+#include "ui/widgets/SnackbarHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace chatdesk;
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    DevServer server({QStringLiteral("--mode"), QStringLiteral("demo")});
+    if (!server.start()) {
+        std::fprintf(stderr, "the local chat site did not start\n");
+        return 1;
+    }
+    AppConfig setup(server.url().toString(), server.url().toString());
+    Palette::applyTo(app);
+    QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
+
+    SharedState shared;
+    QTemporaryDir disk;
+    ImageCache images(disk.path());
+    RecordingLauncher launcher;
+    RecordingWakeLock wakeLock;
+    RecordingRestarter restarter;
+    QWidget window;
+    window.resize(1000, 640);
+    auto *navigator = new Navigator(new QWidget, &window);
+    navigator->resize(window.size());
+    auto *snackbars = new SnackbarHost(&window);
+    auto *chat = new ChatScreen(server.issueToken(QStringLiteral("ann")), shared,
+                                {images, launcher, *snackbars, wakeLock, restarter});
+    navigator->push(chat, chat->appBar(), chat->leaveGuard());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) ||
+        !QTest::qWaitFor([&] { return shared.pool.online(); }, 10000))
+        return 1;
+    // The residents speak every few seconds; a few of their lines fill the pane.
+    QTest::qWait(12000);
+    auto *bar = chat->findChild<InputBar *>();
+    bar->field()->setFocus();
+    QTest::keyClicks(bar->field(), QStringLiteral("thanks @"));
+    QTest::qWait(200);
+    const bool completion = window.grab().save(out.filePath(QStringLiteral("chat-completion.png")));
+
+    QTest::keyClick(bar->field(), Qt::Key_Escape);
+    bar->field()->clear();
+    QTest::keyClicks(bar->field(), QStringLiteral("see you tomorow "));
+    if (!QTest::qWaitFor([&] { return !bar->field()->marks().isEmpty(); }, 10000))
+        return 1;
+    std::unique_ptr<QMenu> menu(bar->contextMenu(10));
+    const QPoint at = bar->field()->mapTo(&window, QPoint(qRound(bar->field()->xOf(8)), 0));
+    menu->adjustSize();
+    // The menu is a window of its own: it is drawn over the window's picture, where it opens.
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    const QPixmap menuPicture = menu->grab();
+    painter.drawPixmap(at - QPoint(0, menuPicture.height()), menuPicture);
+    painter.end();
+    const bool spelling = picture.save(out.filePath(QStringLiteral("chat-spelling.png")));
+    shared.session.disconnect();
+    return completion && spelling ? 0 : 1;
+}

@@ -97,6 +97,9 @@ MainWindow::MainWindow(const AppConfig &config, QWidget *parent)
 
 namespace {
 const QString geometryKey = QStringLiteral("window/geometry");
+const QString spellCheckingKey = QStringLiteral("writing/spellChecking");
+const QString spellLanguageKey = QStringLiteral("writing/spellLanguage");
+const QString personalWordsKey = QStringLiteral("writing/personalWords");
 } // namespace
 
 void MainWindow::restoreKept() {
@@ -104,6 +107,19 @@ void MainWindow::restoreKept() {
     switches.text = _settings.flag(NotificationSwitches::textKey, switches.text);
     switches.sound = _settings.flag(NotificationSwitches::soundKey, switches.sound);
     switches.desktop = _settings.flag(NotificationSwitches::desktopKey, switches.desktop);
+    WritingPreferences &writing = _shared.writing;
+    writing.setSpellChecking(_settings.flag(spellCheckingKey, writing.spellChecking()));
+    if (const QString language = _settings.text(spellLanguageKey); !language.isEmpty())
+        writing.setSpellLanguage(language);
+    // One word a line: a dictionary's word holds no line break.
+    if (const QString words = _settings.text(personalWordsKey); !words.isEmpty())
+        writing.setPersonalWords(words.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    connect(&writing, &WritingPreferences::changed, this, [this] {
+        const WritingPreferences &kept = _shared.writing;
+        _settings.setValue(spellCheckingKey, kept.spellChecking());
+        _settings.setValue(spellLanguageKey, kept.spellLanguage());
+        _settings.setValue(personalWordsKey, kept.personalWords().join(QLatin1Char('\n')));
+    });
     const QByteArray geometry = _settings.bytes(geometryKey);
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         if (!geometry.isEmpty())

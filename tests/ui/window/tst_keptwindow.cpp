@@ -39,6 +39,9 @@ private slots:
             QCOMPARE(window.shared().notifications.sound, !remembered);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.shared().writing.setSpellChecking(false);
+            window.shared().writing.addPersonalWord(QStringLiteral("chatdesk"));
+            window.shared().writing.addPersonalWord(QStringLiteral("Zoë"));
             window.resize(700, 500);
             QTRY_COMPARE(window.size(), QSize(700, 500));
             window.close();
@@ -46,6 +49,10 @@ private slots:
         QCOMPARE(QFileInfo::exists(FileSettingsStore::standardPath()), remembered);
         MainWindow again(unreachableConfig());
         QCOMPARE(again.size(), remembered ? QSize(700, 500) : QSize(1100, 760));
+        // What the writing settings hold, as the user left them.
+        QCOMPARE(again.shared().writing.spellChecking(), !remembered);
+        QCOMPARE(again.shared().writing.personalWords(),
+                 remembered ? QStringList({"chatdesk", "Zoë"}) : QStringList());
     }
 
     void nonsenseGivesTheDefaultsAndOneLine() {

@@ -14,15 +14,23 @@
 // frame's pixels cost as many pages of fresh memory, filled and sent. The small bare window is
 // timed too, which tells how much the size alone weighs.
 //
+// A fourth series starts the program with "Remember me" on: a settings file that names a guest
+// (the automatic sign-in then starts at once; a member's would wait on the keyring as well), the
+// switches and the window's geometry, read before the window shows. Each series of the program
+// has a settings folder of its own, so the user's own settings never weigh in.
+//
 // Both run on a session bus, as on a desktop. Without one, libdbus starts dbus-launch to find or
 // make a bus when Qt's accessibility bridge first asks for it, which is at the first widget that
 // shows text: before the window maps in a program with text, after it in the bare window. The
 // comparison would then weigh the placement of a helper program no desktop runs.
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -61,10 +69,16 @@ struct Start {
 // Times one start of `program`: until its window is mapped on the display's root, and until the
 // first drawing in that window. `damageNotify` is the DamageNotify event code of the connection.
 std::optional<Start> timeStart(xcb_connection_t *connection, uint8_t damageNotify,
-                               const QString &program, const QStringList &arguments = {}) {
+                               const QString &program, const QStringList &arguments = {},
+                               const QString &configHome = {}) {
     while (Event stale{xcb_poll_for_event(connection), &std::free})
         ;
     QProcess process;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        process.setProcessEnvironment(environment);
+    }
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -141,6 +155,20 @@ Spread spreadOf(const std::vector<Start> &starts) {
             quantile(pixels, 0.75), pixels.back(),          quantile(maps, 0.5)};
 }
 
+// A settings folder as "Remember me" leaves it for a guest, at the window's first size.
+bool writeRememberedSettings(const QString &configHome) {
+    if (!QDir().mkpath(configHome + QStringLiteral("/chatdesk")))
+        return false;
+    QFile file(configHome + QStringLiteral("/chatdesk/chatdesk.conf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("[General]\nrememberMe=true\n"
+               "[signIn]\nnickname=benchguest\nguest=true\n"
+               "[switches]\nsound=false\ntext=true\ndesktop=true\n"
+               "[tray]\nkeepRunning=false\n[logs]\nkeep=false\n");
+    return true;
+}
+
 void printSpread(const char *name, const Spread &s) {
     std::printf("  %-24s median %6.1f  quartiles %6.1f %6.1f  min %6.1f  max %6.1f  (mapped: "
                 "median %.1f)\n",
@@ -181,32 +209,46 @@ int main(int argc, char **argv) {
     const QString program =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CHATDESK_BINARY);
     const QString bare = QStringLiteral(BARE_WINDOW_BINARY);
+    QTemporaryDir plainConfig;
+    QTemporaryDir rememberedConfig;
+    if (!plainConfig.isValid() || !rememberedConfig.isValid() ||
+        !writeRememberedSettings(rememberedConfig.path())) {
+        std::fprintf(stderr, "no settings folder could be made\n");
+        return 1;
+    }
+    std::vector<Start> rememberedStarts;
     std::vector<Start> programStarts;
     std::vector<Start> bareStarts;
     std::vector<Start> sameSizeStarts;
     // One start of each first, unmeasured, so that all run from a warm disk cache; the first
     // tells the program's size.
-    const auto first = timeStart(x.connection, damageNotify, program);
-    if (!first || !timeStart(x.connection, damageNotify, bare)) {
+    const auto first = timeStart(x.connection, damageNotify, program, {}, plainConfig.path());
+    if (!first || !timeStart(x.connection, damageNotify, bare) ||
+        !timeStart(x.connection, damageNotify, program, {}, rememberedConfig.path())) {
         std::fprintf(stderr, "a window never drew\n");
         return 1;
     }
     const QStringList programSize{QString::number(first->width), QString::number(first->height)};
     for (int i = 0; i < runs; ++i) {
-        const auto programStart = timeStart(x.connection, damageNotify, program);
+        const auto programStart =
+            timeStart(x.connection, damageNotify, program, {}, plainConfig.path());
         const auto bareStart = timeStart(x.connection, damageNotify, bare);
         const auto sameSizeStart = timeStart(x.connection, damageNotify, bare, programSize);
-        if (!programStart || !bareStart || !sameSizeStart) {
+        const auto rememberedStart =
+            timeStart(x.connection, damageNotify, program, {}, rememberedConfig.path());
+        if (!programStart || !bareStart || !sameSizeStart || !rememberedStart) {
             std::fprintf(stderr, "a window never drew\n");
             return 1;
         }
         programStarts.push_back(*programStart);
         bareStarts.push_back(*bareStart);
         sameSizeStarts.push_back(*sameSizeStart);
+        rememberedStarts.push_back(*rememberedStart);
     }
     const Spread programSpread = spreadOf(programStarts);
     const Spread bareSpread = spreadOf(bareStarts);
     const Spread sameSizeSpread = spreadOf(sameSizeStarts);
+    const Spread rememberedSpread = spreadOf(rememberedStarts);
     std::printf("start-up to the first pixels drawn, %d starts of each, alternating, in ms:\n",
                 runs);
     printSpread("chatdesk", programSpread);
@@ -220,5 +262,10 @@ int main(int argc, char **argv) {
                 "(bare window at chatdesk's size/small bare window) %.2f\n",
                 programSpread.median / bareSpread.median,
                 sameSizeSpread.median / bareSpread.median);
+    printSpread("chatdesk, Remember me on", rememberedSpread);
+    std::printf("ratio chatdesk with Remember me on/bare window at its size, medians: %.2f; "
+                "with/without Remember me %.2f\n",
+                rememberedSpread.median / sameSizeSpread.median,
+                rememberedSpread.median / programSpread.median);
     return 0;
 }

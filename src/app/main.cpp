@@ -1,6 +1,8 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
 #include "platform/FreedMemory.h"
+#include "platform/QuitOnSignals.h"
+#include "platform/SingleInstance.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
@@ -67,9 +69,17 @@ int main(int argc, char **argv) {
     QApplication::setWindowIcon(
         chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
+    // A second start shows the first window and ends, before it makes a window or signs in.
+    chatdesk::SingleInstance instance(
+        chatdesk::SingleInstance::standardPath(QStringLiteral(CHATDESK_SITE_URL)));
+    if (instance.handOver())
+        return 0;
+    instance.listen();
     chatdesk::MainWindow home(chatdesk::AppConfig(QStringLiteral(CHATDESK_SITE_URL),
                                                   QStringLiteral(CHATDESK_SERVER_URL),
                                                   QStringLiteral(CHATDESK_YOUTUBE_API_URL)));
+    home.answerTo(instance);
+    chatdesk::QuitOnSignals quitOnSignals;
     QApplication::setFont(emojiFont.get());
     home.show();
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #include "core/EntryFacts.h"
 
+#include "core/ChatLogLine.h"
+
 #include <QUrl>
 
 namespace chatdesk {
@@ -50,6 +52,8 @@ QString noticeSentence(const QString &flag, const QString &nickname, const QStri
     if (flag == ServerNotice::reconnected)
         return QStringLiteral("Reconnected at ") + time +
                QStringLiteral(", messages sent in between are not shown");
+    if (flag == QLatin1String(ChatLogLine::fromLogFlag))
+        return QStringLiteral("Earlier, from your log");
     return QString();
 }
 

@@ -12,11 +12,7 @@ void MessagePool::addEntry(const QString &roomId, ChatEntry entry) {
     const auto room = _rooms.find(roomId);
     if (room == _rooms.end())
         return;
-    RoomEntries &entries = room->second.entries;
-    entries.push_front(std::move(entry));
-    if (entries.size() > maxEntriesPerRoom)
-        entries.pop_back();
-    _lastNumber = std::max(_lastNumber, ++room->second.newestNumber);
+    pushNewest(room->second, std::move(entry));
     Q_EMIT entryAdded(roomId);
 }
 
@@ -61,6 +57,21 @@ QStringList MessagePool::takePendingMessages(const QString &roomId) {
     _lastNumber = room->second.newestNumber;
     Q_EMIT entriesTaken(roomId);
     return texts;
+}
+
+void MessagePool::pushNewest(Room &room, ChatEntry entry) {
+    room.entries.push_front(std::move(entry));
+    if (room.entries.size() > maxEntriesPerRoom)
+        room.entries.pop_back();
+    _lastNumber = std::max(_lastNumber, ++room.newestNumber);
+}
+
+void MessagePool::addLoggedEntries(const QString &roomId, std::vector<ChatEntry> oldestFirst) {
+    const auto room = _rooms.find(roomId);
+    if (room == _rooms.end())
+        return;
+    for (ChatEntry &entry : oldestFirst)
+        pushNewest(room->second, std::move(entry));
 }
 
 bool MessagePool::hasRoom(const QString &roomId) const {

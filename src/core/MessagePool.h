@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <unordered_map>
+#include <vector>
 
 namespace chatdesk {
 
@@ -39,6 +40,9 @@ public:
     // each back as a message of its own. The room's entries are numbered anew, past every
     // number given before, as when a room is made again.
     QStringList takePendingMessages(const QString &roomId);
+    // Puts entries from the log of a room just made, oldest first, without announcing them: no
+    // view shows the room yet, and they are no news.
+    void addLoggedEntries(const QString &roomId, std::vector<ChatEntry> oldestFirst);
     bool hasRoom(const QString &roomId) const;
     // Makes the room when it is missing; true when it was made.
     bool ensureRoom(const QString &roomId);
@@ -113,6 +117,7 @@ private:
     };
 
     RoomTab *firstTabOf(const QString &roomId);
+    void pushNewest(Room &room, ChatEntry entry);
 
     SignedInUser &_user;
     std::unordered_map<QString, Room> _rooms;

@@ -10,6 +10,8 @@ ProcessRestarter::ProcessRestarter(QString program, std::function<void()> end)
     : _program(std::move(program)), _end(std::move(end)) {}
 
 void ProcessRestarter::restart() {
+    if (_beforeStart)
+        _beforeStart();
     QProcess process;
     process.setProgram(_program);
     process.setArguments({});

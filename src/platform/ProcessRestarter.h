@@ -19,10 +19,15 @@ public:
         std::function<void()> end = [] { QCoreApplication::exit(0); });
 
     void restart() override;
+    // Runs just before the new instance starts, so that it finds what this one leaves for it.
+    void setBeforeStart(std::function<void()> beforeStart) {
+        _beforeStart = std::move(beforeStart);
+    }
 
 private:
     QString _program;
     std::function<void()> _end;
+    std::function<void()> _beforeStart;
 };
 
 } // namespace chatdesk

@@ -212,7 +212,10 @@ void ChatSession::onConnectedUsers(const QJsonValue &payload) {
 // showing itself as coming back.
 void ChatSession::onError(const QJsonValue &payload) {
     ChatStatus &status = context().shared().status;
-    if (status.setNoticeFromCode(Payload(payload).text()))
+    const QString code = Payload(payload).text();
+    if (code == QLatin1String("Sessionexpired-error") && context().renewExpiredSession())
+        return;
+    if (status.setNoticeFromCode(code))
         status.setReconnecting(false);
 }
 

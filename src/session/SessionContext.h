@@ -17,6 +17,9 @@ public:
     virtual void openUserActions(const QJsonObject &chosenUser) = 0;
     // A short notice to the user, such as a send that could not go out.
     virtual void showNotice(const QString &text) = 0;
+    // The server found the token expired. True when the screen signs in again by itself and opens
+    // a new session; the expiry's notice is then the screen's to show if that fails.
+    virtual bool renewExpiredSession() { return false; }
 };
 
 } // namespace chatdesk

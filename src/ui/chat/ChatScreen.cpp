@@ -169,7 +169,8 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
                                   QStringLiteral("App settings"), _actions);
     settings->setIcon(AppBarIcons::gear(QColor::fromRgba(Palette::settingsIcon)));
     connect(settings, &QToolButton::clicked, this, [this] {
-        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher, _services.notifier);
+        SettingsPage::push(*Navigator::of(this), _shared, _services.launcher, _services.notifier,
+                           {_services.memory, _services.trayAvailable, _services.logFolder});
     });
     auto *disconnect =
         appBarButton(QStringLiteral("disconnectControl"), QStringLiteral("Disconnect"),
@@ -355,6 +356,23 @@ void ChatScreen::endSession(bool restart) {
     _shared.session.disconnect();
     if (restart)
         _services.restarter.restart();
+}
+
+bool ChatScreen::renewExpiredSession() {
+    if (_renewed || !_services.signInAgain)
+        return false;
+    _renewed = true;
+    QPointer<ChatScreen> self(this);
+    return _services.signInAgain([self](const QString &token) {
+        if (!self)
+            return;
+        if (token.isNull()) {
+            self->_shared.status.setNoticeFromCode(QStringLiteral("Sessionexpired-error"));
+            return;
+        }
+        self->_token = token;
+        self->openSession();
+    });
 }
 
 void ChatScreen::showNotice(const QString &text) {

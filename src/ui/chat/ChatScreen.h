@@ -45,6 +45,7 @@ public:
     SharedState &shared() override { return _shared; }
     void openUserActions(const QJsonObject &chosenUser) override;
     void showNotice(const QString &text) override;
+    bool renewExpiredSession() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +65,8 @@ private:
     SharedState &_shared;
     ChatServices _services;
     bool _opened = false;
+    // An expired session is renewed once; expiring again, it says so.
+    bool _renewed = false;
     // The lock state the lock control shows since the last rebuild; a press acts on it.
     bool _lockShown = true;
     // The lock and stay-connected states the app bar's icons were last drawn for: drawing them

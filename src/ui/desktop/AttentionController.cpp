@@ -4,6 +4,7 @@
 #include "core/Mentions.h"
 #include "session/SharedState.h"
 #include "ui/services/ImageCache.h"
+#include "ui/widgets/BringToFront.h"
 
 #include <QEvent>
 #include <QRegularExpression>
@@ -58,21 +59,28 @@ QString AttentionController::titleFor(const SharedState &shared) {
     const QString name = QStringLiteral("chatdesk");
     if (!shared.user.hasGreeting())
         return name;
-    const QString focus = shared.user.currentRoomId();
-    const QString defaultRoom = shared.user.defaultRoomId();
-    QString room;
+    const QString room = roomNameOf(shared, shared.user.currentRoomId());
     int unread = 0;
-    for (const RoomTab &tab : shared.pool.tabs()) {
-        if (tab.id() == focus)
-            room = tab.roomName();
-        // The count of the badges on view: the default room's tab has none.
-        else if (tab.id() != defaultRoom)
-            unread += tab.unreadCount();
-    }
+    for (const RoomTab &tab : countedTabs(shared))
+        unread += tab.unreadCount();
     if (room.isEmpty())
         return name;
     const QString title = name + QStringLiteral(" \u2013 ") + room;
     return unread > 0 ? QStringLiteral("(%1) ").arg(unread) + title : title;
+}
+
+QList<RoomTab> AttentionController::countedTabs(const SharedState &shared) {
+    QList<RoomTab> counted;
+    if (!shared.user.hasGreeting())
+        return counted;
+    const QString focus = shared.user.currentRoomId();
+    // The count of the badges on view: the default room's tab has none.
+    const QString defaultRoom = shared.user.defaultRoomId();
+    for (const RoomTab &tab : shared.pool.tabs()) {
+        if (tab.id() != focus && tab.id() != defaultRoom)
+            counted << tab;
+    }
+    return counted;
 }
 
 void AttentionController::updateTitle() {
@@ -143,7 +151,11 @@ void AttentionController::endPause(const QString &roomId) {
 }
 
 QString AttentionController::roomNameOf(const QString &roomId) const {
-    for (const RoomTab &tab : _shared.pool.tabs()) {
+    return roomNameOf(_shared, roomId);
+}
+
+QString AttentionController::roomNameOf(const SharedState &shared, const QString &roomId) {
+    for (const RoomTab &tab : shared.pool.tabs()) {
         if (tab.id() == roomId)
             return tab.roomName();
     }
@@ -160,10 +172,7 @@ QImage AttentionController::pictureOf(const QString &avatarUrl) const {
 
 void AttentionController::raiseOn(const QString &roomId) {
     _shared.pool.focusRoom(roomId);
-    _window.setWindowState(_window.windowState() & ~Qt::WindowMinimized);
-    _window.show();
-    _window.raise();
-    _window.activateWindow();
+    bringToFront(_window);
 }
 
 bool AttentionController::eventFilter(QObject *watched, QEvent *event) {

@@ -16,6 +16,7 @@ class QWidget;
 namespace chatdesk {
 
 class ImageCache;
+class RoomTab;
 struct SharedState;
 
 // Tells the user about the chat while they look elsewhere: the window title names the room in
@@ -46,6 +47,9 @@ public:
 
     // "chatdesk", then the room in focus, after the count of unread messages in the others.
     static QString titleFor(const SharedState &shared);
+    // The tabs whose unread messages are counted: those with a badge on view, neither the room
+    // in focus nor the default room.
+    static QList<RoomTab> countedTabs(const SharedState &shared);
 
 Q_SIGNALS:
     // A message came in while the window was in the background.
@@ -67,6 +71,7 @@ private:
     void notify(const QString &roomId, const Notifier::Notice &notice, bool always);
     void endPause(const QString &roomId);
     QString roomNameOf(const QString &roomId) const;
+    static QString roomNameOf(const SharedState &shared, const QString &roomId);
     QImage pictureOf(const QString &avatarUrl) const;
     void raiseOn(const QString &roomId);
 

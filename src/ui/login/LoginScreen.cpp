@@ -5,6 +5,8 @@
 #include "core/Payload.h"
 #include "core/Version.h"
 #include "net/LoginRequest.h"
+#include "platform/RememberedSignIn.h"
+#include "platform/SettingsStore.h"
 #include "platform/UrlLauncher.h"
 #include "ui/widgets/PackagedIcon.h"
 #include "ui/widgets/Palette.h"
@@ -206,7 +208,10 @@ void showMessage(QLabel *label, const QString &message) {
 LoginScreen::LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent), _config(config), _launcher(launcher),
       _network(new QNetworkAccessManager(this)), _scroll(new QScrollArea), _logo(new PictureButton),
-      _modeSentence(new StyledLine), _guestBox(new QCheckBox) {
+      _modeSentence(new StyledLine), _guestBox(new QCheckBox),
+      _rememberBox(new QCheckBox(QStringLiteral("Remember me"))),
+      _keyringMessage(plainLabel({}, FontSize::loginMessage, QColor::fromRgba(Palette::errorText))),
+      _automaticBar(new QWidget), _automaticLine(plainLabel({}, FontSize::login, formText)) {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(_scroll);
@@ -255,6 +260,16 @@ LoginScreen::LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget
     modeLine->addStretch();
     layout->addLayout(modeLine);
 
+    // Offered once the window gives the screen somewhere to keep it.
+    _rememberBox->setObjectName(QStringLiteral("rememberMe"));
+    setLook(_rememberBox, FontSize::login, formText);
+    _rememberBox->hide();
+    layout->addWidget(_rememberBox, 0, Qt::AlignHCenter);
+    _keyringMessage->setObjectName(QStringLiteral("keyringMessage"));
+    _keyringMessage->hide();
+    layout->addWidget(_keyringMessage, 0, Qt::AlignHCenter);
+    layout->addSpacing(8);
+
     auto *submit = new FlatButton(QStringLiteral("Submit"));
     submit->setObjectName(QStringLiteral("submit"));
     setLook(submit, FontSize::loginSubmit, formText);
@@ -262,6 +277,21 @@ LoginScreen::LoginScreen(const AppConfig &config, UrlLauncher &launcher, QWidget
     submit->setAutoDefault(true);
     connect(submit, &QPushButton::clicked, this, &LoginScreen::submit);
     layout->addWidget(submit, 0, Qt::AlignHCenter);
+
+    _automaticBar->setObjectName(QStringLiteral("automaticSignIn"));
+    auto *automatic = new QHBoxLayout(_automaticBar);
+    automatic->setContentsMargins(0, 8, 0, 0);
+    automatic->addStretch();
+    _automaticLine->setObjectName(QStringLiteral("automaticLine"));
+    automatic->addWidget(_automaticLine);
+    auto *stop = new QPushButton(QStringLiteral("Stop"));
+    stop->setObjectName(QStringLiteral("stopAutomaticSignIn"));
+    stop->setAccessibleName(QStringLiteral("Stop signing in automatically"));
+    connect(stop, &QPushButton::clicked, this, &LoginScreen::stopAutomaticSignIn);
+    automatic->addWidget(stop);
+    automatic->addStretch();
+    _automaticBar->hide();
+    layout->addWidget(_automaticBar);
     connect(_nicknameInput, &QLineEdit::returnPressed, this, &LoginScreen::submit);
     connect(_passwordInput, &QLineEdit::returnPressed, this, &LoginScreen::submit);
 
@@ -331,16 +361,148 @@ void LoginScreen::submit() {
     if (nickname.isEmpty())
         return;
     // In guest mode the hidden field still holds whatever was typed there; it goes along.
+    const QString password = _passwordInput->text().trimmed();
+    const int request = ++_requests;
+    const bool guest = _guestMode;
+    post(nickname, password, [this, request, nickname, guest, password](const QJsonObject &reply) {
+        if (request <= _stoppedUpTo)
+            return;
+        showAutomaticSignIn(false);
+        if (onReply(reply)) {
+            showMessage(_keyringMessage, {});
+            keepSignIn(nickname, guest, password);
+        }
+    });
+}
+
+void LoginScreen::post(const QString &nickname, const QString &password,
+                       std::function<void(const QJsonObject &)> onReply) {
     const FormFields fields{{QStringLiteral("lang"), QStringLiteral("en")},
                             {QStringLiteral("formisset"), QStringLiteral("true")},
                             {QStringLiteral("pass-required"), QStringLiteral("true")},
                             {QStringLiteral("username"), nickname},
-                            {QStringLiteral("password"), _passwordInput->text().trimmed()}};
-    postLogin(*_network, fields, _config.authorizationUrl(), this,
-              [this](const QJsonObject &reply) { onReply(reply); });
+                            {QStringLiteral("password"), password}};
+    postLogin(*_network, fields, _config.authorizationUrl(), this, std::move(onReply));
 }
 
-void LoginScreen::onReply(const QJsonObject &reply) {
+bool LoginScreen::renewSignIn(std::function<void(const QString &token)> done) {
+    const std::optional<RememberedSignIn::Who> who = _memory ? _memory->remembered() : std::nullopt;
+    if (!who)
+        return false;
+    const auto send = [this, done](const QString &nickname, const QString &password) {
+        post(nickname, password, [done](const QJsonObject &reply) {
+            const Payload payload(reply);
+            // An unreadable reply throws and comes back as the failure value, whose "success"
+            // is false.
+            done(payload.boolean("success") ? payload.text("token") : QString());
+        });
+    };
+    if (who->guest) {
+        send(who->nickname, {});
+        return true;
+    }
+    _memory->readPassword(who->nickname, this,
+                          [send, done, nickname = who->nickname](const Keyring::Answer &answer) {
+                              if (answer.outcome == Keyring::Outcome::Done)
+                                  send(nickname, answer.secret);
+                              else
+                                  done({});
+                          });
+    return true;
+}
+
+void LoginScreen::keepSignIn(const QString &nickname, bool guest, const QString &password) {
+    if (!_memory)
+        return;
+    if (!_rememberBox->isChecked()) {
+        // Unticked, the user no longer wants to be remembered: what was kept goes, as with
+        // "Forget me" (the logs aside), rather than stay behind with nothing to name it.
+        if (_memory->remembered())
+            _memory->forget(this, [this](const Keyring::Answer &answer) {
+                if (answer.outcome == Keyring::Outcome::Refused)
+                    simpleSnackbar(SnackbarHost::of(this),
+                                   QStringLiteral("The keyring kept the password: ") +
+                                       answer.reason,
+                                   QColor::fromRgba(Palette::failureNotice));
+            });
+        return;
+    }
+    _memory->keep({nickname, guest}, password, this, [this](const Keyring::Answer &answer) {
+        if (answer.outcome != Keyring::Outcome::Done)
+            simpleSnackbar(SnackbarHost::of(this),
+                           QStringLiteral("The keyring did not keep the password: ") +
+                               answer.reason,
+                           QColor::fromRgba(Palette::failureNotice));
+    });
+}
+
+void LoginScreen::remember(RememberedSignIn &memory) {
+    _memory = &memory;
+    _rememberBox->show();
+    const bool held = memory.takeHold();
+    fillRemembered(!held);
+}
+
+void LoginScreen::fillRemembered(bool automatic) {
+    const std::optional<RememberedSignIn::Who> who = _memory->remembered();
+    if (!who)
+        return;
+    _nicknameInput->setText(who->nickname);
+    _guestBox->setChecked(who->guest);
+    _rememberBox->setChecked(true);
+    showMessage(_keyringMessage, {});
+    if (automatic)
+        _automaticLine->setText(QStringLiteral("Signing in automatically as ") + who->nickname);
+    showAutomaticSignIn(automatic);
+    if (who->guest) {
+        if (automatic)
+            submit();
+        return;
+    }
+    _memory->readPassword(who->nickname, this, [this](const Keyring::Answer &answer) {
+        if (answer.outcome == Keyring::Outcome::Done) {
+            _passwordInput->setText(answer.secret);
+            if (_signingInAutomatically)
+                submit();
+            return;
+        }
+        // Nothing stored is touched: the keyring may be unlocked by the next start.
+        showAutomaticSignIn(false);
+        _passwordInput->clear();
+        _passwordInput->setFocus();
+        switch (answer.outcome) {
+        case Keyring::Outcome::Missing:
+            showMessage(_keyringMessage,
+                        QStringLiteral("No keyring on this desktop: type your password"));
+            break;
+        case Keyring::Outcome::NotFound:
+            // A locked keyring whose unlock prompt could not show answers this way too.
+            showMessage(_keyringMessage,
+                        QStringLiteral("The keyring gave no password (is it locked?): "
+                                       "type your password"));
+            break;
+        default:
+            showMessage(_keyringMessage,
+                        QStringLiteral("The keyring is locked or refused (%1): type your "
+                                       "password")
+                            .arg(answer.reason.simplified()));
+            break;
+        }
+    });
+}
+
+void LoginScreen::showAutomaticSignIn(bool on) {
+    _signingInAutomatically = on;
+    _automaticBar->setVisible(on);
+}
+
+void LoginScreen::stopAutomaticSignIn() {
+    _stoppedUpTo = _requests;
+    showAutomaticSignIn(false);
+    _nicknameInput->setFocus();
+}
+
+bool LoginScreen::onReply(const QJsonObject &reply) {
     const Payload payload(reply);
     // A reply without a boolean "success", or a success without a token, throws here and comes
     // back as the failure value.
@@ -350,10 +512,11 @@ void LoginScreen::onReply(const QJsonObject &reply) {
         simpleSnackbar(SnackbarHost::of(this), QStringLiteral("Success, loading... the chat!"),
                        QColor::fromRgba(Palette::successNotice));
         emit signedIn(token);
-    } else {
-        simpleSnackbar(SnackbarHost::of(this), textForm(reply.value(QStringLiteral("error"))),
-                       QColor::fromRgba(Palette::failureNotice));
+        return true;
     }
+    simpleSnackbar(SnackbarHost::of(this), textForm(reply.value(QStringLiteral("error"))),
+                   QColor::fromRgba(Palette::failureNotice));
+    return false;
 }
 
 void LoginScreen::openLink(const QString &url) {

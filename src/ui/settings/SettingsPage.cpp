@@ -1,7 +1,12 @@
 #include "ui/settings/SettingsPage.h"
 
 #include "core/AppConfig.h"
+#include "core/NotificationSwitches.h"
 #include "core/Version.h"
+#include "platform/ChatLogWriter.h"
+#include "platform/RememberedSignIn.h"
+#include "platform/SettingsStore.h"
+#include "platform/Tray.h"
 #include "platform/UrlLauncher.h"
 #include "session/SharedState.h"
 #include "ui/settings/NotificationServiceLine.h"
@@ -11,9 +16,11 @@
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/Navigator.h"
 #include "ui/widgets/Palette.h"
+#include "ui/widgets/QuestionDialog.h"
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,9 +90,9 @@ QPushButton *tile(const QString &name, QLabel *icon, QLabel *title, QWidget *tra
 } // namespace
 
 SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier *notifier,
-                           QWidget *parent)
+                           QWidget *parent, SettingsKeeping keeping)
     : QWidget(parent), _config(shared.config), _user(shared.user), _switches(shared.notifications),
-      _launcher(launcher) {
+      _launcher(launcher), _memory(keeping.memory), _logFolder(keeping.logFolder) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(Palette::page));
@@ -115,6 +122,17 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier 
     writing->setObjectName(QStringLiteral("writingRows"));
     column->addWidget(writing);
     column->addWidget(divider(dividerHeight, Palette::divider));
+    if (_memory) {
+        if (keeping.tray)
+            addStoredSwitch(column, QStringLiteral("keepInTrayRow"),
+                            QLatin1String(Tray::keepRunningKey),
+                            QStringLiteral("Keep running in the tray when the window is closed"));
+        addStoredSwitch(column, QStringLiteral("keepLogsRow"),
+                        QLatin1String(ChatLogWriter::keepKey),
+                        QStringLiteral("Keep a log of my rooms"));
+        column->addWidget(forgetMeRow());
+        column->addWidget(divider(dividerHeight, Palette::divider));
+    }
     QLabel *pick = plainLabel(QStringLiteral("Pick a text color"));
     pick->setObjectName(QStringLiteral("pickLabel"));
     pick->setAlignment(Qt::AlignCenter);
@@ -148,24 +166,24 @@ SettingsPage::SettingsPage(SharedState &shared, UrlLauncher &launcher, Notifier 
     page->addWidget(scroll, 1);
     page->addWidget(getAppVersion());
 
-    connect(_audio.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.sound = on;
-        rebuild();
-    });
-    connect(_notices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.text = on;
-        rebuild();
-    });
-    connect(_desktopNotices.toggle, &ToggleSwitch::toggled, this, [this](bool on) {
-        _switches.desktop = on;
-        rebuild();
-    });
+    const auto connectSwitch = [this](SwitchRow &row, bool NotificationSwitches::*field,
+                                      const char *key) {
+        connect(row.toggle, &ToggleSwitch::toggled, this, [this, field, key](bool on) {
+            _switches.*field = on;
+            keep(QLatin1String(key), on);
+            rebuild();
+        });
+    };
+    connectSwitch(_audio, &NotificationSwitches::sound, NotificationSwitches::soundKey);
+    connectSwitch(_notices, &NotificationSwitches::text, NotificationSwitches::textKey);
+    connectSwitch(_desktopNotices, &NotificationSwitches::desktop,
+                  NotificationSwitches::desktopKey);
     rebuild();
 }
 
 SettingsPage *SettingsPage::push(Navigator &navigator, SharedState &shared, UrlLauncher &launcher,
-                                 Notifier *notifier) {
-    auto *page = new SettingsPage(shared, launcher, notifier);
+                                 Notifier *notifier, SettingsKeeping keeping) {
+    auto *page = new SettingsPage(shared, launcher, notifier, nullptr, keeping);
     TitleBar bar;
     bar.title = QStringLiteral("Settings");
     bar.color = QColor::fromRgba(Palette::header);
@@ -198,6 +216,64 @@ QWidget *SettingsPage::profilePictureRow() {
     row->setAccessibleName(title);
     connect(row, &QPushButton::clicked, this, &SettingsPage::openProfilePicturePage);
     return row;
+}
+
+void SettingsPage::addStoredSwitch(QVBoxLayout *column, const QString &name, const QString &key,
+                                   const QString &title) {
+    const SwitchRow row = addSwitchRow(column, name);
+    column->addWidget(divider(dividerHeight, Palette::divider));
+    _storedSwitches.append({row, key, title});
+    connect(row.toggle, &ToggleSwitch::toggled, this, [this, key](bool on) {
+        keep(key, on);
+        rebuild();
+    });
+}
+
+void SettingsPage::keep(const QString &key, const QVariant &value) {
+    if (_memory && !_memory->settings().setValue(key, value))
+        simpleSnackbar(SnackbarHost::of(this), QStringLiteral("The settings could not be kept"),
+                       QColor::fromRgba(Palette::failureNotice));
+}
+
+QWidget *SettingsPage::forgetMeRow() {
+    auto *icon = new QLabel;
+    icon->setPixmap(SettingsIcons::person(QColor::fromRgba(linkIconColor)));
+    const QString title = QStringLiteral("Forget me");
+    QPushButton *row = tile(QStringLiteral("forgetMeRow"), icon, plainLabel(title), new QWidget);
+    row->setAccessibleName(title);
+    row->setAccessibleDescription(
+        QStringLiteral("Removes the kept sign-in, password, settings and chat logs"));
+    connect(row, &QPushButton::clicked, this, &SettingsPage::forgetMe);
+    return row;
+}
+
+void SettingsPage::forgetMe() {
+    askQuestion(
+        this,
+        QStringLiteral("Forget me: remove the kept sign-in, password, settings and "
+                       "chat logs?"),
+        [this](bool yes) {
+            if (!yes)
+                return;
+            _memory->forget(this, [this](const Keyring::Answer &answer) {
+                if (answer.outcome == Keyring::Outcome::Refused) {
+                    simpleSnackbar(SnackbarHost::of(this),
+                                   QStringLiteral("The keyring kept the password: ") +
+                                       answer.reason,
+                                   QColor::fromRgba(Palette::failureNotice));
+                    return;
+                }
+                const bool logsGone = _logFolder.isEmpty() || QDir(_logFolder).removeRecursively();
+                simpleSnackbar(
+                    SnackbarHost::of(this),
+                    logsGone ? QStringLiteral("Nothing of yours is kept any more")
+                             : QStringLiteral("The logs could not all be "
+                                              "removed: ") +
+                                   _logFolder,
+                    QColor::fromRgba(logsGone ? Palette::successNotice : Palette::failureNotice));
+                rebuild();
+            });
+        });
 }
 
 QWidget *SettingsPage::getAppVersion() {
@@ -248,6 +324,10 @@ void SettingsPage::rebuild() {
                         : QStringLiteral("Enable desktop notifications"),
          SettingsIcons::speechBubble(colorFor(desktopNotices)));
     _serviceLine->setSwitchedOn(desktopNotices);
+    for (StoredSwitch &stored : _storedSwitches) {
+        const bool on = _memory->settings().flag(stored.key, false);
+        show(stored.row, on, stored.title, SettingsIcons::list(colorFor(on)));
+    }
 }
 
 std::optional<QUrl> SettingsPage::profilePictureUrl(const QString &nickname) const {

@@ -1,0 +1,92 @@
+#include "platform/ChatLogWriter.h"
+
+#include "platform/ChatLogWorker.h"
+
+#include <QCryptographicHash>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace chatdesk {
+
+namespace {
+// A file name has 255 bytes; room ids are short, but the server decides.
+constexpr qsizetype longestName = 120;
+} // namespace
+
+QString ChatLogWriter::standardFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/chatdesk/logs");
+}
+
+QString ChatLogWriter::safeName(const QString &name) {
+    QString safe;
+    // By code point: the halves of a surrogate pair are no characters, and would all encode
+    // alike.
+    for (const char32_t code : name.toUcs4()) {
+        const QString character = QString::fromUcs4(&code, 1);
+        const bool plain =
+            (QChar::isLetterOrNumber(code) && QChar::category(code) != QChar::Other_Format) ||
+            code == '-' || code == '_' || code == ' ' || (code == '.' && !safe.isEmpty());
+        if (plain)
+            safe += character;
+        else
+            for (const char byte : character.toUtf8())
+                safe += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    if (safe.isEmpty())
+        return QStringLiteral("%00");
+    if (safe.size() > longestName)
+        // A hash of the whole name keeps long names apart, and the same from run to run.
+        safe =
+            safe.left(longestName) + QLatin1Char('~') +
+            QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256)
+                                    .toHex()
+                                    .left(16));
+    return safe;
+}
+
+QString ChatLogWriter::roomFolder(const QString &folder, const QString &site, const QString &room) {
+    return folder + QLatin1Char('/') + safeName(site) + QLatin1Char('/') + safeName(room);
+}
+
+QString ChatLogWriter::siteName(const QString &siteUrl) {
+    const QUrl url(siteUrl);
+    return url.port() > 0 ? url.host() + QLatin1Char('-') + QString::number(url.port())
+                          : url.host();
+}
+
+ChatLogWriter::ChatLogWriter(QString folder, QObject *parent)
+    : QObject(parent), _folder(std::move(folder)), _worker(new ChatLogWorker(_folder)) {
+    _thread.setObjectName(QStringLiteral("chat logs"));
+    _worker->moveToThread(&_thread);
+    connect(&_thread, &QThread::finished, _worker, &QObject::deleteLater);
+    connect(_worker, &ChatLogWorker::failed, this, &ChatLogWriter::failed);
+}
+
+ChatLogWriter::~ChatLogWriter() {
+    if (!_thread.isRunning()) {
+        delete _worker;
+        return;
+    }
+    QMetaObject::invokeMethod(_worker, &ChatLogWorker::close, Qt::BlockingQueuedConnection);
+    _thread.quit();
+    _thread.wait();
+}
+
+void ChatLogWriter::write(const QString &site, const QString &room, const QString &day,
+                          const QString &line) {
+    // Started with the first line: a program that keeps no logs starts no thread for them.
+    if (!_thread.isRunning())
+        _thread.start(QThread::LowPriority);
+    QMetaObject::invokeMethod(_worker, [worker = _worker, site, room, day, line] {
+        worker->write(site, room, day, line);
+    });
+}
+
+void ChatLogWriter::flush() {
+    if (!_thread.isRunning())
+        return;
+    QMetaObject::invokeMethod(_worker, &ChatLogWorker::flush, Qt::BlockingQueuedConnection);
+}
+
+} // namespace chatdesk

@@ -38,6 +38,7 @@ from accessibility import (  # noqa: E402  (the helpers read the same arguments)
     wait,
     xdotool,
 )
+from gi.repository import Atspi  # noqa: E402  (the version is chosen by accessibility.py)
 
 SITE = f"http://127.0.0.1:{PORT}"
 PASSWORD = "memberpass"
@@ -74,6 +75,20 @@ class Home:
         )
         if started.returncode != 0:
             raise Failure(f"gnome-keyring-daemon: {started.stderr.decode()}")
+
+    def stop_keyring(self):
+        """Ends the Secret Service of the test's bus, as when it died or never ran."""
+        while True:
+            owner = subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                 "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+                 "string:org.freedesktop.secrets"],
+                env=self.env, capture_output=True, text=True, timeout=30)
+            if owner.returncode != 0:
+                return
+            pid = int(owner.stdout.split()[-1])
+            os.kill(pid, signal.SIGTERM)
+            wait(lambda: not os.path.exists(f"/proc/{pid}"), "the keyring's end")
 
     def kept_password(self):
         found = subprocess.run(
@@ -231,6 +246,36 @@ def main():
         if not any(r.startswith("zoelle, 09:41: kept for later\nforged\tline") for r in earlier):
             raise Failure(f"the message from the log is not above the divider: {earlier[-5:]}")
         print("  signed in again by itself, in its size, the log shown back")
+        end(program)
+
+        # Without its keyring: the nickname stays, the password is asked for, one line says
+        # why, and nothing kept is deleted. (The bus may start the keyring again, locked.)
+        home.stop_keyring()
+        program, app = home.start("third.log")
+        programs.append(program)
+        username = app.need("text", "Username")
+        wait(lambda: Atspi.Text.get_text(username, 0, -1) == "member", "the nickname kept",
+             detail=lambda: Atspi.Text.get_text(username, 0, -1))
+        line = app.need("label", lambda n: "keyring" in n.lower() and "type your password" in n,
+                        what="the keyring's line")
+        # The field tells the bus nothing of its text; that it waits is what shows.
+        if app.find("page tab list") is not None:
+            raise Failure("signed in with a password from a keyring that was not there")
+        focus_window(app)
+        password = app.need("password text", "Password")
+        wait(lambda: has(password, S.FOCUSED), "the keyboard in the password field")
+        if not os.path.exists(home.settings):
+            raise Failure("the settings went with the keyring")
+        print(f"  without its keyring: the nickname kept, the password asked for: {name(line)!r}")
+        end(program)
+        home.stop_keyring()
+        home.start_keyring()
+        wait(lambda: home.kept_password() == PASSWORD, "the password still in the keyring",
+             detail=home.kept_password)
+        program, app = home.start("fourth.log")
+        programs.append(program)
+        control(cmd="wait-connected", nickname="member", timeoutMs=30000)
+        app.need("page tab list", what="the chat, signed in by itself once more")
 
         press(app.need("push button", "Settings"))
         audio = wait(lambda: next((n for n in app.nodes() if "audio notifications" in name(n)
@@ -249,7 +294,7 @@ def main():
         for folder, _, files in os.walk(home.logs):
             for file in files:
                 print(f"log {os.path.join(folder, file)}:\n" + read(os.path.join(folder, file))[-600:])
-        for log_name in ("first.log", "second.log"):
+        for log_name in ("first.log", "second.log", "third.log", "fourth.log"):
             path = os.path.join(root.name, log_name)
             if os.path.exists(path):
                 with open(path, errors="replace") as log:

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-namespace chatdesk::AppBarIcons {
+namespace chatdesk {
 
 namespace {
 
@@ -24,7 +24,7 @@ QIcon draw(const std::function<void(QPainter &)> &paint) {
 
 } // namespace
 
-QIcon padlock(bool closed, QColor color) {
+QIcon AppBarIcons::padlock(bool closed, QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
@@ -43,7 +43,7 @@ QIcon padlock(bool closed, QColor color) {
     });
 }
 
-QIcon radio(bool filled, QColor color) {
+QIcon AppBarIcons::radio(bool filled, QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2));
         p.setBrush(Qt::NoBrush);
@@ -56,7 +56,7 @@ QIcon radio(bool filled, QColor color) {
     });
 }
 
-QIcon gear(QColor color) {
+QIcon AppBarIcons::gear(QColor color) {
     return draw([&](QPainter &p) {
         QPainterPath teeth;
         constexpr int count = 8;
@@ -74,7 +74,7 @@ QIcon gear(QColor color) {
     });
 }
 
-QIcon logout(QColor color) {
+QIcon AppBarIcons::logout(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
@@ -86,4 +86,4 @@ QIcon logout(QColor color) {
     });
 }
 
-} // namespace chatdesk::AppBarIcons
+} // namespace chatdesk

@@ -7,11 +7,11 @@ namespace chatdesk {
 
 // The chat screen's app bar pictures, drawn here rather than taken from a font or theme so that
 // they look the same on every desktop.
-namespace AppBarIcons {
-QIcon padlock(bool closed, QColor color);
-QIcon radio(bool filled, QColor color);
-QIcon gear(QColor color);
-QIcon logout(QColor color);
-} // namespace AppBarIcons
+struct AppBarIcons {
+    static QIcon padlock(bool closed, QColor color);
+    static QIcon radio(bool filled, QColor color);
+    static QIcon gear(QColor color);
+    static QIcon logout(QColor color);
+};
 
 } // namespace chatdesk

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-namespace chatdesk::SettingsIcons {
+namespace chatdesk {
 
 namespace {
 
 // Drawn at twice the size, for sharp edges on dense screens.
 QPixmap draw(const std::function<void(QPainter &)> &paint) {
-    QPixmap pixmap(side * 2, side * 2);
+    QPixmap pixmap(SettingsIcons::side * 2, SettingsIcons::side * 2);
     pixmap.setDevicePixelRatio(2);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -22,7 +22,7 @@ QPixmap draw(const std::function<void(QPainter &)> &paint) {
 
 } // namespace
 
-QPixmap bell(QColor color) {
+QPixmap SettingsIcons::bell(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -42,7 +42,7 @@ QPixmap bell(QColor color) {
     });
 }
 
-QPixmap person(QColor color) {
+QPixmap SettingsIcons::person(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -58,7 +58,7 @@ QPixmap person(QColor color) {
     });
 }
 
-QPixmap speechBubble(QColor color) {
+QPixmap SettingsIcons::speechBubble(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -75,7 +75,7 @@ QPixmap speechBubble(QColor color) {
     });
 }
 
-QPixmap pictureInPicture(QColor color) {
+QPixmap SettingsIcons::pictureInPicture(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2));
         p.setBrush(Qt::NoBrush);
@@ -86,7 +86,7 @@ QPixmap pictureInPicture(QColor color) {
     });
 }
 
-QPixmap link(QColor color) {
+QPixmap SettingsIcons::link(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2));
         p.setBrush(Qt::NoBrush);
@@ -96,7 +96,7 @@ QPixmap link(QColor color) {
     });
 }
 
-QPixmap list(QColor color) {
+QPixmap SettingsIcons::list(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -107,7 +107,7 @@ QPixmap list(QColor color) {
     });
 }
 
-QPixmap arrowBack(QColor color) {
+QPixmap SettingsIcons::arrowBack(QColor color) {
     return draw([&](QPainter &p) {
         p.setPen(QPen(color, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
@@ -116,4 +116,4 @@ QPixmap arrowBack(QColor color) {
     });
 }
 
-} // namespace chatdesk::SettingsIcons
+} // namespace chatdesk

@@ -129,7 +129,9 @@ private:
 // An input bar in a chat of many users present, its field typed into key by key. The pool's
 // users are the nicknames the spell check leaves alone.
 struct Typing {
-    SharedState shared;
+    // The bar reaches neither the site nor the chat server.
+    SharedState shared{
+        AppConfig(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("http://127.0.0.1:1"))};
     InputBar bar{shared};
 
     explicit Typing(bool spellChecking) {

@@ -169,9 +169,11 @@ private:
     bool _painted = false;
 };
 
-// Key presses for the typing latency: this many, this far apart.
+// Key presses for the typing latency: this many, this far apart, in blocks without and with the
+// stream by turns, so that a change in the load of the machine weighs on both alike.
 constexpr int keyPresses = 200;
 constexpr int keyGapMs = 15;
+constexpr int keyBlocks = 5;
 
 // Presses and releases the key of "a" through the X server's XTEST extension, as a keyboard
 // would, into the given window.
@@ -221,9 +223,12 @@ public:
     using QApplication::QApplication;
     std::function<void()> frameDone;
     GreetingToScreen *greeting = nullptr;
+    std::function<void()> frameBegins;
 
     bool notify(QObject *receiver, QEvent *event) override {
         const bool frame = event->type() == QEvent::UpdateRequest;
+        if (frame && frameBegins)
+            frameBegins();
         // The pane paints on its viewport.
         if (greeting && event->type() == QEvent::Paint && receiver->parent() &&
             qobject_cast<ContentPane *>(receiver->parent()))
@@ -237,16 +242,40 @@ public:
     }
 };
 
-// Notes when the content pane paints.
+// Notes when a widget paints, and when it is given a key.
 class PaintWatch : public QObject {
 public:
     std::function<void()> painting;
+    std::function<void()> keyed;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint && painting)
             painting();
+        if (event->type() == QEvent::KeyPress && keyed)
+            keyed();
         return false;
+    }
+};
+
+// Where a key's time goes, in the mean of each stretch (means add up, medians do not): from the
+// press to the event in the input, to the start of the frame, to the input's paint in it, and
+// to the end of the frame.
+struct KeyStretches {
+    double toEvent = 0, toFrame = 0, toPaint = 0, toEnd = 0;
+    int count = 0;
+
+    void add(qint64 pressed, qint64 event, qint64 frame, qint64 paint, qint64 end) {
+        toEvent += double(event - pressed) / 1e6;
+        toFrame += double(frame - event) / 1e6;
+        toPaint += double(paint - frame) / 1e6;
+        toEnd += double(end - paint) / 1e6;
+        ++count;
+    }
+    void print(const char *what) const {
+        std::printf("  where a key's time goes %s, means: press to the event %.3f ms, to the "
+                    "frame %.3f ms, to the input's paint %.3f ms, to the frame's end %.3f ms\n",
+                    what, toEvent / count, toFrame / count, toPaint / count, toEnd / count);
     }
 };
 
@@ -448,9 +477,10 @@ int main(int argc, char **argv) {
         return fail("the latencies were not all taken");
 
     // A key to its glyph: real key presses through the X server, timed from the press to the end
-    // of the frame that shows the input's new text, without a stream and then during one of
-    // 1,000 messages a second into the room on view.
+    // of the frame that shows the input's new text, without a stream and during one of 1,000
+    // messages a second into the room on view.
     std::vector<double> quietKeys, streamKeys;
+    KeyStretches quietStretches, streamStretches;
     if (!qEnvironmentVariableIsSet("DISPLAY") || QGuiApplication::platformName() != "xcb") {
         std::printf("no X display: the key latency is not measured\n");
     } else {
@@ -463,27 +493,40 @@ int main(int argc, char **argv) {
         if (!QTest::qWaitForWindowActive(&window) ||
             !QTest::qWaitFor([&] { return field->hasFocus(); }, 5000))
             return fail("the input did not get the keyboard");
-        qint64 pressed = 0;
+        qint64 pressed = 0, keyEvent = 0, frameBegan = 0, fieldPainted = 0;
         bool edited = false, painted = false;
         std::vector<double> *keyLatencies = nullptr;
+        KeyStretches *stretches = nullptr;
         QEventLoop untilShown;
         QTimer keyGiveUp;
         keyGiveUp.setSingleShot(true);
         QObject::connect(&keyGiveUp, &QTimer::timeout, &untilShown, &QEventLoop::quit);
         QObject::connect(field, &QLineEdit::textEdited, [&] { edited = true; });
         PaintWatch fieldPaint;
-        fieldPaint.painting = [&] { painted = painted || edited; };
+        fieldPaint.painting = [&] {
+            if (edited && !painted)
+                fieldPainted = monotonicNs();
+            painted = painted || edited;
+        };
+        fieldPaint.keyed = [&] { keyEvent = monotonicNs(); };
         field->installEventFilter(&fieldPaint);
+        app.frameBegins = [&] {
+            if (edited && !painted)
+                frameBegan = monotonicNs();
+        };
         app.frameDone = [&] {
             if (!painted || !keyLatencies)
                 return;
-            keyLatencies->push_back(double(monotonicNs() - pressed) / 1e6);
+            const qint64 now = monotonicNs();
+            keyLatencies->push_back(double(now - pressed) / 1e6);
+            stretches->add(pressed, keyEvent, frameBegan, fieldPainted, now);
             painted = edited = false;
             untilShown.quit();
         };
-        const auto typeKeys = [&](std::vector<double> &latencies) {
+        const auto typeKeys = [&](std::vector<double> &latencies, KeyStretches &where) {
             keyLatencies = &latencies;
-            for (int i = 0; i < keyPresses; ++i) {
+            stretches = &where;
+            for (int i = 0; i < keyPresses / keyBlocks; ++i) {
                 if (field->text().size() > 60)
                     field->clear();
                 edited = painted = false;
@@ -501,24 +544,31 @@ int main(int argc, char **argv) {
             keyLatencies = nullptr;
             return true;
         };
-        if (!typeKeys(quietKeys))
-            return fail("a key press never reached the screen");
-        QNetworkReply *background = server.startControl({{"cmd", "flood"},
-                                                         {"to", "native"},
-                                                         {"count", keyPresses * keyGapMs * 2},
-                                                         {"intervalMs", 1},
-                                                         {"from", senders(server)},
-                                                         {"msg", "message number {i}"}});
-        QTest::qWait(200);
-        const bool typed = typeKeys(streamKeys);
-        QSignalSpy streamDone(background, &QNetworkReply::finished);
-        if (!background->isFinished() && !streamDone.wait(60000))
-            return fail("the background stream did not end");
-        background->deleteLater();
-        if (!typed)
-            return fail("a key press never reached the screen during the stream");
+        for (int block = 0; block < keyBlocks; ++block) {
+            if (!typeKeys(quietKeys, quietStretches))
+                return fail("a key press never reached the screen");
+            // Longer than the block's typing takes.
+            QNetworkReply *background =
+                server.startControl({{"cmd", "flood"},
+                                     {"to", "native"},
+                                     {"count", keyPresses / keyBlocks * keyGapMs * 2},
+                                     {"intervalMs", 1},
+                                     {"from", senders(server)},
+                                     {"msg", "message number {i}"}});
+            QTest::qWait(200);
+            const bool typed = typeKeys(streamKeys, streamStretches);
+            QSignalSpy streamDone(background, &QNetworkReply::finished);
+            if (!background->isFinished() && !streamDone.wait(60000))
+                return fail("the background stream did not end");
+            background->deleteLater();
+            if (!typed)
+                return fail("a key press never reached the screen during the stream");
+            // The last messages of the stream on screen before the quiet block.
+            QTest::qWait(100);
+        }
         field->clear();
         app.frameDone = nullptr;
+        app.frameBegins = nullptr;
     }
 
     // Memory: the lobby holds its newest messages since the floods; ten more rooms fill up.
@@ -596,6 +646,8 @@ int main(int argc, char **argv) {
         std::printf("key to glyph p99 during the stream: %.2f ms (goal: within one frame, "
                     "16.7 ms)\n",
                     percentile(streamKeys, 0.99));
+        streamStretches.print("during the stream");
+        quietStretches.print("without");
     }
     std::printf("peak memory through the flood and %d rooms x %d: chatdesk window %.1f MiB, "
                 "socket.io-client %.1f MiB\n",

@@ -130,7 +130,10 @@ int main(int argc, char **argv) {
                 waiting.push_back(text.mid(at + 4).toLongLong());
         }
     });
+    // The socket closes at the end too, as it goes.
     QObject::connect(&socket, &QWebSocket::disconnected, &app, [&] {
+        if (received == count)
+            return;
         std::fprintf(stderr, "the connection ended: %s\n", qPrintable(socket.closeReason()));
         app.exit(1);
     });

@@ -10,6 +10,7 @@
 #include "ui/content/EntryMessageLine.h"
 #include "ui/content/EntryRow.h"
 #include "ui/content/EntryTextCache.h"
+#include "ui/content/FittedLines.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/SnackbarHost.h"
 
@@ -68,9 +69,10 @@ struct ContentPaneFixture {
         const QRect row = pane->entryRect(index);
         const auto &message = std::get<chatdesk::TextMessage>(entry(index));
         chatdesk::EntryTextCache layouts;
+        chatdesk::FittedLines fitted;
         const chatdesk::EntryMessageLine line(message, layouts);
         const chatdesk::EntryRow layout(message.avatar(), message.nickname(), message.time(), line,
-                                        row.width());
+                                        row.width(), fitted);
         QList<QRectF> rects = line.text(layout.subtitleRect().width()).rangeRects(position, length);
         for (QRectF &rect : rects)
             rect.translate(row.topLeft() + layout.subtitleRect().topLeft());

@@ -30,8 +30,8 @@ EntryMediaIcon mediaIcon(const YouTubeEntry &) {
 // Calls `withRow(row, nicknameTappable)` for an entry drawn as an entry row, or
 // `withNotice(notice)` for a notice.
 template <typename RowFn, typename NoticeFn>
-auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn withRow,
-              NoticeFn withNotice) {
+auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, FittedLines &fitted,
+              RowFn withRow, NoticeFn withNotice) {
     return std::visit(
         [&](const auto &kind) {
             using Kind = std::decay_t<decltype(kind)>;
@@ -40,12 +40,13 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, RowFn 
             } else if constexpr (std::is_same_v<Kind, TextMessage>) {
                 const EntryMessageLine line(kind, layouts);
                 return withRow(
-                    EntryRow(kind.avatar(), kind.nickname(), shownTime(entry), line, width), line,
-                    true);
+                    EntryRow(kind.avatar(), kind.nickname(), shownTime(entry), line, width, fitted),
+                    line, true);
             } else {
                 const EntryMediaIcon icon = mediaIcon(kind);
-                return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width),
-                               icon, false);
+                return withRow(
+                    EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width, fitted),
+                    icon, false);
             }
         },
         entry);
@@ -58,7 +59,7 @@ EntryPainter::EntryPainter(AvatarPainter &avatars, const SignedInUser &user)
 
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
-        entry, width, _layouts,
+        entry, width, _layouts, _fitted,
         [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
         [](const EntryNotice &) { return EntryNotice::height; });
 }
@@ -66,7 +67,7 @@ int EntryPainter::height(const ChatEntry &entry, int width) const {
 bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect &row,
                          qreal spinPhase) const {
     return visitRow(
-        entry, row.width(), _layouts,
+        entry, row.width(), _layouts, _fitted,
         [&](const EntryRow &layout, const EntrySubtitle &, bool) {
             return layout.paint(painter, row.topLeft(), _avatars, spinPhase, isMention(entry));
         },
@@ -95,7 +96,7 @@ bool EntryPainter::isMention(const ChatEntry &entry) const {
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,
                                        EntryTarget target) const {
     return visitRow(
-        entry, width, _layouts,
+        entry, width, _layouts, _fitted,
         [&](const EntryRow &row, const EntrySubtitle &subtitle, bool nicknameTappable) {
             if (target == EntryTarget::Nickname && nicknameTappable)
                 return QList<QRect>{row.nicknameRect()};
@@ -143,7 +144,8 @@ const EntryText *EntryPainter::messageText(const ChatEntry &entry, int width, QP
     if (!message)
         return nullptr;
     const EntryMessageLine line(*message, _layouts);
-    const EntryRow row(message->avatar(), message->nickname(), shownTime(entry), line, width);
+    const EntryRow row(message->avatar(), message->nickname(), shownTime(entry), line, width,
+                       _fitted);
     at = row.subtitleRect().topLeft();
     return &line.text(row.subtitleRect().width());
 }

@@ -3,6 +3,7 @@
 #include "core/ChatEntry.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/content/EntryTextCache.h"
+#include "ui/content/FittedLines.h"
 
 #include <QCache>
 #include <QList>
@@ -58,6 +59,7 @@ private:
     AvatarPainter &_avatars;
     const SignedInUser &_user;
     mutable EntryTextCache _layouts;
+    mutable FittedLines _fitted;
     mutable QCache<MentionKey, Mention> _mentions;
 };
 

@@ -2,12 +2,11 @@
 
 #include "ui/content/EntryStyle.h"
 #include "ui/content/EntrySubtitle.h"
+#include "ui/content/FittedLines.h"
 #include "ui/widgets/AvatarPainter.h"
-#include "ui/widgets/DrawnLine.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/TextDirection.h"
 
-#include <QCache>
 #include <QPainter>
 
 #include <algorithm>
@@ -15,52 +14,6 @@
 namespace chatdesk {
 
 namespace {
-
-// A name or a time is one line however it was typed.
-QString singleLine(QString text) {
-    for (QChar &c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
-// A nickname or a time as a row shows it: on one line, cut to the room it has, and its width.
-struct FittedLine {
-    QString text;
-    int width;
-};
-
-struct FittedKey {
-    QString line;
-    const QFontMetrics *metrics;
-    int room;
-    bool operator==(const FittedKey &) const = default;
-    friend size_t qHash(const FittedKey &key, size_t seed = 0) {
-        return qHashMulti(seed, key.line, key.metrics, key.room);
-    }
-};
-
-// Rows show the same nicknames and times over and over, and fitting one lays it out twice:
-// the fitted lines of the rows last made are kept, up to a count of characters, so that a
-// server's overlong names hold no more than that. Rows are made on the GUI thread only.
-QCache<FittedKey, FittedLine> &fittedLines() {
-    static QCache<FittedKey, FittedLine> lines(EntryRow::maxFittedCharacters);
-    return lines;
-}
-
-FittedLine fitted(const QString &line, const QFontMetrics &metrics, int room) {
-    QCache<FittedKey, FittedLine> &lines = fittedLines();
-    const FittedKey key{line, &metrics, room};
-    if (const FittedLine *known = lines.object(key))
-        return *known;
-    const QString text = metrics.elidedText(singleLine(drawnLine(line)), Qt::ElideRight, room);
-    const FittedLine result{text, text.isEmpty() ? 0 : metrics.horizontalAdvance(text)};
-    // One too long for the cache is dropped at once.
-    lines.insert(key, new FittedLine(result), std::max<qsizetype>(1, line.size() + text.size()));
-    return result;
-}
 
 int edgeTop(int rowHeight, int itemHeight) {
     const int centred = (rowHeight - itemHeight) / 2;
@@ -70,20 +23,20 @@ int edgeTop(int rowHeight, int itemHeight) {
 } // namespace
 
 EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString &time,
-                   const EntrySubtitle &subtitle, int width)
+                   const EntrySubtitle &subtitle, int width, FittedLines &fitted)
     : _avatar(avatar), _subtitle(subtitle), _width(width) {
     const QFontMetrics &timeMetrics = EntryStyle::smallItalicMetrics();
     const QFontMetrics &nameMetrics = EntryStyle::nicknameMetrics();
 
     // A time is short; a server that sends a long one does not get to push the message away.
-    const FittedLine fittedTime = fitted(time, timeMetrics, width / 3);
+    const FittedLines::Line fittedTime = fitted.fit(time, timeMetrics, width / 3);
     _time = fittedTime.text;
     const int timeWidth = fittedTime.width;
     const int textLeft = padding + avatarSize + gap;
     const int textRight = width - padding - (timeWidth > 0 ? timeWidth + gap : 0);
     const int textWidth = qMax(1, textRight - textLeft);
 
-    const FittedLine fittedNickname = fitted(nickname, nameMetrics, textWidth);
+    const FittedLines::Line fittedNickname = fitted.fit(nickname, nameMetrics, textWidth);
     _nickname = fittedNickname.text;
     const int titleHeight = nameMetrics.height();
     const int subtitleHeight = subtitle.height(textWidth);
@@ -102,14 +55,6 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     const int timeHeight = timeMetrics.height();
     _timeRect =
         QRect(width - padding - timeWidth, edgeTop(_height, timeHeight), timeWidth, timeHeight);
-}
-
-qsizetype EntryRow::fittedCharactersKept() {
-    QCache<FittedKey, FittedLine> &lines = fittedLines();
-    qsizetype kept = 0;
-    for (const FittedKey &key : lines.keys())
-        kept += key.line.size() + lines.object(key)->text.size();
-    return kept;
 }
 
 int EntryRow::heightFor(int contentHeight) {

@@ -9,6 +9,7 @@ namespace chatdesk {
 
 class AvatarPainter;
 class EntrySubtitle;
+class FittedLines;
 
 // The row that a message or media entry is drawn as: the sender's avatar at the leading edge,
 // the nickname with the entry's own content under it, the time at the trailing edge. Geometry
@@ -23,16 +24,11 @@ public:
     // A row taller than the least height holds its avatar and time at this distance from the
     // top instead of centring them.
     static constexpr int tallRowInset = 16;
-    // Rows keep the nicknames and times they fitted, as given and as shown, up to this many
-    // characters in all.
-    static constexpr qsizetype maxFittedCharacters = 1 << 16;
-
+    // The nickname and the time are fitted through `fitted`, which keeps them for the next rows.
     EntryRow(const QString &avatar, const QString &nickname, const QString &time,
-             const EntrySubtitle &subtitle, int width);
+             const EntrySubtitle &subtitle, int width, FittedLines &fitted);
 
     int height() const { return _height; }
-    // The characters the kept fitted lines hold now.
-    static qsizetype fittedCharactersKept();
     // The least height of a row whose content is `contentHeight` high.
     static int heightFor(int contentHeight);
     // Returns whether the avatar is still loading. A highlighted row names the signed-in user.

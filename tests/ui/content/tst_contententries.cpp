@@ -8,6 +8,7 @@
 #include "ui/content/EntryStyle.h"
 #include "ui/content/EntryText.h"
 #include "ui/content/EntryTextCache.h"
+#include "ui/content/FittedLines.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/AvatarPainter.h"
 
@@ -117,7 +118,8 @@ void TestContentEntries::messageColor() {
                               QStringLiteral("10:00"), colorName, hyperlink);
     EntryTextCache layouts;
     const EntryMessageLine line(message, layouts);
-    const EntryRow row(QString(), message.nickname(), message.time(), line, 400);
+    FittedLines fitted;
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 400, fitted);
     const QImage shown = render(message, 400);
 
     QVERIFY(count(shown, row.subtitleRect(), expected) > 5);
@@ -143,7 +145,8 @@ void TestContentEntries::serverTextIsPlainText() {
                               QStringLiteral("<u>1</u>"), QString());
     EntryTextCache layouts;
     const EntryMessageLine line(message, layouts);
-    const EntryRow row(QString(), message.nickname(), message.time(), line, 600);
+    FittedLines fitted;
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 600, fitted);
     QCOMPARE(row.nicknameRect().width(),
              EntryStyle::nicknameMetrics().horizontalAdvance(message.nickname()));
 
@@ -347,8 +350,9 @@ void TestContentEntries::nicknameAndTimeFitEachWidth() {
     const EntryMessageLine line(message, layouts);
     const QFontMetrics &names = EntryStyle::nicknameMetrics();
     const QFontMetrics &times = EntryStyle::smallItalicMetrics();
+    FittedLines fitted;
     for (const int width : {300, 900, 300}) {
-        const EntryRow row(QString(), nickname, time, line, width);
+        const EntryRow row(QString(), nickname, time, line, width, fitted);
         const int textWidth = row.subtitleRect().width();
         const QString fittedTime = times.elidedText(time, Qt::ElideRight, width / 3);
         const int timeWidth = times.horizontalAdvance(fittedTime);
@@ -366,13 +370,14 @@ void TestContentEntries::fittedLinesHoldLittle() {
                               QStringLiteral("10:00"), QString());
     EntryTextCache layouts;
     const EntryMessageLine line(message, layouts);
+    FittedLines fitted;
     for (int i = 0; i < 100; ++i) {
         const QString nickname = QString::number(i) + QString(2000, QLatin1Char('n'));
-        const EntryRow row(QString(), nickname, message.time(), line, 400);
+        const EntryRow row(QString(), nickname, message.time(), line, 400, fitted);
     }
-    QVERIFY(EntryRow::fittedCharactersKept() > 0);
-    QVERIFY(EntryRow::fittedCharactersKept() <= EntryRow::maxFittedCharacters);
-    const EntryRow row(QString(), QString(EntryRow::maxFittedCharacters, QLatin1Char('x')),
-                       message.time(), line, 400);
-    QVERIFY(EntryRow::fittedCharactersKept() <= EntryRow::maxFittedCharacters);
+    QVERIFY(fitted.charactersKept() > 0);
+    QVERIFY(fitted.charactersKept() <= FittedLines::maxCharacters);
+    const EntryRow row(QString(), QString(FittedLines::maxCharacters, QLatin1Char('x')),
+                       message.time(), line, 400, fitted);
+    QVERIFY(fitted.charactersKept() <= FittedLines::maxCharacters);
 }

@@ -9,6 +9,7 @@
 #include "ui/content/EntryMediaIcon.h"
 #include "ui/content/EntryNotice.h"
 #include "ui/content/EntryRow.h"
+#include "ui/content/FittedLines.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
 #include "ui/widgets/SnackbarHost.h"
@@ -416,8 +417,9 @@ void TestContentPane::onlyTextNicknamesAnswerTaps() {
     // Where a text row would have its nickname, a media row has it too, but it does nothing.
     const QRect picture = pane.content->entryRect(1);
     const EntryMediaIcon icon(QStringLiteral(":/images/img.png"), QSize(100, 100));
+    FittedLines fitted;
     const EntryRow row(QString(), QStringLiteral("ann"), QStringLiteral("10:00"), icon,
-                       picture.width());
+                       picture.width(), fitted);
     pane.click(row.nicknameRect().translated(picture.topLeft()).center());
     // A notice has nothing to tap; nor has the empty part of a row.
     pane.click(pane.content->entryRect(0).center());

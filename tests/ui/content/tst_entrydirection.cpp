@@ -7,6 +7,7 @@
 #include "ui/content/EntryStyle.h"
 #include "ui/content/EntryText.h"
 #include "ui/content/EntryTextCache.h"
+#include "ui/content/FittedLines.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/AvatarPainter.h"
 
@@ -115,7 +116,8 @@ void TestEntryDirection::rowPartsStartAtTheirLeadingEdge() {
     EntryTextCache layouts;
     const EntryMessageLine line(message, layouts);
     const int width = 500;
-    const EntryRow row(QString(), nickname, message.time(), line, width);
+    FittedLines fitted;
+    const EntryRow row(QString(), nickname, message.time(), line, width, fitted);
     QImage image(width, row.height(), QImage::Format_RGB32);
     QPainter painter(&image);
     _painter.paint(painter, message, image.rect(), 0);

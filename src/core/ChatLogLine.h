@@ -12,21 +12,22 @@ namespace chatdesk {
 // a notice's flag word) apart by tabs. Each field is escaped, so that no message can start a line
 // of its own or a field of its own: a backslash, a tab, a line break and every other control
 // character (line and paragraph separators included) are written as backslash sequences.
-namespace ChatLogLine {
+class ChatLogLine {
+public:
+    ChatLogLine() = delete;
 
-// The kind of line that stands for the divider above the chat of this run.
-inline constexpr const char *fromLogFlag = "fromLog";
+    // The kind of line that stands for the divider above the chat of this run.
+    static constexpr const char *fromLogFlag = "fromLog";
 
-QString escape(const QString &text);
-// What escape() wrote; an unknown sequence is kept as it stands.
-QString unescape(const QString &text);
+    static QString escape(const QString &text);
+    // What escape() wrote; an unknown sequence is kept as it stands.
+    static QString unescape(const QString &text);
 
-// `now` is the time of day for an entry that carries none (a notice). Empty for an entry that
-// has no place in a log (the divider).
-QString format(const ChatEntry &entry, const QString &now);
-// The entry a line stands for; none for a line that is not one of ours.
-std::optional<ChatEntry> parse(const QString &line);
-
-} // namespace ChatLogLine
+    // `now` is the time of day for an entry that carries none (a notice). Empty for an entry that
+    // has no place in a log (the divider).
+    static QString format(const ChatEntry &entry, const QString &now);
+    // The entry a line stands for; none for a line that is not one of ours.
+    static std::optional<ChatEntry> parse(const QString &line);
+};
 
 } // namespace chatdesk

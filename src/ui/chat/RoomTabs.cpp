@@ -253,7 +253,7 @@ QString RoomTabs::itemName(int row) {
 
 QString RoomTabs::itemDescription(int row) {
     const RoomTab &tab = _pool.tabs().at(row);
-    const QString closed = _pool.isRoomClosed(tab.id()) ? closedNote : QString();
+    const QString closed = _pool.isRoomClosed(tab.id()) ? _closedNote : QString();
     if (tab.id() == _user.defaultRoomId())
         return closed;
     return (closed.isEmpty() ? QString() : closed + QStringLiteral(", ")) +
@@ -263,7 +263,7 @@ QString RoomTabs::itemDescription(int row) {
 // A room the server took the user out of stays to be read, and says so on its face.
 QString RoomTabs::label(const RoomTab &tab) const {
     return _pool.isRoomClosed(tab.id())
-               ? tab.roomName() + QStringLiteral(" (") + closedNote + QLatin1Char(')')
+               ? tab.roomName() + QStringLiteral(" (") + _closedNote + QLatin1Char(')')
                : tab.roomName();
 }
 

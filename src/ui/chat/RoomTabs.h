@@ -77,7 +77,7 @@ private:
     QStringList layoutKey() const;
     QString label(const RoomTab &tab) const;
     // Said of a room kept to read after the server took the user out of it.
-    static inline const QString closedNote = QStringLiteral("closed");
+    static inline const QString _closedNote = QStringLiteral("closed");
     QStringList _builtFor;
     RebuildPass _rebuildPass{[this] {
         QStringList key = layoutKey();

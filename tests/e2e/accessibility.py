@@ -586,6 +586,35 @@ def sign_in_as_guest(app):
     print("  signed in as a guest")
 
 
+def report(failure, program, home):
+    """Says what failed, whether the program had ended, and the program's last output."""
+    ended = program.poll() if program else None
+    print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
+    path = os.path.join(home, "program.log")
+    if os.path.exists(path):
+        with open(path, errors="replace") as log:
+            print("the program's last output:\n" + "".join(log.readlines()[-40:]))
+
+
+def run(steps, mode="demo"):
+    """Runs a scenario, `steps(app)`, in a new program against a new chat site; 0 when it passed.
+    For the scenarios of the other scripts."""
+    server = start_server(mode)
+    home = tempfile.TemporaryDirectory()
+    program, app = start_program(home.name)
+    try:
+        steps(app)
+    except Failure as failure:
+        report(failure, program, home.name)
+        return 1
+    finally:
+        program.kill()
+        server.terminate()
+        server.wait()
+    print("PASS")
+    return 0
+
+
 def main():
     server = start_server()
     home = tempfile.TemporaryDirectory()
@@ -606,10 +635,7 @@ def main():
         restarted = restarted_program(app.pid)
         sign_in_as_guest(restarted)
     except Failure as failure:
-        ended = program.poll()
-        print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
-        with open(os.path.join(home.name, "program.log"), errors="replace") as log:
-            print("the program's last output:\n" + "".join(log.readlines()[-40:]))
+        report(failure, program, home.name)
         return 1
     finally:
         program.kill()

@@ -13,11 +13,8 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 
 from accessibility import (  # noqa: E402
-    DEVSERVER,
-    PORT,
     Failure,
     control,
     has,
@@ -27,9 +24,9 @@ from accessibility import (  # noqa: E402
     message_list,
     name,
     S,
+    run,
     send_and_receive,
     sign_in_as_member,
-    start_program,
     type_text,
     wait,
 )
@@ -38,18 +35,6 @@ LOST = re.compile(r"Connection lost at \d\d:\d\d")
 BACK = re.compile(r"Reconnected at \d\d:\d\d, messages sent in between are not shown")
 # The back-off of four refused attempts, at its longest, and the fifth that gets in.
 RETURN_S = 40
-
-
-def start_quiet_server():
-    server = subprocess.Popen(
-        ["node", DEVSERVER, "--port", str(PORT), "--mode", "quiet", "--test"],
-        stdout=subprocess.PIPE,
-        text=True,
-    )
-    line = server.stdout.readline()
-    if "devserver listening" not in line:
-        raise Failure(f"the chat site did not start: {line!r}")
-    return server
 
 
 def shoot(file_name):
@@ -133,26 +118,13 @@ def drop_and_come_back(app):
 
 
 def main():
-    server = start_quiet_server()
-    home = tempfile.TemporaryDirectory()
-    program, app = start_program(home.name)
-    try:
+    def steps(app):
         username = login_screen(app)
         sign_in_as_member(app, username)
         send_and_receive(app)
         drop_and_come_back(app)
-    except Failure as failure:
-        ended = program.poll()
-        print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
-        with open(os.path.join(home.name, "program.log"), errors="replace") as log:
-            print("the program's last output:\n" + "".join(log.readlines()[-40:]))
-        return 1
-    finally:
-        program.kill()
-        server.terminate()
-        server.wait()
-    print("PASS")
-    return 0
+
+    return run(steps, mode="quiet")
 
 
 if __name__ == "__main__":

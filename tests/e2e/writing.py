@@ -7,9 +7,7 @@ keyboard, on a private session bus and Xvfb, with the helpers of accessibility.p
     writing.py BINARY PORT DEVSERVER_SCRIPT
 """
 
-import os
 import sys
-import tempfile
 
 from gi.repository import Atspi
 
@@ -132,28 +130,15 @@ def emoji_by_name(app, field):
 
 
 def main():
-    server = a11y.start_server()
-    home = tempfile.TemporaryDirectory()
-    program, app = a11y.start_program(home.name)
-    try:
+    def steps(app):
         username = a11y.login_screen(app)
         a11y.sign_in_as_member(app, username)
         field = app.need("text", "Message")
         complete_nicknames(app, field)
         walk_history(app, field)
         emoji_by_name(app, field)
-    except Failure as failure:
-        ended = program.poll()
-        print(f"FAIL: {failure}" + (f" (the program ended with {ended})" if ended is not None else ""))
-        with open(os.path.join(home.name, "program.log"), errors="replace") as log:
-            print("the program's last output:\n" + "".join(log.readlines()[-40:]))
-        return 1
-    finally:
-        program.kill()
-        server.terminate()
-        server.wait()
-    print("PASS")
-    return 0
+
+    return a11y.run(steps)
 
 
 if __name__ == "__main__":

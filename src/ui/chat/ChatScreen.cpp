@@ -144,7 +144,12 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     });
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
-    bottom->setFixedHeight(80);
+    // The typing line over the input, whose height follows the text size.
+    const auto bottomHeight = [bottom, &writing = shared.writing] {
+        bottom->setFixedHeight(20 + FontSize::scaled(60, writing.textScale()));
+    };
+    bottomHeight();
+    connect(&shared.writing, &WritingPreferences::changed, bottom, bottomHeight);
     auto *bottomColumn = new QVBoxLayout(bottom);
     bottomColumn->setContentsMargins(0, 0, 0, 0);
     bottomColumn->setSpacing(0);

@@ -34,7 +34,7 @@ public:
 
     int percent() const { return _percent; }
     // A length given at the standard size, at this one.
-    int scaled(int pixels) const { return (pixels * _percent + standardPercent / 2) / 100; }
+    int scaled(int pixels) const { return FontSize::scaled(pixels, _percent); }
 
     // The sender's name, and a text message.
     const QFont &nicknameFont() const { return _nickname; }

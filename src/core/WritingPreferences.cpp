@@ -1,5 +1,9 @@
 #include "core/WritingPreferences.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
 namespace chatdesk {
 
 void WritingPreferences::setSpellChecking(bool on) {
@@ -28,6 +32,29 @@ void WritingPreferences::setPersonalWords(const QStringList &words) {
         return;
     _personalWords = words;
     emit changed();
+}
+
+void WritingPreferences::setTextScale(int percent) {
+    const int nearest =
+        *std::min_element(std::begin(textScales), std::end(textScales), [percent](int a, int b) {
+            return std::abs(a - percent) < std::abs(b - percent);
+        });
+    if (nearest == _textScale)
+        return;
+    _textScale = nearest;
+    emit changed();
+}
+
+void WritingPreferences::growText() {
+    const auto *next = std::upper_bound(std::begin(textScales), std::end(textScales), _textScale);
+    if (next != std::end(textScales))
+        setTextScale(*next);
+}
+
+void WritingPreferences::shrinkText() {
+    const auto *at = std::lower_bound(std::begin(textScales), std::end(textScales), _textScale);
+    if (at != std::begin(textScales))
+        setTextScale(*std::prev(at));
 }
 
 } // namespace chatdesk

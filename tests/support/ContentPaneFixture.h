@@ -68,11 +68,12 @@ struct ContentPaneFixture {
                             qsizetype length) const {
         const QRect row = pane->entryRect(index);
         const auto &message = std::get<chatdesk::TextMessage>(entry(index));
+        const chatdesk::EntryStyle style;
         chatdesk::EntryTextCache layouts;
         chatdesk::FittedLines fitted;
-        const chatdesk::EntryMessageLine line(message, layouts);
+        const chatdesk::EntryMessageLine line(message, style, layouts);
         const chatdesk::EntryRow layout(message.avatar(), message.nickname(), message.time(), line,
-                                        row.width(), fitted);
+                                        row.width(), style, fitted);
         QList<QRectF> rects = line.text(layout.subtitleRect().width()).rangeRects(position, length);
         for (QRectF &rect : rects)
             rect.translate(row.topLeft() + layout.subtitleRect().topLeft());

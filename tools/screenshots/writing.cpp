@@ -1,11 +1,12 @@
 // Writes the chat screen while the user writes, signed in to the local chat site in demo mode:
-// the list of nicknames that "@" opens, and a misspelt word with its menu of suggestions. Two
-// PNGs go into the folder named on the command line.
-#include "core/AppConfig.h"
+// the chat at 150 % of its text size, as three presses of Ctrl++ make it, the list of nicknames
+// that "@" opens, and a misspelt word with its menu of suggestions. Three PNGs go into the folder
+// named on the command line.
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/RecordingLauncher.h"
 #include "support/RecordingPlatform.h"
+#include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
 #include "ui/services/ImageCache.h"
@@ -38,11 +39,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the local chat site did not start\n");
         return 1;
     }
-    AppConfig setup(server.url().toString(), server.url().toString());
     Palette::applyTo(app);
     QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
 
-    SharedState shared;
+    SharedState shared(configAt(server.url()));
     QTemporaryDir disk;
     ImageCache images(disk.path());
     RecordingLauncher launcher;
@@ -64,6 +64,22 @@ int main(int argc, char **argv) {
     QTest::qWait(12000);
     auto *bar = chat->findChild<InputBar *>();
     bar->field()->setFocus();
+    // Shortcuts go to the active window only.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return 1;
+    QTest::keyClicks(bar->field(), QStringLiteral("larger text"));
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(bar->field(), Qt::Key_Plus, Qt::ControlModifier);
+    if (shared.writing.textScale() != 150) {
+        std::fprintf(stderr, "the text size is %d %%, not 150 %%\n", shared.writing.textScale());
+        return 1;
+    }
+    QTest::qWait(200);
+    const bool larger = window.grab().save(out.filePath(QStringLiteral("chat-150.png")));
+    QTest::keyClick(bar->field(), Qt::Key_0, Qt::ControlModifier);
+    bar->field()->clear();
+
     QTest::keyClicks(bar->field(), QStringLiteral("thanks @"));
     QTest::qWait(200);
     const bool completion = window.grab().save(out.filePath(QStringLiteral("chat-completion.png")));
@@ -84,5 +100,5 @@ int main(int argc, char **argv) {
     painter.end();
     const bool spelling = picture.save(out.filePath(QStringLiteral("chat-spelling.png")));
     shared.session.disconnect();
-    return completion && spelling ? 0 : 1;
+    return larger && completion && spelling ? 0 : 1;
 }

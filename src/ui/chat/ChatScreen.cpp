@@ -22,6 +22,7 @@
 #include "ui/widgets/SnackbarHost.h"
 #include "ui/widgets/SpokenNotice.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace chatdesk {
 
@@ -142,7 +144,12 @@ ChatScreen::ChatScreen(const QString &token, SharedState &shared, ChatServices s
     });
     column->addLayout(band, 1);
     auto *bottom = new QWidget;
-    bottom->setFixedHeight(80);
+    // The typing line over the input, whose height follows the text size.
+    const auto bottomHeight = [bottom, &writing = shared.writing] {
+        bottom->setFixedHeight(20 + FontSize::scaled(60, writing.textScale()));
+    };
+    bottomHeight();
+    connect(&shared.writing, &WritingPreferences::changed, bottom, bottomHeight);
     auto *bottomColumn = new QVBoxLayout(bottom);
     bottomColumn->setContentsMargins(0, 0, 0, 0);
     bottomColumn->setSpacing(0);
@@ -231,6 +238,33 @@ void ChatScreen::addShortcuts() {
         if (_layouts->currentWidget() == _connected)
             _input->setFocus(Qt::ShortcutFocusReason);
     });
+    // Ctrl+= is Ctrl++ without the Shift that most layouts need for the plus.
+    WritingPreferences &writing = _shared.writing;
+    add({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)},
+        [&writing] { writing.growText(); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [&writing] { writing.shrinkText(); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_0)},
+        [&writing] { writing.setTextScale(WritingPreferences::standardTextScale); });
+    // The panes scroll on the wheel and would take it first: the screen hears it before them.
+    qApp->installEventFilter(this);
+}
+
+bool ChatScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Wheel || !watched->isWidgetType())
+        return false;
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    auto *widget = static_cast<QWidget *>(watched);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !isVisible() ||
+        (widget != this && !isAncestorOf(widget)))
+        return false;
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    _wheelRest += wheel->angleDelta().y();
+    for (; _wheelRest >= notch; _wheelRest -= notch)
+        _shared.writing.growText();
+    for (; _wheelRest <= -notch; _wheelRest += notch)
+        _shared.writing.shrinkText();
+    return true;
 }
 
 TitleBar ChatScreen::appBar() {

@@ -31,7 +31,9 @@ struct SharedState;
 // back by itself with the notice in a band over the messages; a black waiting screen with the
 // connection notice otherwise. Leaving it always asks first, since leaving ends the session.
 // Keys: Ctrl+Tab / Ctrl+Shift+Tab and Ctrl+PgDown / Ctrl+PgUp go to the next / previous room,
-// Alt+1 to Alt+9 to the room of that tab, Ctrl+L to the message input.
+// Alt+1 to Alt+9 to the room of that tab, Ctrl+L to the message input. Ctrl++ (or Ctrl+=),
+// Ctrl+- and Ctrl+0, and Ctrl with the wheel anywhere on the screen, make the chat's text larger,
+// smaller and its standard size.
 class ChatScreen : public QWidget, public SessionContext {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openSession();
@@ -72,6 +75,8 @@ private:
     // The lock and stay-connected states the app bar's icons were last drawn for: drawing them
     // is most of a rebuild's cost, and a message changes neither.
     std::optional<std::pair<bool, bool>> _iconsDrawnFor;
+    // What a wheel turned short of a notch, as a touchpad turns it, towards the next step.
+    int _wheelRest = 0;
 
     QStackedLayout *_layouts;
     RoomTabs *_roomTabs;

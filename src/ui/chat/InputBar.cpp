@@ -85,17 +85,14 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     _field->setPalette(palette);
     _field->setAccessibleName(QStringLiteral("Message"));
 
+    _standardFont = _field->font();
     _send->setIcon(sendIcon());
-    _send->setIconSize(QSize(FontSize::icon, FontSize::icon));
     _send->setToolTip(QStringLiteral("Send Message"));
     _send->setAccessibleName(QStringLiteral("Send Message"));
     // A click must leave the keyboard in the field, ready for the next message; Tab reaches it.
     _send->setFocusPolicy(Qt::TabFocus);
 
     _emojiButton->setText(QStringLiteral("🙂"));
-    QFont emojiFont = _emojiButton->font();
-    emojiFont.setPixelSize(FontSize::icon * 3 / 4);
-    _emojiButton->setFont(emojiFont);
     _emojiButton->setToolTip(QStringLiteral("Emoji"));
     _emojiButton->setAccessibleName(QStringLiteral("Emoji"));
     _emojiButton->setFocusPolicy(Qt::TabFocus);
@@ -138,6 +135,26 @@ InputBar::InputBar(SharedState &shared, QWidget *parent)
     connect(&shared.writing, &WritingPreferences::changed, this,
             &InputBar::followWritingPreferences);
     followWritingPreferences();
+    connect(&shared.writing, &WritingPreferences::changed, this, &InputBar::followTextScale);
+    followTextScale();
+}
+
+void InputBar::followTextScale() {
+    const int percent = _shared.writing.textScale();
+    if (percent == _textScale)
+        return;
+    _textScale = percent;
+    QFont font = _standardFont;
+    if (font.pixelSize() > 0)
+        font.setPixelSize(FontSize::scaled(font.pixelSize(), percent));
+    else
+        font.setPointSizeF(font.pointSizeF() * percent / 100);
+    _field->setFont(font);
+    const int icon = FontSize::scaled(FontSize::icon, percent);
+    _send->setIconSize(QSize(icon, icon));
+    QFont emojiFont = _emojiButton->font();
+    emojiFont.setPixelSize(icon * 3 / 4);
+    _emojiButton->setFont(emojiFont);
 }
 
 void InputBar::followWritingPreferences() {

@@ -67,8 +67,14 @@ private:
     void recheckSpelling();
     QString ownNickname() const;
 
+    // Shows the field and the buttons at the chat's text size.
+    void followTextScale();
+
     SharedState &_shared;
     MessageField *_field;
+    // The field's font at the standard text size.
+    QFont _standardFont;
+    int _textScale = 0;
     QToolButton *_send;
     QToolButton *_emojiButton;
     int _typingInterval = 2000;

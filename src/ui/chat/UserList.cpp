@@ -50,13 +50,24 @@ UserList::UserList(SharedState &shared, ImageCache &images, QWidget *parent)
     });
     connect(this, &QListView::clicked, this, &UserList::openProfile);
     connect(&images, &ImageCache::resolved, viewport(), qOverload<>(&QWidget::update));
+    const WritingPreferences &writing = shared.writing;
+    const auto followTextScale = [this, &writing] {
+        if (_rows->textScale() == writing.textScale())
+            return;
+        _rows->setTextScale(writing.textScale());
+        // The rows' heights are asked again only when told.
+        emit _rows->sizeHintChanged(QModelIndex());
+        scheduleDelayedItemsLayout();
+    };
+    connect(&writing, &WritingPreferences::changed, this, followTextScale);
+    followTextScale();
 }
 
 QRect UserList::rowRect(int index) const {
     const QRect place = visualRect(model()->index(index, 0));
     if (place.isNull())
         return {};
-    return {place.left(), place.top(), viewport()->width(), UserRowDelegate::rowHeight};
+    return {place.left(), place.top(), viewport()->width(), _rows->shownRowHeight()};
 }
 
 int UserList::rowAt(QPoint pos) const {

@@ -19,7 +19,7 @@ constexpr int ruleBand = 16;
 } // namespace
 
 UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *parent)
-    : QWidget(parent), _user(shared.user), _avatar(images),
+    : QWidget(parent), _user(shared.user), _writing(shared.writing), _avatar(images),
       _list(new UserList(shared, images, this)) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, headerRect().height(), 0, 0);
@@ -28,6 +28,10 @@ UserListPane::UserListPane(SharedState &shared, ImageCache &images, QWidget *par
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&_user, &SignedInUser::changed, this, [this] { update(headerRect()); });
     connect(&images, &ImageCache::resolved, this, [this] { update(avatarRect()); });
+    connect(&_writing, &WritingPreferences::changed, this, [this, layout] {
+        layout->setContentsMargins(0, headerRect().height(), 0, 0);
+        update(headerRect());
+    });
 }
 
 QSize UserListPane::sizeHint() const {
@@ -36,7 +40,7 @@ QSize UserListPane::sizeHint() const {
 
 QFont UserListPane::nicknameFont() const {
     QFont nickname = font();
-    nickname.setPixelSize(FontSize::body);
+    nickname.setPixelSize(FontSize::scaled(FontSize::body, _writing.textScale()));
     return nickname;
 }
 

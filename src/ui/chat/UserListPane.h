@@ -10,10 +10,11 @@ namespace chatdesk {
 class ImageCache;
 class SignedInUser;
 class UserList;
+class WritingPreferences;
 struct SharedState;
 
 // The pane at the left of the chat: the signed-in user's picture and nickname, a rule, and the
-// list of users present under it.
+// list of users present under it. The nickname and the rows grow with the chat's text size.
 class UserListPane : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ private:
     QRect headerRect() const;
 
     const SignedInUser &_user;
+    const WritingPreferences &_writing;
     AvatarPainter _avatar;
     // Only the picture's place turns: repainting the whole pane would repaint the list in it.
     LoadingRings _rings{[this] { update(avatarRect()); }};

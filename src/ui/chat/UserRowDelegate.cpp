@@ -25,56 +25,73 @@ UserRowDelegate::UserRowDelegate(ImageCache &images, LoadingRings &rings, QObjec
 QSize UserRowDelegate::sizeHint(const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const {
     const bool last = index.row() + 1 >= index.model()->rowCount();
-    return {option.rect.width(), last ? rowHeight : pitch};
+    return {option.rect.width(), last ? scaled(rowHeight) : scaled(rowHeight) + scaled(ruleHeight)};
+}
+
+UserRowDelegate::Parts UserRowDelegate::parts(const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const {
+    Parts parts;
+    const int height = scaled(rowHeight);
+    // The picture and the spaces hold no text: they keep their size, leaving a pane of fixed
+    // width the room a larger nickname needs.
+    const int space = padding;
+    const int side = avatarSide;
+    parts.row = QRect(option.rect.topLeft(), QSize(option.rect.width(), height));
+    const QRect &row = parts.row;
+    parts.avatar = QRect(row.left() + space, row.top() + (height - side) / 2, side, side);
+
+    parts.markFont = option.font;
+    parts.markFont.setPixelSize(scaled(FontSize::userMark));
+    parts.markText =
+        index.data(PresentUserList::VipRole).toBool() ? QStringLiteral("💫") : QStringLiteral("🆕");
+    const int markWidth = QFontMetrics(parts.markFont).horizontalAdvance(parts.markText);
+    parts.mark = QRect(row.right() + 1 - space - markWidth, row.top(), markWidth, height);
+
+    parts.nicknameFont = option.font;
+    parts.nicknameFont.setPixelSize(scaled(FontSize::body));
+    parts.quoteFont = option.font;
+    parts.quoteFont.setPixelSize(scaled(FontSize::small));
+    parts.quoteFont.setItalic(true);
+    const int titleHeight = QFontMetrics(parts.nicknameFont).height();
+    const int quoteHeight = QFontMetrics(parts.quoteFont).height();
+    const int textLeft = parts.avatar.right() + 1 + space;
+    const int textWidth = std::max(0, parts.mark.left() - space - textLeft);
+    const int textTop = row.top() + (height - titleHeight - quoteHeight) / 2;
+    parts.nickname = QRect(textLeft, textTop, textWidth, titleHeight);
+    parts.quote = QRect(textLeft, textTop + titleHeight, textWidth, quoteHeight);
+    return parts;
 }
 
 void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                             const QModelIndex &index) const {
-    const QRect row(option.rect.topLeft(), QSize(option.rect.width(), rowHeight));
+    const Parts at = parts(option, index);
+    const QRect &row = at.row;
     painter->save();
     painter->fillRect(row, QColor::fromRgba(Palette::userRow));
-    const QRect avatar(row.left() + padding, row.top() + (rowHeight - avatarSide) / 2, avatarSide,
-                       avatarSide);
-    if (_avatars.paintEntryAvatar(
-            *painter, avatar, index.data(PresentUserList::AvatarRole).toString(), _rings.phase()))
+    if (_avatars.paintEntryAvatar(*painter, at.avatar,
+                                  index.data(PresentUserList::AvatarRole).toString(),
+                                  _rings.phase()))
         _rings.drawn();
 
-    QFont mark = option.font;
-    mark.setPixelSize(FontSize::userMark);
-    const QString markText =
-        index.data(PresentUserList::VipRole).toBool() ? QStringLiteral("💫") : QStringLiteral("🆕");
-    const int markWidth = QFontMetrics(mark).horizontalAdvance(markText);
-    const QRect markPlace(row.right() + 1 - padding - markWidth, row.top(), markWidth, rowHeight);
-    painter->setFont(mark);
+    painter->setFont(at.markFont);
     painter->setPen(QColor::fromRgba(Palette::headerText));
-    EmojiText::drawLine(*painter, markPlace, Qt::AlignHCenter, markText, Qt::LeftToRight);
-
-    QFont title = option.font;
-    title.setPixelSize(FontSize::body);
-    QFont quote = option.font;
-    quote.setPixelSize(FontSize::small);
-    quote.setItalic(true);
-    const QFontMetrics titleMetrics(title);
-    const QFontMetrics quoteMetrics(quote);
-    const int textLeft = row.left() + padding + avatarSide + padding;
-    const int textWidth = std::max(0, markPlace.left() - padding - textLeft);
-    const int textTop = row.top() + (rowHeight - titleMetrics.height() - quoteMetrics.height()) / 2;
+    EmojiText::drawLine(*painter, at.mark, Qt::AlignHCenter, at.markText, Qt::LeftToRight);
 
     // The name and the quote each start at their own leading edge.
-    const QString nickname = titleMetrics.elidedText(
-        drawnLine(index.data(Qt::DisplayRole).toString()), Qt::ElideRight, textWidth);
-    painter->setFont(title);
+    const QString nickname = QFontMetrics(at.nicknameFont)
+                                 .elidedText(drawnLine(index.data(Qt::DisplayRole).toString()),
+                                             Qt::ElideRight, at.nickname.width());
+    painter->setFont(at.nicknameFont);
     painter->setPen(QColor::fromRgba(Palette::userNameText));
-    EmojiText::drawLine(*painter, QRect(textLeft, textTop, textWidth, titleMetrics.height()),
-                        Qt::AlignLeft, nickname, TextDirection::of(nickname));
-    const QString quoted = quoteMetrics.elidedText(
-        drawnLine(index.data(PresentUserList::QuoteRole).toString()), Qt::ElideRight, textWidth);
-    painter->setFont(quote);
+    EmojiText::drawLine(*painter, at.nickname, Qt::AlignLeft, nickname,
+                        TextDirection::of(nickname));
+    const QString quoted =
+        QFontMetrics(at.quoteFont)
+            .elidedText(drawnLine(index.data(PresentUserList::QuoteRole).toString()),
+                        Qt::ElideRight, at.quote.width());
+    painter->setFont(at.quoteFont);
     painter->setPen(QColor::fromRgba(Palette::quoteText));
-    EmojiText::drawLine(
-        *painter,
-        QRect(textLeft, textTop + titleMetrics.height(), textWidth, quoteMetrics.height()),
-        Qt::AlignLeft, quoted, TextDirection::of(quoted));
+    EmojiText::drawLine(*painter, at.quote, Qt::AlignLeft, quoted, TextDirection::of(quoted));
 
     const auto *list = qobject_cast<const UserList *>(option.widget);
     if (list && list->pressedRow() == index.row())
@@ -82,7 +99,7 @@ void UserRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (option.state & QStyle::State_HasFocus)
         FocusMark::paint(*painter, row, option.palette);
     if (index.row() + 1 < index.model()->rowCount())
-        painter->fillRect(row.left(), row.bottom() + 1 + ruleHeight / 2, row.width(), 1,
+        painter->fillRect(row.left(), row.bottom() + 1 + scaled(ruleHeight) / 2, row.width(), 1,
                           QColor::fromRgba(Palette::userRowRule));
     painter->restore();
 }

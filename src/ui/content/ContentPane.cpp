@@ -72,6 +72,8 @@ ContentPane::ContentPane(SharedState &shared, ImageCache &images, UrlLauncher &l
     connect(&_actions, &EntryActions::mediaRequested, this, &ContentPane::mediaRequested);
     connect(&_find, &ContentFind::marksChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&_find, &ContentFind::showWanted, this, &ContentPane::showMatch);
+    connect(&shared.writing, &WritingPreferences::changed, this, &ContentPane::followTextScale);
+    _painter.setTextScale(shared.writing.textScale());
 
     // Made as part of a layout build, which announces itself like every later one.
     rebuild();
@@ -193,6 +195,41 @@ void ContentPane::sync() {
     if ((_heights.total() > height) != verticalScrollBar()->isVisibleTo(this))
         _heights.measureOverflow(now.entries(), height);
     updateScrollBar();
+}
+
+void ContentPane::followTextScale() {
+    const int percent = _shared.writing.textScale();
+    if (percent == _painter.textScale())
+        return;
+    _rebuildPass.runPending();
+    sync();
+    const NumberedRoom now = room();
+    // The row the view's bottom edge crosses, and how much of it lies below the edge.
+    size_t bottom = 0;
+    double belowShare = 0;
+    const int viewHeight = viewport()->height();
+    const RowsOnView view = onView();
+    for (const RowsOnView::Row &row : view.rows()) {
+        if (row.top < viewHeight) {
+            bottom = row.index;
+            belowShare =
+                row.height > 0 ? double(row.top + row.height - viewHeight) / row.height : 0;
+            break;
+        }
+    }
+    _painter.setTextScale(percent);
+    _heights.clear();
+    _heights.follow(now.id(), now.entries(), now.newestNumber(), viewport()->width());
+    qint64 offset = 0;
+    if (bottom < now.entries().size()) {
+        for (size_t index = 0; index < bottom; ++index)
+            offset += _heights.at(now.entries(), index);
+        offset += qRound(belowShare * _heights.at(now.entries(), bottom));
+    }
+    _offset = int(std::clamp<qint64>(offset, 0, INT_MAX));
+    sync();
+    _repaint.forgetBuild();
+    viewport()->update();
 }
 
 void ContentPane::updateScrollBar() {

@@ -129,6 +129,9 @@ private:
     void showMatch(quint64 number);
     void openMenu(int index, QPoint at, const QString &link = QString());
     bool announceNewest();
+    // Draws at the text size of the writing preferences, the entry at the bottom edge staying
+    // there as far into it as before.
+    void followTextScale();
 
     SharedState &_shared;
     AvatarPainter _avatars;

@@ -34,12 +34,13 @@ public:
     // guess either way makes a scroll bar that comes with one width and goes with the other.
     void measureOverflow(const RoomEntries &room, int height);
 
+    // Forgets every height, for a painter that draws at a new size.
+    void clear();
+
     // All entries, measured or guessed.
     qint64 total() const { return _measuredTotal + qint64(_size - _measuredCount) * guessedHeight; }
 
 private:
-    void clear();
-
     const EntryPainter &_painter;
     QString _roomId;
     quint64 _newest = 0;

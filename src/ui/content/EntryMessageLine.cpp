@@ -9,8 +9,9 @@
 
 namespace chatdesk {
 
-EntryMessageLine::EntryMessageLine(const TextMessage &message, EntryTextCache &layouts)
-    : _message(message), _layouts(layouts) {}
+EntryMessageLine::EntryMessageLine(const TextMessage &message, const EntryStyle &style,
+                                   EntryTextCache &layouts)
+    : _message(message), _style(style), _layouts(layouts) {}
 
 QColor EntryMessageLine::color() const {
     // Not the sender's colour yet: the server has not had it.
@@ -25,7 +26,7 @@ QColor EntryMessageLine::color() const {
 }
 
 const EntryText &EntryMessageLine::text(int width) const {
-    const QFont &font = _message.isHyperlink() ? EntryStyle::linkFont() : EntryStyle::messageFont();
+    const QFont &font = _message.isHyperlink() ? _style.linkFont() : _style.messageFont();
     return _layouts.text(_message.text(), font, width);
 }
 

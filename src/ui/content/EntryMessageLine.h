@@ -7,6 +7,7 @@
 
 namespace chatdesk {
 
+class EntryStyle;
 class EntryTextCache;
 class TextMessage;
 
@@ -14,7 +15,7 @@ class TextMessage;
 // addresses written in a message answer taps as links do.
 class EntryMessageLine : public EntrySubtitle {
 public:
-    EntryMessageLine(const TextMessage &message, EntryTextCache &layouts);
+    EntryMessageLine(const TextMessage &message, const EntryStyle &style, EntryTextCache &layouts);
 
     int height(int width) const override;
     void paint(QPainter &painter, const QRect &area) const override;
@@ -27,6 +28,7 @@ public:
 
 private:
     const TextMessage &_message;
+    const EntryStyle &_style;
     EntryTextCache &_layouts;
 };
 

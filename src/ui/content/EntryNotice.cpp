@@ -11,14 +11,12 @@
 
 namespace chatdesk {
 
-namespace {
+EntryNotice::EntryNotice(const ServerNotice &notice, const EntryStyle &style)
+    : _notice(notice), _style(style) {}
 
-// Keeps the text clear of the box's rounded ends.
-constexpr int sideInset = EntryNotice::boxHeight / 2;
-
-} // namespace
-
-EntryNotice::EntryNotice(const ServerNotice &notice) : _notice(notice) {}
+int EntryNotice::heightIn(const EntryStyle &style) {
+    return style.scaled(boxHeight) + 2 * style.scaled(margin);
+}
 
 QRgb EntryNotice::background() const {
     const QString &flag = _notice.flag();
@@ -32,18 +30,23 @@ bool EntryNotice::showsAvatar() const {
 }
 
 void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avatars) const {
+    const int margin = _style.scaled(EntryNotice::margin);
+    const int innerPadding = _style.scaled(EntryNotice::innerPadding);
+    const int avatarSize = _style.scaled(EntryNotice::avatarSize);
+    // Keeps the text clear of the box's rounded ends.
+    const int sideInset = _style.scaled(boxHeight) / 2;
     const QRect box = row.adjusted(margin, margin, -margin, -margin);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(background()));
     // A radius beyond half the height would make no rounder a box.
-    const qreal corner = qMin<qreal>(radius, box.height() / 2.0);
+    const qreal corner = qMin<qreal>(_style.scaled(radius), box.height() / 2.0);
     painter.drawRoundedRect(QRectF(box), corner, corner);
 
     const QRect content = box.adjusted(sideInset, innerPadding, -sideInset, -innerPadding);
-    const int avatarWidth = showsAvatar() ? avatarSize + avatarGap : 0;
-    const QFontMetrics &metrics = EntryStyle::smallItalicMetrics();
+    const int avatarWidth = showsAvatar() ? avatarSize + _style.scaled(avatarGap) : 0;
+    const QFontMetrics &metrics = _style.smallItalicMetrics();
     // The sentence is the program's own, read left to right; the names in it keep their own
     // direction without reordering its words.
     QString line = drawnLine(noticeSentence(
@@ -58,7 +61,7 @@ void EntryNotice::paint(QPainter &painter, const QRect &row, AvatarPainter &avat
         const QRect circle(left, content.center().y() + 1 - avatarSize / 2, avatarSize, avatarSize);
         avatars.paintNoticeAvatar(painter, circle, _notice.avatar());
     }
-    painter.setFont(EntryStyle::smallItalicFont());
+    painter.setFont(_style.smallItalicFont());
     painter.setPen(QColor::fromRgba(EntryStyle::noticeColor));
     EmojiText::drawLine(painter,
                         QRect(left + avatarWidth, content.top(), textWidth, content.height()),

@@ -11,9 +11,11 @@ class QPainter;
 namespace chatdesk {
 
 class AvatarPainter;
+class EntryStyle;
 class ServerNotice;
 
-// A line about the room (the welcome, a join, a leave) in a rounded box of its own.
+// A line about the room (the welcome, a join, a leave) in a rounded box of its own. The lengths
+// below are at the standard text size, scaled with the style's.
 class EntryNotice {
 public:
     static constexpr int margin = 5;
@@ -26,7 +28,10 @@ public:
     static constexpr QRgb lightBlue = Palette::joinNotice;
     static constexpr QRgb lightGrey = Palette::otherNotice;
 
-    explicit EntryNotice(const ServerNotice &notice);
+    EntryNotice(const ServerNotice &notice, const EntryStyle &style);
+
+    // The row's height at the style's size: `height` at the standard one.
+    static int heightIn(const EntryStyle &style);
 
     QRgb background() const;
     bool showsAvatar() const;
@@ -34,6 +39,7 @@ public:
 
 private:
     const ServerNotice &_notice;
+    const EntryStyle &_style;
 };
 
 } // namespace chatdesk

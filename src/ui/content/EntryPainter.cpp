@@ -30,23 +30,23 @@ EntryMediaIcon mediaIcon(const YouTubeEntry &) {
 // Calls `withRow(row, nicknameTappable)` for an entry drawn as an entry row, or
 // `withNotice(notice)` for a notice.
 template <typename RowFn, typename NoticeFn>
-auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, FittedLines &fitted,
-              RowFn withRow, NoticeFn withNotice) {
+auto visitRow(const ChatEntry &entry, int width, const EntryStyle &style, EntryTextCache &layouts,
+              FittedLines &fitted, RowFn withRow, NoticeFn withNotice) {
     return std::visit(
         [&](const auto &kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, ServerNotice>) {
-                return withNotice(EntryNotice(kind));
+                return withNotice(EntryNotice(kind, style));
             } else if constexpr (std::is_same_v<Kind, TextMessage>) {
-                const EntryMessageLine line(kind, layouts);
-                return withRow(
-                    EntryRow(kind.avatar(), kind.nickname(), shownTime(entry), line, width, fitted),
-                    line, true);
+                const EntryMessageLine line(kind, style, layouts);
+                return withRow(EntryRow(kind.avatar(), kind.nickname(), shownTime(entry), line,
+                                        width, style, fitted),
+                               line, true);
             } else {
                 const EntryMediaIcon icon = mediaIcon(kind);
-                return withRow(
-                    EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width, fitted),
-                    icon, false);
+                return withRow(EntryRow(kind.avatar(), kind.nickname(), kind.time(), icon, width,
+                                        style, fitted),
+                               icon, false);
             }
         },
         entry);
@@ -57,17 +57,26 @@ auto visitRow(const ChatEntry &entry, int width, EntryTextCache &layouts, Fitted
 EntryPainter::EntryPainter(AvatarPainter &avatars, const SignedInUser &user)
     : _avatars(avatars), _user(user), _mentions(EntryTextCache::maxLayouts) {}
 
+void EntryPainter::setTextScale(int percent) {
+    if (percent == _style.percent())
+        return;
+    _style = EntryStyle(percent);
+    // The fitted lines know their fonts by address, which the new style reuses.
+    _fitted.clear();
+    _layouts.clear();
+}
+
 int EntryPainter::height(const ChatEntry &entry, int width) const {
     return visitRow(
-        entry, width, _layouts, _fitted,
+        entry, width, _style, _layouts, _fitted,
         [](const EntryRow &row, const EntrySubtitle &, bool) { return row.height(); },
-        [](const EntryNotice &) { return EntryNotice::height; });
+        [this](const EntryNotice &) { return EntryNotice::heightIn(_style); });
 }
 
 bool EntryPainter::paint(QPainter &painter, const ChatEntry &entry, const QRect &row,
                          qreal spinPhase) const {
     return visitRow(
-        entry, row.width(), _layouts, _fitted,
+        entry, row.width(), _style, _layouts, _fitted,
         [&](const EntryRow &layout, const EntrySubtitle &, bool) {
             return layout.paint(painter, row.topLeft(), _avatars, spinPhase, isMention(entry));
         },
@@ -96,7 +105,7 @@ bool EntryPainter::isMention(const ChatEntry &entry) const {
 QList<QRect> EntryPainter::targetRects(const ChatEntry &entry, int width,
                                        EntryTarget target) const {
     return visitRow(
-        entry, width, _layouts, _fitted,
+        entry, width, _style, _layouts, _fitted,
         [&](const EntryRow &row, const EntrySubtitle &subtitle, bool nicknameTappable) {
             if (target == EntryTarget::Nickname && nicknameTappable)
                 return QList<QRect>{row.nicknameRect()};
@@ -143,9 +152,9 @@ const EntryText *EntryPainter::messageText(const ChatEntry &entry, int width, QP
     const auto *message = std::get_if<TextMessage>(&entry);
     if (!message)
         return nullptr;
-    const EntryMessageLine line(*message, _layouts);
+    const EntryMessageLine line(*message, _style, _layouts);
     const EntryRow row(message->avatar(), message->nickname(), shownTime(entry), line, width,
-                       _fitted);
+                       _style, _fitted);
     at = row.subtitleRect().topLeft();
     return &line.text(row.subtitleRect().width());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChatEntry.h"
+#include "ui/content/EntryStyle.h"
 #include "ui/content/EntryTarget.h"
 #include "ui/content/EntryTextCache.h"
 #include "ui/content/FittedLines.h"
@@ -24,6 +25,11 @@ class EntryPainter {
 public:
     // The user is who a mention names.
     EntryPainter(AvatarPainter &avatars, const SignedInUser &user);
+
+    // The text size, in percent of the standard one. A change lays out every row anew: the
+    // heights a caller keeps are stale with it.
+    int textScale() const { return _style.percent(); }
+    void setTextScale(int percent);
 
     int height(const ChatEntry &entry, int width) const;
     // Whether the entry's drawing covers its whole row; a notice's box leaves the page around it.
@@ -58,6 +64,7 @@ private:
 
     AvatarPainter &_avatars;
     const SignedInUser &_user;
+    EntryStyle _style;
     mutable EntryTextCache _layouts;
     mutable FittedLines _fitted;
     mutable QCache<MentionKey, Mention> _mentions;

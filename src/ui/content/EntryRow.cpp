@@ -15,18 +15,24 @@ namespace chatdesk {
 
 namespace {
 
-int edgeTop(int rowHeight, int itemHeight) {
+int edgeTop(int rowHeight, int itemHeight, const EntryStyle &style) {
     const int centred = (rowHeight - itemHeight) / 2;
-    return rowHeight > EntryRow::minHeight ? qMin(centred, EntryRow::tallRowInset) : centred;
+    return rowHeight > style.scaled(EntryRow::minHeight)
+               ? qMin(centred, style.scaled(EntryRow::tallRowInset))
+               : centred;
 }
 
 } // namespace
 
 EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString &time,
-                   const EntrySubtitle &subtitle, int width, FittedLines &fitted)
-    : _avatar(avatar), _subtitle(subtitle), _width(width) {
-    const QFontMetrics &timeMetrics = EntryStyle::smallItalicMetrics();
-    const QFontMetrics &nameMetrics = EntryStyle::nicknameMetrics();
+                   const EntrySubtitle &subtitle, int width, const EntryStyle &style,
+                   FittedLines &fitted)
+    : _avatar(avatar), _subtitle(subtitle), _style(style), _width(width) {
+    const QFontMetrics &timeMetrics = style.smallItalicMetrics();
+    const QFontMetrics &nameMetrics = style.nicknameMetrics();
+    const int padding = style.scaled(EntryRow::padding);
+    const int gap = style.scaled(EntryRow::gap);
+    const int avatarSize = style.scaled(EntryRow::avatarSize);
 
     // A time is short; a server that sends a long one does not get to push the message away.
     const FittedLines::Line fittedTime = fitted.fit(time, timeMetrics, width / 3);
@@ -41,7 +47,7 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
     const int titleHeight = nameMetrics.height();
     const int subtitleHeight = subtitle.height(textWidth);
     const int contentHeight = titleHeight + subtitleHeight;
-    _height = heightFor(contentHeight);
+    _height = qMax(style.scaled(minHeight), contentHeight + 2 * style.scaled(verticalPadding));
 
     const int textTop = (_height - contentHeight) / 2;
     const int nicknameWidth = qMin(textWidth, fittedNickname.width);
@@ -51,14 +57,10 @@ EntryRow::EntryRow(const QString &avatar, const QString &nickname, const QString
                                  : textLeft;
     _nicknameRect = QRect(nicknameLeft, textTop, nicknameWidth, titleHeight);
     _subtitleRect = QRect(textLeft, textTop + titleHeight, textWidth, subtitleHeight);
-    _avatarRect = QRect(padding, edgeTop(_height, avatarSize), avatarSize, avatarSize);
+    _avatarRect = QRect(padding, edgeTop(_height, avatarSize, style), avatarSize, avatarSize);
     const int timeHeight = timeMetrics.height();
-    _timeRect =
-        QRect(width - padding - timeWidth, edgeTop(_height, timeHeight), timeWidth, timeHeight);
-}
-
-int EntryRow::heightFor(int contentHeight) {
-    return qMax(minHeight, contentHeight + 2 * verticalPadding);
+    _timeRect = QRect(width - padding - timeWidth, edgeTop(_height, timeHeight, style), timeWidth,
+                      timeHeight);
 }
 
 bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, qreal spinPhase,
@@ -73,14 +75,14 @@ bool EntryRow::paint(QPainter &painter, QPoint topLeft, AvatarPainter &avatars, 
                          QColor::fromRgba(EntryStyle::mentionBar));
     const bool loading = avatars.paintEntryAvatar(painter, _avatarRect, _avatar, spinPhase);
 
-    painter.setFont(EntryStyle::nicknameFont());
+    painter.setFont(_style.nicknameFont());
     painter.setPen(QColor::fromRgba(EntryStyle::black54));
     EmojiText::drawLine(painter, _nicknameRect, Qt::AlignLeft, _nickname,
                         TextDirection::of(_nickname));
 
     _subtitle.paint(painter, _subtitleRect);
 
-    painter.setFont(EntryStyle::smallItalicFont());
+    painter.setFont(_style.smallItalicFont());
     painter.setPen(QColor::fromRgba(EntryStyle::timeColor));
     painter.drawText(_timeRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, _time);
     painter.restore();

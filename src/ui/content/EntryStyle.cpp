@@ -18,33 +18,10 @@ QFont sized(int pixels, bool italic = false, bool underline = false) {
 
 } // namespace
 
-const QFont &EntryStyle::nicknameFont() {
-    static const QFont font = sized(FontSize::body);
-    return font;
-}
-
-const QFont &EntryStyle::messageFont() {
-    return nicknameFont();
-}
-
-const QFont &EntryStyle::linkFont() {
-    static const QFont font = sized(subtitlePixelSize, false, true);
-    return font;
-}
-
-const QFont &EntryStyle::smallItalicFont() {
-    static const QFont font = sized(FontSize::small, true);
-    return font;
-}
-
-const QFontMetrics &EntryStyle::nicknameMetrics() {
-    static const QFontMetrics metrics(nicknameFont());
-    return metrics;
-}
-
-const QFontMetrics &EntryStyle::smallItalicMetrics() {
-    static const QFontMetrics metrics(smallItalicFont());
-    return metrics;
-}
+EntryStyle::EntryStyle(int percent)
+    : _percent(percent), _nickname(sized(scaled(FontSize::body))),
+      _link(sized(scaled(subtitlePixelSize), false, true)),
+      _smallItalic(sized(scaled(FontSize::small), true)), _nicknameMetrics(_nickname),
+      _smallItalicMetrics(_smallItalic) {}
 
 } // namespace chatdesk

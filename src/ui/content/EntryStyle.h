@@ -8,11 +8,11 @@
 
 namespace chatdesk {
 
-// Colors and fonts shared by the painters of chat entries.
+// Colors, and fonts at one text size, shared by the painters of chat entries. The fonts and the
+// geometry that holds text grow with the size; the desktop's own scale factor applies on top,
+// through the device pixel ratio.
 class EntryStyle {
 public:
-    EntryStyle() = delete;
-
     static constexpr QRgb rowBackground = Palette::entryRow;
     static constexpr QRgb mentionBackground = Palette::mentionBackground;
     static constexpr QRgb mentionBar = Palette::mentionBar;
@@ -27,17 +27,33 @@ public:
     // What the subtitle of a row has when an entry sets nothing of its own.
     static constexpr QRgb subtitleColor = black54;
     static constexpr int subtitlePixelSize = FontSize::subtitle;
+    // The size the pixel sizes here are given at.
+    static constexpr int standardPercent = 100;
+
+    explicit EntryStyle(int percent = standardPercent);
+
+    int percent() const { return _percent; }
+    // A length given at the standard size, at this one.
+    int scaled(int pixels) const { return FontSize::scaled(pixels, _percent); }
 
     // The sender's name, and a text message.
-    static const QFont &nicknameFont();
-    static const QFont &messageFont();
+    const QFont &nicknameFont() const { return _nickname; }
+    const QFont &messageFont() const { return _nickname; }
     // A link message: the row's own subtitle font, underlined.
-    static const QFont &linkFont();
+    const QFont &linkFont() const { return _link; }
     // The time of a message and the line of a notice.
-    static const QFont &smallItalicFont();
+    const QFont &smallItalicFont() const { return _smallItalic; }
 
-    static const QFontMetrics &nicknameMetrics();
-    static const QFontMetrics &smallItalicMetrics();
+    const QFontMetrics &nicknameMetrics() const { return _nicknameMetrics; }
+    const QFontMetrics &smallItalicMetrics() const { return _smallItalicMetrics; }
+
+private:
+    int _percent;
+    QFont _nickname;
+    QFont _link;
+    QFont _smallItalic;
+    QFontMetrics _nicknameMetrics;
+    QFontMetrics _smallItalicMetrics;
 };
 
 } // namespace chatdesk

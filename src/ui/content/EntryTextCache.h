@@ -23,6 +23,8 @@ public:
     // they hold the same string.
     const EntryText &text(const QString &text, const QFont &font, int width);
 
+    void clear() { _layouts.clear(); }
+
 private:
     struct Key {
         const QChar *characters;

@@ -22,6 +22,7 @@ public:
     };
 
     Line fit(const QString &line, const QFontMetrics &metrics, int room);
+    void clear() { _lines.clear(); }
     // The characters kept now.
     qsizetype charactersKept() const;
 

@@ -35,7 +35,8 @@ QLabel *title(const QString &text, QWidget *buddy) {
 } // namespace
 
 WritingSettings::WritingSettings(WritingPreferences &writing, QWidget *parent)
-    : QWidget(parent), _writing(writing), _spellSwitch(new ToggleSwitch), _language(new QComboBox) {
+    : QWidget(parent), _writing(writing), _spellSwitch(new ToggleSwitch), _language(new QComboBox),
+      _textSize(new QComboBox) {
     _spellSwitch->setAccessibleName(QStringLiteral("Spell checking"));
     _spellSwitch->setFocusPolicy(Qt::TabFocus);
     _language->setAccessibleName(QStringLiteral("Spelling language"));
@@ -52,6 +53,11 @@ WritingSettings::WritingSettings(WritingPreferences &writing, QWidget *parent)
     for (const QString &language : installed)
         _language->addItem(language, language);
 
+    _textSize->setAccessibleName(QStringLiteral("Text size"));
+    _textSize->setFocusPolicy(Qt::TabFocus);
+    for (const int percent : WritingPreferences::textScales)
+        _textSize->addItem(QStringLiteral("%1 %").arg(percent), percent);
+
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(rowPadding, rowGap, rowPadding, rowGap);
     grid->setVerticalSpacing(rowGap);
@@ -59,12 +65,16 @@ WritingSettings::WritingSettings(WritingPreferences &writing, QWidget *parent)
     grid->addWidget(_spellSwitch, 0, 1, Qt::AlignRight);
     grid->addWidget(title(QStringLiteral("Spelling language"), _language), 1, 0);
     grid->addWidget(_language, 1, 1);
+    grid->addWidget(title(QStringLiteral("Text size"), _textSize), 2, 0);
+    grid->addWidget(_textSize, 2, 1);
     grid->setColumnStretch(0, 1);
 
     connect(_spellSwitch, &ToggleSwitch::toggled, &_writing, &WritingPreferences::setSpellChecking);
     connect(_language, &QComboBox::activated, this, [this](int index) {
         _writing.setSpellLanguage(_language->itemData(index).toString());
     });
+    connect(_textSize, &QComboBox::activated, this,
+            [this](int index) { _writing.setTextScale(_textSize->itemData(index).toInt()); });
     connect(&_writing, &WritingPreferences::changed, this, &WritingSettings::rebuild);
     rebuild();
 }
@@ -75,6 +85,7 @@ void WritingSettings::rebuild() {
     _language->setEnabled(_writing.spellChecking());
     const int language = _language->findData(_writing.spellLanguage());
     _language->setCurrentIndex(std::max(0, language));
+    _textSize->setCurrentIndex(_textSize->findData(_writing.textScale()));
 }
 
 } // namespace chatdesk

@@ -10,8 +10,8 @@ namespace chatdesk {
 class ToggleSwitch;
 class WritingPreferences;
 
-// The settings rows of writing: spell checking on or off, and its language among the
-// dictionaries installed. Like the rest of the page it keeps nothing: it
+// The settings rows of writing and reading: spell checking on or off, its language among the
+// dictionaries installed, and the chat's text size. Like the rest of the page it keeps nothing: it
 // writes the preferences and shows them again when they change.
 class WritingSettings : public QWidget {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
 
     ToggleSwitch *spellSwitch() const { return _spellSwitch; }
     QComboBox *languageChoice() const { return _language; }
+    QComboBox *textSizeChoice() const { return _textSize; }
 
 private:
     void rebuild();
@@ -27,6 +28,7 @@ private:
     WritingPreferences &_writing;
     ToggleSwitch *_spellSwitch;
     QComboBox *_language;
+    QComboBox *_textSize;
 };
 
 } // namespace chatdesk

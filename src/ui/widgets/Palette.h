@@ -209,6 +209,9 @@ struct FontSize {
     static constexpr int loginSmall = 14;
     static constexpr int loginSubmit = 25;
     static constexpr int loginMessage = 12;
+
+    // A length given at the standard text size (100 %), at `percent` of it, rounded.
+    static constexpr int scaled(int pixels, int percent) { return (pixels * percent + 50) / 100; }
 };
 
 } // namespace chatdesk

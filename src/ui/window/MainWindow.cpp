@@ -100,6 +100,7 @@ const QString geometryKey = QStringLiteral("window/geometry");
 const QString spellCheckingKey = QStringLiteral("writing/spellChecking");
 const QString spellLanguageKey = QStringLiteral("writing/spellLanguage");
 const QString personalWordsKey = QStringLiteral("writing/personalWords");
+const QString textScaleKey = QStringLiteral("writing/textScale");
 } // namespace
 
 void MainWindow::restoreKept() {
@@ -114,11 +115,21 @@ void MainWindow::restoreKept() {
     // One word a line: a dictionary's word holds no line break.
     if (const QString words = _settings.text(personalWordsKey); !words.isEmpty())
         writing.setPersonalWords(words.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    if (const QString scale = _settings.text(textScaleKey); !scale.isEmpty()) {
+        bool number = false;
+        const int percent = scale.toInt(&number);
+        if (number)
+            writing.setTextScale(percent);
+        else
+            _settings.reportNonsense(textScaleKey);
+    }
     connect(&writing, &WritingPreferences::changed, this, [this] {
         const WritingPreferences &kept = _shared.writing;
         _settings.setValue(spellCheckingKey, kept.spellChecking());
         _settings.setValue(spellLanguageKey, kept.spellLanguage());
         _settings.setValue(personalWordsKey, kept.personalWords().join(QLatin1Char('\n')));
+        // As text, as a file gives it back.
+        _settings.setValue(textScaleKey, QString::number(kept.textScale()));
     });
     const QByteArray geometry = _settings.bytes(geometryKey);
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {

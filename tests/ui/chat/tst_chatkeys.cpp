@@ -8,6 +8,7 @@
 #include "support/TestConfig.h"
 #include "ui/chat/ChatScreen.h"
 #include "ui/chat/InputBar.h"
+#include "ui/chat/UserListPane.h"
 #include "ui/content/ContentPane.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Navigator.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <memory>
@@ -141,6 +143,56 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!heard.said.isEmpty(), 3 * ContentPane::announcementGapMs);
         QCOMPARE(heard.said, QStringList{"amelia, 09:00: hello there"});
         QVERIFY(input()->hasFocus());
+    }
+
+    // The keys and the wheel step the text size from `from` to `to`, wherever the pointer or
+    // the focus is on the screen; a wheel without Ctrl scrolls as before.
+    void textSizeKeys_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Ctrl++") << "Ctrl++" << 100 << 110;
+        QTest::newRow("Ctrl+=") << "Ctrl+=" << 110 << 125;
+        QTest::newRow("Ctrl+Shift++, as a US keyboard sends it") << "Ctrl+Shift++" << 150 << 175;
+        QTest::newRow("Ctrl++ at the largest") << "Ctrl++" << 200 << 200;
+        QTest::newRow("Ctrl+-") << "Ctrl+-" << 100 << 90;
+        QTest::newRow("Ctrl+- at the smallest") << "Ctrl+-" << 70 << 70;
+        QTest::newRow("Ctrl+0") << "Ctrl+0" << 175 << 100;
+        QTest::newRow("Ctrl+wheel up on the messages") << "wheel messages 120" << 100 << 110;
+        QTest::newRow("Ctrl+wheel down on the user list") << "wheel users -240" << 100 << 80;
+        QTest::newRow("Ctrl+wheel on the input, half a notch twice")
+            << "wheel input 60 60" << 100 << 110;
+        QTest::newRow("wheel without Ctrl") << "plain wheel messages 120" << 100 << 100;
+    }
+    void textSizeKeys() {
+        QFETCH(QString, gesture);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        _shared->writing.setTextScale(from);
+        QStringList words = gesture.split(' ');
+        if (!gesture.contains("wheel")) {
+            const QKeySequence keys(gesture);
+            const QKeyCombination combination = keys[0];
+            press(combination.key(), combination.keyboardModifiers());
+        } else {
+            const bool plain = words.first() == "plain";
+            if (plain)
+                words.removeFirst();
+            QWidget *over =
+                words[1] == "messages"
+                    ? static_cast<QWidget *>(_window->findChild<ContentPane *>()->viewport())
+                : words[1] == "users" ? _window->findChild<UserListPane *>()
+                                      : static_cast<QWidget *>(input());
+            QVERIFY(over);
+            for (const QString &delta : words.mid(2)) {
+                const QPoint at = over->rect().center();
+                QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta.toInt()),
+                                  Qt::NoButton, plain ? Qt::NoModifier : Qt::ControlModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(over, &wheel);
+            }
+        }
+        QCOMPARE(_shared->writing.textScale(), to);
     }
 
     void ctrlLPutsTheKeyboardInTheInput() {

@@ -6,10 +6,12 @@
 
 #include <QAccessible>
 
+#include "ui/widgets/Palette.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+
 #include <QTest>
 #include <QToolButton>
 
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void misspeltWordsAreMarked();
     void menuOffersSuggestionsAddAndIgnore();
     void settingsTurnCheckingOffAndChooseTheLanguage();
+    void textSizeScalesTheFieldAndButtons_data();
+    void textSizeScalesTheFieldAndButtons();
 
 private:
     SharedState &shared() { return _chat->shared(); }
@@ -482,6 +486,32 @@ void TestInputBar::settingsTurnCheckingOffAndChooseTheLanguage() {
     shared().writing.setSpellChecking(true);
     QCOMPARE(marksOnceChecked(), (Ranges{{0, 3}}));
     QCOMPARE(_footer->spellChecker()->language(), "de_DE");
+}
+
+void TestInputBar::textSizeScalesTheFieldAndButtons_data() {
+    QTest::addColumn<int>("percent");
+    QTest::newRow("70 %") << 70;
+    QTest::newRow("200 %") << 200;
+}
+
+// The text typed, the emoji button and the send button grow and shrink with the text size, and
+// the field is as high as its text needs in the bar's height at that size.
+void TestInputBar::textSizeScalesTheFieldAndButtons() {
+    QFETCH(int, percent);
+    const QFontInfo standard(field()->font());
+    const int icon = _footer->sendButton()->iconSize().width();
+    const int emoji = QFontInfo(_footer->emojiButton()->font()).pixelSize();
+    shared().writing.setTextScale(percent);
+    const double ratio = percent / 100.0;
+    QVERIFY(qAbs(QFontInfo(field()->font()).pixelSize() - standard.pixelSize() * ratio) <= 1);
+    QCOMPARE(_footer->sendButton()->iconSize().width(), FontSize::scaled(icon, percent));
+    QVERIFY(qAbs(QFontInfo(_footer->emojiButton()->font()).pixelSize() - emoji * ratio) <= 1);
+    _footer->resize(360, FontSize::scaled(60, percent));
+    QTRY_VERIFY(field()->height() >= field()->sizeHint().height());
+    QVERIFY(_footer->sendButton()->height() >= _footer->sendButton()->iconSize().height());
+
+    shared().writing.setTextScale(100);
+    QCOMPARE(QFontInfo(field()->font()).pixelSize(), standard.pixelSize());
 }
 
 QTEST_MAIN(TestInputBar)

@@ -4,6 +4,7 @@
 #include "support/TestConfig.h"
 #include "ui/chat/UserList.h"
 #include "ui/chat/UserListPane.h"
+#include "ui/chat/UserRowDelegate.h"
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/Palette.h"
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void cleanup();
     void emptyListShowsHeaderAndRule();
     void rowsFollowThePool();
+    void rowsStayWholeAtEachScale_data();
+    void rowsStayWholeAtEachScale();
     void messagesRepaintNeitherListNorHeader();
     void headerWaitsForTheGreeting();
     void manyUsersScroll();
@@ -141,6 +144,53 @@ void TestUserList::rowsFollowThePool() {
     QCOMPARE(list()->rowAt(first.center()), 0);
     QCOMPARE(list()->rowAt(second.center()), -1);
     QCOMPARE(listShot().pixelColor(second.left() + 4, second.center().y()), paneColor);
+}
+
+void TestUserList::rowsStayWholeAtEachScale_data() {
+    QTest::addColumn<int>("percent");
+    QTest::newRow("70 %") << 70;
+    QTest::newRow("200 %") << 200;
+}
+
+// The rows grow with the text: the picture, the nickname, the quote and the mark each in their
+// row, the nickname clear of the mark, the rows one under the other, the header over the list.
+void TestUserList::rowsStayWholeAtEachScale() {
+    QFETCH(int, percent);
+    _shared->pool.removeUser(_shared->user.uid());
+    addUser(QStringLiteral("bob"), true, QStringLiteral("a long quote that goes on and on"));
+    addUser(QStringLiteral("cid"));
+    const int standard = list()->rowRect(0).height();
+    _shared->writing.setTextScale(percent);
+    QTRY_COMPARE(list()->rowRect(0).height(), FontSize::scaled(standard, percent));
+    const auto *rows = qobject_cast<UserRowDelegate *>(list()->itemDelegate());
+    QVERIFY(rows);
+    QRect above;
+    for (int row = 0; row < 2; ++row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list());
+        const QModelIndex index = list()->model()->index(row, 0);
+        option.rect = list()->visualRect(index);
+        const UserRowDelegate::Parts parts = rows->parts(option, index);
+        QCOMPARE(parts.row, list()->rowRect(row));
+        for (const QRect &part : {parts.avatar, parts.nickname, parts.quote, parts.mark})
+            QVERIFY(parts.row.contains(part));
+        QCOMPARE(parts.nickname.height(), QFontMetrics(parts.nicknameFont).height());
+        QCOMPARE(parts.nicknameFont.pixelSize(), FontSize::scaled(FontSize::body, percent));
+        QVERIFY(parts.nickname.width() >=
+                QFontMetrics(parts.nicknameFont).horizontalAdvance(QStringLiteral("bob")));
+        QVERIFY(!parts.nickname.intersects(parts.mark));
+        QVERIFY(!parts.avatar.intersects(parts.nickname));
+        QVERIFY(parts.mark.width() >=
+                QFontMetrics(parts.markFont).horizontalAdvance(parts.markText));
+        if (row > 0)
+            QVERIFY(parts.row.top() > above.bottom());
+        above = parts.row;
+    }
+    // The layout places the list again on its next pass.
+    QTRY_VERIFY(list()->geometry().top() > _pane->nicknameRect().bottom());
+    QFont header = _pane->font();
+    header.setPixelSize(FontSize::scaled(FontSize::body, percent));
+    QCOMPARE(_pane->nicknameRect().height(), QFontMetrics(header).height());
 }
 
 void TestUserList::messagesRepaintNeitherListNorHeader() {

@@ -76,6 +76,9 @@ private Q_SLOTS:
     void layoutsAreKeptPerTextAndWidth();
     void nicknameAndTimeFitEachWidth();
     void fittedLinesHoldLittle();
+    void rowsStayWholeAtEachScale_data();
+    void rowsStayWholeAtEachScale();
+    void scaleChangeLaysOutAnew();
 
 private:
     QImage render(const ChatEntry &entry, int width);
@@ -116,10 +119,11 @@ void TestContentEntries::messageColor() {
                               hyperlink ? QStringLiteral("https://example.com/some/page")
                                         : QStringLiteral("HELLO WORLD MMMM"),
                               QStringLiteral("10:00"), colorName, hyperlink);
+    const EntryStyle style;
     EntryTextCache layouts;
-    const EntryMessageLine line(message, layouts);
+    const EntryMessageLine line(message, style, layouts);
     FittedLines fitted;
-    const EntryRow row(QString(), message.nickname(), message.time(), line, 400, fitted);
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 400, style, fitted);
     const QImage shown = render(message, 400);
 
     QVERIFY(count(shown, row.subtitleRect(), expected) > 5);
@@ -136,26 +140,27 @@ void TestContentEntries::messageColor() {
 
 void TestContentEntries::serverTextIsPlainText() {
     const QString markup = QStringLiteral("<b>hi</b> &amp; <img src=x>");
-    const EntryText text(markup, EntryStyle::messageFont(), 1000);
+    const EntryText text(markup, EntryStyle().messageFont(), 1000);
     QCOMPARE(text.lineRects().size(), 1);
     QVERIFY(qAbs(text.lineRects().first().width() -
-                 EntryStyle::nicknameMetrics().horizontalAdvance(markup)) <= 1);
+                 EntryStyle().nicknameMetrics().horizontalAdvance(markup)) <= 1);
 
     const TextMessage message(QString(), QStringLiteral("<i>ann</i>"), markup,
                               QStringLiteral("<u>1</u>"), QString());
+    const EntryStyle style;
     EntryTextCache layouts;
-    const EntryMessageLine line(message, layouts);
+    const EntryMessageLine line(message, style, layouts);
     FittedLines fitted;
-    const EntryRow row(QString(), message.nickname(), message.time(), line, 600, fitted);
+    const EntryRow row(QString(), message.nickname(), message.time(), line, 600, style, fitted);
     QCOMPARE(row.nicknameRect().width(),
-             EntryStyle::nicknameMetrics().horizontalAdvance(message.nickname()));
+             EntryStyle().nicknameMetrics().horizontalAdvance(message.nickname()));
 
     // Typed line breaks stay; a word longer than the line is broken rather than cut off.
-    QCOMPARE(EntryText(QStringLiteral("one\ntwo\r\nthree"), EntryStyle::messageFont(), 1000)
+    QCOMPARE(EntryText(QStringLiteral("one\ntwo\r\nthree"), EntryStyle().messageFont(), 1000)
                  .lineRects()
                  .size(),
              3);
-    const EntryText word(QString(300, QLatin1Char('x')), EntryStyle::messageFont(), 200);
+    const EntryText word(QString(300, QLatin1Char('x')), EntryStyle().messageFont(), 200);
     QVERIFY(word.lineRects().size() > 3);
     for (const QRectF &rect : word.lineRects())
         QVERIFY(rect.width() <= 200);
@@ -226,7 +231,7 @@ void TestContentEntries::heightsFollowWidthAndKind() {
         QCOMPARE(_painter.height(entry, 300), _painter.height(entry, 900));
     // The icon box plus the nickname line, with the row's padding.
     QCOMPARE(_painter.height(fixed[0], 300),
-             100 + EntryStyle::nicknameMetrics().height() + 2 * EntryRow::verticalPadding);
+             100 + EntryStyle().nicknameMetrics().height() + 2 * EntryRow::verticalPadding);
 }
 
 void TestContentEntries::heightCacheKeepsOlderEntries() {
@@ -294,9 +299,6 @@ void TestContentEntries::heightCacheStartsOver() {
     QCOMPARE(heights.total(), qint64(3 * EntryHeights::guessedHeight));
 }
 
-QTEST_MAIN(TestContentEntries)
-#include "tst_contententries.moc"
-
 void TestContentEntries::longTextIsElided_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
@@ -317,7 +319,7 @@ void TestContentEntries::longTextIsElided_data() {
 void TestContentEntries::longTextIsElided() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    const EntryText laidOut(text, EntryStyle::messageFont(), 300);
+    const EntryText laidOut(text, EntryStyle().messageFont(), 300);
     QCOMPARE(laidOut.shownText(), shown);
 
     // The entry keeps all of it; only the drawing is cut.
@@ -327,9 +329,10 @@ void TestContentEntries::longTextIsElided() {
 }
 
 void TestContentEntries::layoutsAreKeptPerTextAndWidth() {
+    const EntryStyle style;
     EntryTextCache layouts;
     const QString text = QStringLiteral("a message of a few words");
-    const QFont &font = EntryStyle::messageFont();
+    const QFont font = EntryStyle().messageFont();
     const EntryText *first = &layouts.text(text, font, 200);
     QCOMPARE(&layouts.text(text, font, 200), first);
     QCOMPARE(&layouts.text(QString(text), font, 200), first); // a copy shares the text
@@ -346,13 +349,14 @@ void TestContentEntries::nicknameAndTimeFitEachWidth() {
     const QString nickname = QStringLiteral("a nickname far too long for a narrow pane");
     const QString time = QStringLiteral("a time that is not short at all");
     const TextMessage message(QString(), nickname, QStringLiteral("hi"), time, QString());
+    const EntryStyle style;
     EntryTextCache layouts;
-    const EntryMessageLine line(message, layouts);
-    const QFontMetrics &names = EntryStyle::nicknameMetrics();
-    const QFontMetrics &times = EntryStyle::smallItalicMetrics();
+    const EntryMessageLine line(message, style, layouts);
+    const QFontMetrics names = EntryStyle().nicknameMetrics();
+    const QFontMetrics times = EntryStyle().smallItalicMetrics();
     FittedLines fitted;
     for (const int width : {300, 900, 300}) {
-        const EntryRow row(QString(), nickname, time, line, width, fitted);
+        const EntryRow row(QString(), nickname, time, line, width, style, fitted);
         const int textWidth = row.subtitleRect().width();
         const QString fittedTime = times.elidedText(time, Qt::ElideRight, width / 3);
         const int timeWidth = times.horizontalAdvance(fittedTime);
@@ -368,16 +372,95 @@ void TestContentEntries::nicknameAndTimeFitEachWidth() {
 void TestContentEntries::fittedLinesHoldLittle() {
     const TextMessage message(QString(), QStringLiteral("ann"), QStringLiteral("hi"),
                               QStringLiteral("10:00"), QString());
+    const EntryStyle style;
     EntryTextCache layouts;
-    const EntryMessageLine line(message, layouts);
+    const EntryMessageLine line(message, style, layouts);
     FittedLines fitted;
     for (int i = 0; i < 100; ++i) {
         const QString nickname = QString::number(i) + QString(2000, QLatin1Char('n'));
-        const EntryRow row(QString(), nickname, message.time(), line, 400, fitted);
+        const EntryRow row(QString(), nickname, message.time(), line, 400, style, fitted);
     }
     QVERIFY(fitted.charactersKept() > 0);
     QVERIFY(fitted.charactersKept() <= FittedLines::maxCharacters);
     const EntryRow row(QString(), QString(FittedLines::maxCharacters, QLatin1Char('x')),
-                       message.time(), line, 400, fitted);
+                       message.time(), line, 400, style, fitted);
     QVERIFY(fitted.charactersKept() <= FittedLines::maxCharacters);
 }
+
+void TestContentEntries::rowsStayWholeAtEachScale_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("width");
+    QTest::newRow("70 %") << 70 << 800;
+    QTest::newRow("standard") << 100 << 800;
+    QTest::newRow("200 %") << 200 << 800;
+    QTest::newRow("200 %, narrow") << 200 << 480;
+}
+
+// A larger text makes larger rows: nickname, time, avatar and message each in the row, none over
+// another, each as high as its font, a notice's box as high as its line.
+void TestContentEntries::rowsStayWholeAtEachScale() {
+    QFETCH(int, percent);
+    QFETCH(int, width);
+    const EntryStyle style(percent);
+    const TextMessage message(QString(), QStringLiteral("Maximilian"),
+                              QStringLiteral("a message of a few words that wraps"),
+                              QStringLiteral("12:34:56"), QString());
+    EntryTextCache layouts;
+    FittedLines fitted;
+    const EntryMessageLine line(message, style, layouts);
+    const EntryRow row(QString(), message.nickname(), message.time(), line, width, style, fitted);
+    const QRect whole(0, 0, width, row.height());
+    for (const QRect &part :
+         {row.nicknameRect(), row.timeRect(), row.avatarRect(), row.subtitleRect()}) {
+        QVERIFY2(whole.contains(part), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(part.x())
+                                                      .arg(part.y())
+                                                      .arg(part.width())
+                                                      .arg(part.height())));
+    }
+    QCOMPARE(row.nicknameRect().height(), style.nicknameMetrics().height());
+    QCOMPARE(row.timeRect().height(), style.smallItalicMetrics().height());
+    QCOMPARE(row.timeRect().width(), style.smallItalicMetrics().horizontalAdvance(message.time()));
+    QVERIFY(!row.nicknameRect().intersects(row.timeRect()));
+    QVERIFY(!row.subtitleRect().intersects(row.timeRect()));
+    QVERIFY(!row.nicknameRect().intersects(row.subtitleRect()));
+    QVERIFY(!row.avatarRect().intersects(row.nicknameRect()));
+    QCOMPARE(row.avatarRect().width(), style.scaled(EntryRow::avatarSize));
+
+    _painter.setTextScale(percent);
+    QCOMPARE(_painter.height(message, width), row.height());
+    const ServerNotice notice(QStringLiteral("ann"), QStringLiteral("join"), QString());
+    const int noticeHeight = _painter.height(notice, width);
+    QCOMPARE(noticeHeight, EntryNotice::heightIn(style));
+    QVERIFY(noticeHeight - 2 * style.scaled(EntryNotice::margin) >=
+            style.smallItalicMetrics().height());
+    // The text is drawn: the row's nickname area holds dark pixels at every size.
+    const QImage shown = render(message, width);
+    int darkest = 255;
+    for (int y = row.nicknameRect().top(); y <= row.nicknameRect().bottom(); ++y)
+        for (int x = row.nicknameRect().left(); x <= row.nicknameRect().right(); ++x)
+            darkest = qMin(darkest, qGray(shown.pixel(x, y)));
+    QVERIFY(darkest < 160);
+    _painter.setTextScale(EntryStyle::standardPercent);
+}
+
+// What the painter kept of the rows at one size is not used at the next.
+void TestContentEntries::scaleChangeLaysOutAnew() {
+    const TextMessage message(QString(), QStringLiteral("Maximilian"), QStringLiteral("hello"),
+                              QStringLiteral("10:00"), QString());
+    const int standard = _painter.height(message, 500);
+    const QRect standardName = _painter.targetRects(message, 500, EntryTarget::Nickname).value(0);
+    QCOMPARE(standardName.width(),
+             EntryStyle().nicknameMetrics().horizontalAdvance(message.nickname()));
+    _painter.setTextScale(200);
+    QVERIFY(_painter.height(message, 500) > standard);
+    const QRect largeName = _painter.targetRects(message, 500, EntryTarget::Nickname).value(0);
+    QCOMPARE(largeName.width(),
+             EntryStyle(200).nicknameMetrics().horizontalAdvance(message.nickname()));
+    QCOMPARE(largeName.height(), EntryStyle(200).nicknameMetrics().height());
+    _painter.setTextScale(EntryStyle::standardPercent);
+    QCOMPARE(_painter.height(message, 500), standard);
+}
+
+QTEST_MAIN(TestContentEntries)
+#include "tst_contententries.moc"

@@ -137,6 +137,8 @@ class TestContentPane : public QObject {
 private Q_SLOTS:
     void newestEntryAtTheBottomEdge();
     void scrolledUpReaderKeepsDistanceFromBottom();
+    void textSizeKeepsThePlace_data();
+    void textSizeKeepsThePlace();
     void wheelAndScrollBarMoveTheView();
     void scrollBarComesAndGoesWithTheEntries();
     void scrollBarSettlesWhenGuessesMislead();
@@ -196,6 +198,46 @@ void TestContentPane::scrolledUpReaderKeepsDistanceFromBottom() {
     // Every entry is as high as the new one, so the view moved up by one entry.
     QCOMPARE(pane.content->entryRect(watched + 1), before.translated(0, -before.height()));
     QVERIFY(pane.grab() != shownBefore);
+}
+
+void TestContentPane::textSizeKeepsThePlace_data() {
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("at the newest, larger") << 0 << 200;
+    QTest::newRow("at the newest, smaller") << 0 << 70;
+    QTest::newRow("scrolled up, larger") << 700 << 200;
+    QTest::newRow("scrolled up, smaller") << 700 << 70;
+}
+
+// The entry at the view's bottom edge stays there, as far into it as before, and the rows at
+// the new size lie one under the other.
+void TestContentPane::textSizeKeepsThePlace() {
+    QFETCH(int, offset);
+    QFETCH(int, percent);
+    Pane pane;
+    for (int i = 0; i < 30; ++i) {
+        pane.fill(1);
+        if (i % 5 == 0)
+            pane.add(ServerNotice(QStringLiteral("bob"), QStringLiteral("join"), QString()));
+    }
+    pane.content->setScrollOffset(offset);
+    const int edge = pane.view()->height() - 1;
+    int bottom = 0;
+    while (!pane.content->entryRect(bottom).contains(0, edge))
+        ++bottom;
+    const QRect before = pane.content->entryRect(bottom);
+    const double share = double(before.bottom() - edge) / before.height();
+
+    pane.shared.writing.setTextScale(percent);
+
+    const QRect after = pane.content->entryRect(bottom);
+    QVERIFY(after.contains(0, edge));
+    QVERIFY(percent > 100 ? after.height() > before.height() : after.height() < before.height());
+    QVERIFY(qAbs(double(after.bottom() - edge) / after.height() - share) < 0.05);
+    if (offset == 0)
+        QCOMPARE(after.bottom(), edge);
+    for (int i = 1; !pane.content->entryRect(i).isNull(); ++i)
+        QCOMPARE(pane.content->entryRect(i).bottom(), pane.content->entryRect(i - 1).top() - 1);
 }
 
 void TestContentPane::wheelAndScrollBarMoveTheView() {
@@ -418,8 +460,9 @@ void TestContentPane::onlyTextNicknamesAnswerTaps() {
     const QRect picture = pane.content->entryRect(1);
     const EntryMediaIcon icon(QStringLiteral(":/images/img.png"), QSize(100, 100));
     FittedLines fitted;
+    const EntryStyle style;
     const EntryRow row(QString(), QStringLiteral("ann"), QStringLiteral("10:00"), icon,
-                       picture.width(), fitted);
+                       picture.width(), style, fitted);
     pane.click(row.nicknameRect().translated(picture.topLeft()).center());
     // A notice has nothing to tap; nor has the empty part of a row.
     pane.click(pane.content->entryRect(0).center());

@@ -67,7 +67,7 @@ void TestEntryDirection::messageLinesStartAtTheirLeadingEdge() {
     QFETCH(QString, text);
     QFETCH(bool, rightToLeft);
     QFETCH(int, lines);
-    const EntryText laidOut(text, EntryStyle::messageFont(), lineWidth);
+    const EntryText laidOut(text, EntryStyle().messageFont(), lineWidth);
     QImage image(lineWidth, laidOut.height(), QImage::Format_RGB32);
     image.fill(ground);
     QPainter painter(&image);
@@ -113,11 +113,12 @@ void TestEntryDirection::rowPartsStartAtTheirLeadingEdge() {
     QFETCH(bool, nicknameRightToLeft);
     QFETCH(bool, textRightToLeft);
     const TextMessage message(QString(), nickname, text, QStringLiteral("10:00"), QString());
+    const EntryStyle style;
     EntryTextCache layouts;
-    const EntryMessageLine line(message, layouts);
+    const EntryMessageLine line(message, style, layouts);
     const int width = 500;
     FittedLines fitted;
-    const EntryRow row(QString(), nickname, message.time(), line, width, fitted);
+    const EntryRow row(QString(), nickname, message.time(), line, width, style, fitted);
     QImage image(width, row.height(), QImage::Format_RGB32);
     QPainter painter(&image);
     _painter.paint(painter, message, image.rect(), 0);

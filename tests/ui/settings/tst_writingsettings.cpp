@@ -14,6 +14,7 @@ class TestWritingSettings : public QObject {
 private Q_SLOTS:
     void rowsWriteThePreferences();
     void rowsFollowThePreferences();
+    void textSizeRow();
 };
 
 void TestWritingSettings::rowsWriteThePreferences() {
@@ -47,6 +48,28 @@ void TestWritingSettings::rowsFollowThePreferences() {
     writing.setSpellLanguage("en_US");
     QVERIFY(!rows.spellSwitch()->isChecked());
     QCOMPARE(rows.languageChoice()->currentData().toString(), "en_US");
+}
+
+// The row offers every size, shows the one in force, and sets the one chosen.
+void TestWritingSettings::textSizeRow() {
+    WritingPreferences writing;
+    WritingSettings rows(writing);
+    rows.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rows));
+    QComboBox *size = rows.textSizeChoice();
+    QCOMPARE(size->accessibleName(), "Text size");
+    QCOMPARE(size->count(), int(std::size(WritingPreferences::textScales)));
+    QCOMPARE(size->currentText(), "100 %");
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Down);
+    QCOMPARE(writing.textScale(), 110);
+    QTest::keyClick(size, Qt::Key_End);
+    QCOMPARE(writing.textScale(), 200);
+
+    writing.shrinkText();
+    QCOMPARE(size->currentText(), "175 %");
+    writing.setTextScale(70);
+    QCOMPARE(size->currentData().toInt(), 70);
 }
 
 QTEST_MAIN(TestWritingSettings)

@@ -44,7 +44,7 @@ struct Laid {
 };
 
 QImage drawnMessage(const QString &text) {
-    const EntryText message(text, EntryStyle::messageFont(), 300);
+    const EntryText message(text, EntryStyle().messageFont(), 300);
     QImage image(300, message.height(), QImage::Format_RGB32);
     image.fill(ground);
     QPainter painter(&image);
@@ -95,7 +95,7 @@ void TestEmojiText::sequencesDrawWholeInColour_data() {
 
 void TestEmojiText::sequencesDrawWholeInColour() {
     QFETCH(QString, sequence);
-    const QFont &font = EntryStyle::messageFont();
+    const QFont font = EntryStyle().messageFont();
     QStringList seen;
     int emojiGlyphs = 0;
     const Laid laid(QStringLiteral("a") + sequence + QStringLiteral("b"), font);
@@ -135,7 +135,7 @@ void TestEmojiText::paintedLinesDrawEmojiInColour() {
 // Letters, digits and spaces stay in the family the application font resolves to.
 void TestEmojiText::textKeepsItsOwnFamily() {
     const QString family = QFontInfo(QFont(QStringLiteral("Sans Serif"))).family();
-    const Laid laid(QStringLiteral("Version 2.0.2 of the app"), EntryStyle::messageFont());
+    const Laid laid(QStringLiteral("Version 2.0.2 of the app"), EntryStyle().messageFont());
     const QList<QGlyphRun> runs = laid.layout.glyphRuns();
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().rawFont().familyName(), family);
@@ -192,7 +192,7 @@ void TestEmojiText::scriptsHaveGlyphs_data() {
 // In the message font and in the italic one of times and notices ("X has join the room..").
 void TestEmojiText::scriptsHaveGlyphs() {
     QFETCH(QString, text);
-    for (const QFont &font : {EntryStyle::messageFont(), EntryStyle::smallItalicFont()}) {
+    for (const QFont &font : {EntryStyle().messageFont(), EntryStyle().smallItalicFont()}) {
         const Laid laid(text, font);
         for (const QGlyphRun &run : laid.layout.glyphRuns())
             QVERIFY2(!run.glyphIndexes().contains(0),

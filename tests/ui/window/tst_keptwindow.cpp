@@ -42,6 +42,7 @@ private slots:
             window.shared().writing.setSpellChecking(false);
             window.shared().writing.addPersonalWord(QStringLiteral("chatdesk"));
             window.shared().writing.addPersonalWord(QStringLiteral("Zoë"));
+            window.shared().writing.growText();
             window.resize(700, 500);
             QTRY_COMPARE(window.size(), QSize(700, 500));
             window.close();
@@ -53,6 +54,7 @@ private slots:
         QCOMPARE(again.shared().writing.spellChecking(), !remembered);
         QCOMPARE(again.shared().writing.personalWords(),
                  remembered ? QStringList({"chatdesk", "Zoë"}) : QStringList());
+        QCOMPARE(again.shared().writing.textScale(), remembered ? 110 : 100);
     }
 
     void nonsenseGivesTheDefaultsAndOneLine() {
@@ -62,13 +64,15 @@ private slots:
         }
         QFile file(FileSettingsStore::standardPath());
         QVERIFY(file.open(QIODevice::Append));
-        file.write("[switches]\nsound=loud\ntext=7\n[window]\ngeometry=@ByteArray(garbage)\n");
+        file.write("[switches]\nsound=loud\ntext=7\n[writing]\ntextScale=huge\n[window]\ngeometry=@"
+                   "ByteArray(garbage)\n");
         file.close();
         StdoutCapture errors(stderr);
         MainWindow window(unreachableConfig());
         QCOMPARE(window.size(), QSize(1100, 760));
         QVERIFY(window.shared().notifications.sound);
         QVERIFY(window.shared().notifications.text);
+        QCOMPARE(window.shared().writing.textScale(), WritingPreferences::standardTextScale);
         QCOMPARE(errors.text().count('\n'), 1);
     }
 

@@ -138,7 +138,8 @@ def main():
         walk_history(app, field)
         emoji_by_name(app, field)
 
-    return a11y.run(steps)
+    # The quiet site: a resident who speaks by herself would move up the order of completion.
+    return a11y.run(steps, mode="quiet")
 
 
 if __name__ == "__main__":

@@ -278,6 +278,13 @@ bool InputBar::eventFilter(QObject *watched, QEvent *event) {
         menu->popup(request->globalPos());
         return true;
     }
+    // While a list of completions is open, Esc is the list's: the window's Esc would leave the
+    // chat, and a shortcut is asked before the field gets the key.
+    if (watched == _field && event->type() == QEvent::ShortcutOverride && _popup &&
+        !_popup->isHidden() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (watched == _field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (popupKey(key->key()))

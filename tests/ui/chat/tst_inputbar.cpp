@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QMenu>
 
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -326,12 +328,18 @@ void TestInputBar::atOffersNicknamesInAPopup() {
     QCOMPARE(field()->text(), "hi @Marta ");
     QVERIFY(popup->isHidden());
 
-    // Esc closes the popup and leaves the text alone.
+    // Esc closes the popup and leaves the text alone, before the window's own Esc, the way
+    // back from the chat, sees it; once the popup is gone, Esc is the window's again.
+    QShortcut back(QKeySequence(Qt::Key_Escape), _footer.get());
+    QSignalSpy backs(&back, &QShortcut::activated);
     QTest::keyClicks(field(), QStringLiteral("@b"));
     QVERIFY(popup->isVisible());
     QTest::keyClick(field(), Qt::Key_Escape);
     QVERIFY(popup->isHidden());
     QCOMPARE(field()->text(), "hi @Marta @b");
+    QCOMPARE(backs.count(), 0);
+    QTest::keyClick(field(), Qt::Key_Escape);
+    QCOMPARE(backs.count(), 1);
 }
 
 void TestInputBar::colonOffersEmojiByName_data() {

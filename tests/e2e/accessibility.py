@@ -385,13 +385,14 @@ def send_and_receive(app):
         event="clientsMsgs",
         payload={
             "chanid": "main",
-            "msg": "hello there",
+            "msg": "hello there, from the tree too",
             "time": "09:00",
             "user": {"uid": "u-amelia", "nickname": "amelia", "avatar": "", "font_color": ""},
         },
     )
     wait(
-        lambda: "amelia, 09:00: hello there" in items(message_list(app) or app.root()),
+        lambda: "amelia, 09:00: hello there, from the tree too"
+        in items(message_list(app) or app.root()),
         "the message received, read from the tree",
         detail=lambda: items(message_list(app) or app.root())[-5:],
     )
@@ -409,8 +410,9 @@ def find_in_chat(app):
     field = app.need("text", "Find in messages", what="the find bar")
     wait(lambda: has(field, S.FOCUSED), "the focus in the find bar")
     check_names(app, "find bar")
-    # Both messages of send_and_receive say hello, whatever the residents say meanwhile.
-    type_text("HELLO")
+    # Both messages of send_and_receive say it, and no resident does: a resident's match coming
+    # in meanwhile would count the current match one further back.
+    type_text("FROM THE TREE")
 
     def counted():
         label = app.find(lambda r: True, lambda n: re.fullmatch(r"\d+ of \d+", n) is not None)

@@ -3,11 +3,14 @@
 // the same flood from the same server in the same run. The flood comes from many senders with two
 // avatars, and half of it carries markup. Measured twice: with the flooded room on view, and with
 // another room on view. The latency of a message to the screen is measured against a bare Qt
-// Widgets program that also paints each message (painting_reference).
+// Widgets program that also paints each message (painting_reference). The room on view is
+// flooded once more with "Keep a log of my rooms" on, each such round beside one with it off.
 // Then, with eleven full rooms, the connection drops again and again: the time from each greeting
 // to the kept chat on screen beside that of the new chat at sign-in, and the memory.
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
+#include "platform/ChatLogWriter.h"
+#include "platform/SettingsStore.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
@@ -16,14 +19,17 @@
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -299,6 +305,12 @@ double median(std::vector<double> values) {
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The logs, and any setting changed, go to folders of the run's own.
+    QTemporaryDir dataHome, configHome;
+    if (!dataHome.isValid() || !configHome.isValid())
+        return fail("no temporary folders");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     FrameWatch app(argc, argv);
     // A smaller count suits a run under a profiler.
     if (argc > 1)
@@ -373,8 +385,10 @@ int main(int argc, char **argv) {
         if (arrived == expected)
             untilAllArrived.quit();
     });
-    // CPU time from the first message to the last one drawn.
-    const auto nativeIntake = [&](const QString &chanid, double &cpu) {
+    // CPU time from the first message to the last one drawn, and with `logs`, to the last line
+    // in its file.
+    const auto nativeIntake = [&](const QString &chanid, double &cpu, bool logs) {
+        window.settings().setValue(QLatin1String(ChatLogWriter::keepKey), logs);
         arrived = 0;
         expected = messages;
         floodedRoom = chanid;
@@ -387,7 +401,10 @@ int main(int argc, char **argv) {
             return false;
         // The frame that shows the last message.
         QTest::qWait(100);
+        if (logs)
+            window.logWriter().flush();
         cpu = cpuSeconds() - cpuStart;
+        window.settings().setValue(QLatin1String(ChatLogWriter::keepKey), false);
         return true;
     };
 
@@ -426,17 +443,34 @@ int main(int argc, char **argv) {
     // room keeps it off view.
     std::vector<Figure> figures{{"room on view", QStringLiteral("main"), {}, {}},
                                 {"another room on view", otherRoom, {}, {}}};
+    std::vector<double> withLogs;
     for (int r = 0; r < rounds; ++r) {
         for (Figure &figure : figures) {
             double native = 0, reference = 0;
-            if (!nativeIntake(figure.chanid, native))
+            if (!nativeIntake(figure.chanid, native, false))
                 return fail("chatdesk did not get every message");
             if (!referenceIntake(figure.chanid, reference, false))
                 return fail("the reference client did not get every message");
             figure.native.push_back(native);
             figure.reference.push_back(reference);
         }
+        double logged = 0;
+        if (!nativeIntake(QStringLiteral("main"), logged, true))
+            return fail("chatdesk did not get every message with the logs on");
+        withLogs.push_back(logged);
     }
+    // Every message of the rounds with the logs on is a line in the room's log.
+    qsizetype loggedLines = 0;
+    const QDir logFolder(ChatLogWriter::roomFolder(ChatLogWriter::standardFolder(),
+                                                   ChatLogWriter::siteName(server.url().toString()),
+                                                   QStringLiteral("main")));
+    for (const QString &day : logFolder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile log(logFolder.filePath(day));
+        if (log.open(QIODevice::ReadOnly))
+            loggedLines += log.readAll().count('\n');
+    }
+    if (loggedLines < qsizetype(rounds) * messages)
+        return fail("the logs were not written");
     // Latency, the room on view.
     arrived = 0;
     expected = streamed;
@@ -620,6 +654,10 @@ int main(int argc, char **argv) {
                     "(goal: at least 3.0)\n",
                     figure.what, reference / native);
     }
+    std::printf("room on view: CPU time per message with the chat logs on %.1f us, off %.1f us\n",
+                median(withLogs) / messages * 1e6, median(figures.front().native) / messages * 1e6);
+    std::printf("ratio messages per CPU second, chat logs on/off: %.2f (goal: at least 0.9)\n",
+                median(figures.front().native) / median(withLogs));
     for (const auto &[name, share] : {std::pair{"median", 0.5}, std::pair{"p90", 0.9}}) {
         const double native = percentile(nativeLatencies, share);
         const double painting = percentile(paintingLatencies, share);

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace chatdesk {
 
 namespace {
@@ -37,20 +40,34 @@ std::optional<ChatEntry> mediaOf(const QString &kind, const QString &nickname, c
     return ChatEntry(Media(Sender(QString(), nickname), text, time));
 }
 
-QString join(const QStringList &fields) {
-    QStringList escaped;
+// Fields escaped, one after another with the separator between them, in one allocation when no
+// field needs an escape, as nearly every line of a chat does.
+QString join(std::initializer_list<QString> fields) {
+    qsizetype size = qsizetype(fields.size());
     for (const QString &field : fields)
-        escaped << ChatLogLine::escape(field);
-    return escaped.join(separator);
+        size += field.size();
+    QString line;
+    line.reserve(size);
+    for (const QString &field : fields) {
+        if (&field != fields.begin())
+            line += separator;
+        line += ChatLogLine::escape(field);
+    }
+    return line;
 }
 
 } // namespace
 
 QString ChatLogLine::escape(const QString &text) {
+    // What has to be escaped lies in the Basic Multilingual Plane, so the UTF-16 units tell it:
+    // the halves of a surrogate pair are neither a control nor a backslash.
+    const auto plain = [](QChar c) { return c != QLatin1Char('\\') && !isControl(c.unicode()); };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
     QString out;
-    out.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        switch (c) {
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
         case '\\':
             out += QStringLiteral("\\\\");
             break;
@@ -64,10 +81,10 @@ QString ChatLogLine::escape(const QString &text) {
             out += QStringLiteral("\\r");
             break;
         default:
-            if (isControl(c))
-                out += QStringLiteral("\\u{%1}").arg(uint(c), 0, 16);
+            if (plain(c))
+                out += c;
             else
-                out += QString::fromUcs4(&c, 1);
+                out += QStringLiteral("\\u{%1}").arg(uint(c.unicode()), 0, 16);
         }
     }
     return out;

@@ -30,12 +30,20 @@ bool makeFolders(const QString &base, const QString &path) {
 }
 } // namespace
 
-void ChatLogWorker::write(const QString &site, const QString &room, const QString &day,
-                          const QString &line) {
+void ChatLogWorker::write(const ChatLogBatch &batch) {
+    for (const ChatLogLines &lines : batch)
+        write(lines);
+    if (!_flushing && !_failed) {
+        _flushing = true;
+        QTimer::singleShot(ChatLogWriter::flushIntervalMs, this, [this] { flush(); });
+    }
+}
+
+void ChatLogWorker::write(const ChatLogLines &lines) {
     if (_failed)
         return;
-    const QString folder = ChatLogWriter::roomFolder(_folder, site, room);
-    const QString path = folder + QLatin1Char('/') + day + QStringLiteral(".log");
+    const QString folder = ChatLogWriter::roomFolder(_folder, lines.site, lines.room);
+    const QString path = folder + QLatin1Char('/') + lines.day + QStringLiteral(".log");
     std::unique_ptr<QFile> &file = _files[path];
     if (!file) {
         if (!makeFolders(_folder, folder))
@@ -45,12 +53,8 @@ void ChatLogWorker::write(const QString &site, const QString &room, const QStrin
             return fail(file->errorString());
         QFile::setPermissions(path, ownerOnly);
     }
-    if (file->write((line + QLatin1Char('\n')).toUtf8()) < 0)
+    if (file->write(lines.text.toUtf8()) < 0)
         return fail(file->errorString());
-    if (!_flushing) {
-        _flushing = true;
-        QTimer::singleShot(ChatLogWriter::flushIntervalMs, this, [this] { flush(); });
-    }
 }
 
 void ChatLogWorker::flush() {

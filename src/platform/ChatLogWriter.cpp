@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace chatdesk {
 
 namespace {
@@ -64,6 +66,7 @@ ChatLogWriter::ChatLogWriter(QString folder, QObject *parent)
 }
 
 ChatLogWriter::~ChatLogWriter() {
+    handOver();
     if (!_thread.isRunning()) {
         delete _worker;
         return;
@@ -75,15 +78,40 @@ ChatLogWriter::~ChatLogWriter() {
 
 void ChatLogWriter::write(const QString &site, const QString &room, const QString &day,
                           const QString &line) {
+    // A burst of messages comes to a room or two: the newest file gathering is most likely it.
+    auto lines = std::find_if(_pending.rbegin(), _pending.rend(), [&](const ChatLogLines &held) {
+        return held.room == room && held.day == day && held.site == site;
+    });
+    if (lines == _pending.rend()) {
+        _pending.push_back({site, room, day, {}});
+        lines = _pending.rbegin();
+    }
+    lines->text += line;
+    lines->text += QLatin1Char('\n');
+    _pendingSize += line.size() + 1;
+    if (_pendingSize > largestBatch) {
+        handOver();
+    } else if (!_handOverPosted) {
+        _handOverPosted = true;
+        QMetaObject::invokeMethod(this, &ChatLogWriter::handOver, Qt::QueuedConnection);
+    }
+}
+
+void ChatLogWriter::handOver() {
+    _handOverPosted = false;
+    if (_pending.empty())
+        return;
     // Started with the first line: a program that keeps no logs starts no thread for them.
     if (!_thread.isRunning())
         _thread.start(QThread::LowPriority);
-    QMetaObject::invokeMethod(_worker, [worker = _worker, site, room, day, line] {
-        worker->write(site, room, day, line);
-    });
+    QMetaObject::invokeMethod(
+        _worker, [worker = _worker, batch = std::move(_pending)] { worker->write(batch); });
+    _pending.clear();
+    _pendingSize = 0;
 }
 
 void ChatLogWriter::flush() {
+    handOver();
     if (!_thread.isRunning())
         return;
     QMetaObject::invokeMethod(_worker, &ChatLogWorker::flush, Qt::BlockingQueuedConnection);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/ChatLogWorker.h"
+
 #include <QObject>
 #include <QString>
 #include <QThread>
 
 namespace chatdesk {
-
-class ChatLogWorker;
 
 // Writes the logs of the rooms, one plain text file per room per day:
 // <folder>/<site>/<room>/YYYY-MM-DD.log, files 0600 in folders 0700, on a thread of its own so
@@ -35,7 +35,8 @@ public:
 
     const QString &folder() const { return _folder; }
 
-    // `day` names the file; `line` is one line, escaped already.
+    // `day` names the file; `line` is one line, escaped already. The lines of one pass of the
+    // event loop go to the thread together, at its end.
     void write(const QString &site, const QString &room, const QString &day, const QString &line);
     // Waits until everything written so far is in the files.
     void flush();
@@ -44,7 +45,15 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
+    // Gathered lines beyond this are handed over at once.
+    static constexpr qsizetype largestBatch = 512 * 1024;
+
+    void handOver();
+
     QString _folder;
+    ChatLogBatch _pending;
+    qsizetype _pendingSize = 0;
+    bool _handOverPosted = false;
     QThread _thread;
     ChatLogWorker *_worker;
 };

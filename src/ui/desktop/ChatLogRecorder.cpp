@@ -32,8 +32,10 @@ bool ChatLogRecorder::keeping() const {
     return _settings.flag(QLatin1String(ChatLogWriter::keepKey), false);
 }
 
-QString ChatLogRecorder::site() const {
-    return ChatLogWriter::siteName(_site());
+const QString &ChatLogRecorder::site() {
+    if (_siteName.isEmpty())
+        _siteName = ChatLogWriter::siteName(_site());
+    return _siteName;
 }
 
 void ChatLogRecorder::onEntryAdded(const QString &roomId) {
@@ -42,11 +44,16 @@ void ChatLogRecorder::onEntryAdded(const QString &roomId) {
     const RoomEntries &entries = _shared.pool.entries(roomId);
     if (entries.empty())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString line =
-        ChatLogLine::format(entries.front(), now.toString(QStringLiteral("HH:mm")));
+    // The clock's texts change with the minute: a burst of messages reads them once.
+    if (const qint64 minute = QDateTime::currentMSecsSinceEpoch() / 60000; minute != _minute) {
+        const QDateTime now = QDateTime::currentDateTime();
+        _minute = minute;
+        _clock = now.toString(QStringLiteral("HH:mm"));
+        _day = now.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    const QString line = ChatLogLine::format(entries.front(), _clock);
     if (!line.isEmpty())
-        _writer.write(site(), roomId, now.toString(QStringLiteral("yyyy-MM-dd")), line);
+        _writer.write(site(), roomId, _day, line);
 }
 
 // The room is new: no view has shown it, and what goes into it here is no news to tell.

@@ -41,9 +41,14 @@ private:
     SharedState &_shared;
     SettingsStore &_settings;
     ChatLogWriter &_writer;
-    QString site() const;
+    const QString &site();
 
     std::function<QString()> _site;
+    QString _siteName;
+    // The minute since the epoch that the clock's texts are of.
+    qint64 _minute = -1;
+    QString _clock;
+    QString _day;
 };
 
 } // namespace chatdesk

@@ -41,6 +41,8 @@ public:
 
     SharedState &shared() { return _shared; }
     RememberedSignIn &memory() { return _memory; }
+    SettingsStore &settings() { return _settings; }
+    ChatLogWriter &logWriter() { return _logWriter; }
     // A later start of the program asks this window to come to the front; a restart lets go of
     // `instance` first, so that the new program takes over.
     void answerTo(SingleInstance &instance);

@@ -696,12 +696,13 @@ int main(int argc, char **argv) {
                 "lobby, median of %d drops %.1f ms (p90 %.1f ms); new chat at sign-in %.1f ms\n",
                 moreRooms, perRoom, drops, median(keptChatMs), percentile(keptChatMs, 0.9),
                 newChatMs);
-    std::printf("ratio kept chat/new chat, greeting to the chat on screen: %.2f\n",
-                median(keptChatMs) / newChatMs);
+    std::printf("greeting to the kept chat on screen, median: %.1f ms (goal: within one frame, "
+                "16.7 ms); for information, kept chat/new chat %.2f\n",
+                median(keptChatMs), median(keptChatMs) / newChatMs);
     std::printf("memory with %d rooms x %d: after %d drops that settle it %.1f MiB, after %d "
                 "drops more %.1f MiB\n",
                 moreRooms, perRoom, settlingDrops, settled / 1024.0, drops, afterDrops / 1024.0);
-    std::printf("ratio after/before %d drops, memory: %.3f (goal: at most 1.01)\n", drops,
-                double(afterDrops) / settled);
+    std::printf("growth over %d drops: %.1f MiB (goal: at most 2 MiB)\n", drops,
+                double(afterDrops - settled) / 1024.0);
     return 0;
 }

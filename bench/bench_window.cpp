@@ -6,7 +6,8 @@
 // Widgets program that also paints each message (painting_reference). The room on view is
 // flooded once more with "Keep a log of my rooms" on, each such round beside one with it off.
 // Then, with eleven full rooms, the connection drops again and again: the time from each greeting
-// to the kept chat on screen beside that of the new chat at sign-in, and the memory.
+// to the kept chat on screen beside that of the new chat at sign-in, and the memory. Last, the
+// full lobby scrolled a page a frame, and the wake-ups of the program left idle.
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "platform/ChatLogWriter.h"
@@ -41,6 +42,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace chatdesk;
@@ -288,6 +290,14 @@ struct KeyStretches {
 double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+// The times the process's threads have slept and woken again, all of them together, those that
+// ended too.
+long wakeUps() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw;
 }
 
 int fail(const char *what) {
@@ -638,6 +648,44 @@ int main(int argc, char **argv) {
             keptChatMs.push_back(greeting.lastMs);
     }
     const long afterDrops = processStatusKiB("VmRSS");
+
+    // Scrolling the full lobby from its newest entry to its oldest, a page a frame.
+    auto *pane = window.findChild<ContentPane *>();
+    int scrolledPages = 0;
+    QEventLoop untilFrame;
+    app.frameDone = [&] { untilFrame.quit(); };
+    QElapsedTimer scrolling;
+    scrolling.start();
+    for (int offset = pane->scrollOffset();; ++scrolledPages) {
+        pane->setScrollOffset(offset + pane->viewport()->height());
+        if (pane->scrollOffset() == offset)
+            break;
+        offset = pane->scrollOffset();
+        untilFrame.exec();
+    }
+    const double scrollingMs = double(scrolling.nsecsElapsed()) / 1e6;
+    const size_t scrolledEntries = shared.pool.entries(QStringLiteral("main")).size();
+    app.frameDone = nullptr;
+    pane->setScrollOffset(0);
+
+    // Idle, with another window active: what still wakes the program.
+    QWidget otherWindow;
+    otherWindow.resize(200, 100);
+    otherWindow.show();
+    otherWindow.activateWindow();
+    if (!QTest::qWaitFor([&] { return !window.isActiveWindow(); }, 5000))
+        return fail("the window stayed active");
+    // Qt's threads that drew the scrolled pages end after 30 s without work: measured after.
+    QEventLoop settling;
+    QTimer::singleShot(35000, &settling, &QEventLoop::quit);
+    settling.exec();
+    constexpr int idleSeconds = 30;
+    const long wakeUpsBefore = wakeUps();
+    QEventLoop idle;
+    QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    // The one wake-up of this loop's own timer is not the program's.
+    const double idleWakeUps = double(wakeUps() - wakeUpsBefore - 1) / idleSeconds;
     app.greeting = nullptr;
     shared.session.disconnect();
     double unused = 0;
@@ -699,6 +747,12 @@ int main(int argc, char **argv) {
     std::printf("greeting to the kept chat on screen, median: %.1f ms (goal: within one frame, "
                 "16.7 ms); for information, kept chat/new chat %.2f\n",
                 median(keptChatMs), median(keptChatMs) / newChatMs);
+    std::printf("scrolling the lobby's %zu entries from the newest to the oldest: %d pages, %.0f "
+                "pages a second (goal: at least 60, a page each frame)\n",
+                scrolledEntries, scrolledPages, scrolledPages / scrollingMs * 1000);
+    std::printf("idle wake-ups with another window active, over %d s: %.2f a second (goal: at "
+                "most 0.2, about the connection's pings)\n",
+                idleSeconds, idleWakeUps);
     std::printf("memory with %d rooms x %d: after %d drops that settle it %.1f MiB, after %d "
                 "drops more %.1f MiB\n",
                 moreRooms, perRoom, settlingDrops, settled / 1024.0, drops, afterDrops / 1024.0);

@@ -1,5 +1,6 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
+#include "platform/BesideGuiThread.h"
 #include "platform/FreedMemory.h"
 #include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <future>
 
 namespace {
 
@@ -46,7 +46,7 @@ int main(int argc, char **argv) {
     // The first font asked for has fontconfig read its configuration and the caches of the
     // installed fonts, tens of files: read meanwhile the application is made, which mostly waits
     // for the display and the session bus.
-    std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+    std::future<void> fontConfiguration = chatdesk::startBesideGuiThread([] { FcInit(); });
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
     // reads the whole font database: resolved beside the making of the window, and given to the
     // application before the window shows, which is when the window is first laid out.
     std::future<QFont> emojiFont =
-        std::async(std::launch::async, [&fontConfiguration, font = QApplication::font()] {
+        chatdesk::startBesideGuiThread([&fontConfiguration, font = QApplication::font()] {
             fontConfiguration.wait();
             return chatdesk::EmojiText::withColorEmoji(font);
         });

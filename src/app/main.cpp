@@ -1,5 +1,6 @@
 #include "core/AppConfig.h"
 #include "core/Version.h"
+#include "platform/BesideGuiThread.h"
 #include "platform/FreedMemory.h"
 #include "platform/QuitOnSignals.h"
 #include "platform/SingleInstance.h"
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <future>
 
 namespace {
 
@@ -46,16 +46,21 @@ int main(int argc, char **argv) {
     // The first font asked for has fontconfig read its configuration and the caches of the
     // installed fonts, tens of files: read meanwhile the application is made, which mostly waits
     // for the display and the session bus.
-    std::future<void> fontConfiguration = std::async(std::launch::async, [] { FcInit(); });
+    std::future<void> fontConfiguration = chatdesk::startBesideGuiThread([] { FcInit(); });
     // Qt sees the program's name alone: none of its own options are taken either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // The login logo's picture, which is the window's icon as well, decoded beside the look for
+    // an earlier start below.
+    const QString launcherIcon = QStringLiteral(":/images/ic_launcher.png");
+    std::future<QImage> launcherPicture = chatdesk::startBesideGuiThread(
+        [launcherIcon] { return chatdesk::packagedPng(launcherIcon); });
     chatdesk::Palette::applyTo(app);
     // The colour emoji font goes after the family the application's font resolves to, which
     // reads the whole font database: resolved beside the making of the window, and given to the
     // application before the window shows, which is when the window is first laid out.
     std::future<QFont> emojiFont =
-        std::async(std::launch::async, [&fontConfiguration, font = QApplication::font()] {
+        chatdesk::startBesideGuiThread([&fontConfiguration, font = QApplication::font()] {
             fontConfiguration.wait();
             return chatdesk::EmojiText::withColorEmoji(font);
         });
@@ -63,11 +68,6 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("chatdesk"));
     QApplication::setApplicationVersion(QStringLiteral(CHATDESK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(CHATDESK_APP_ID));
-    // The window's icon is the login logo's picture, decoded once, at the size of a task bar's or
-    // a title bar's icon: the whole picture would cross to the X server, converted on the way,
-    // before the window could show.
-    QApplication::setWindowIcon(
-        chatdesk::packagedPngIcon(QStringLiteral(":/images/ic_launcher.png")).pixmap(64, 64));
 
     // A second start shows the first window and ends, before it makes a window or signs in.
     chatdesk::SingleInstance instance(
@@ -75,6 +75,10 @@ int main(int argc, char **argv) {
     if (instance.handOver())
         return 0;
     instance.listen();
+    // The window's icon at the size of a task bar's or a title bar's icon: the whole picture
+    // would cross to the X server, converted on the way, before the window could show.
+    QApplication::setWindowIcon(
+        chatdesk::packagedPngIcon(launcherIcon, launcherPicture.get()).pixmap(64, 64));
     chatdesk::MainWindow home(chatdesk::AppConfig(QStringLiteral(CHATDESK_SITE_URL),
                                                   QStringLiteral(CHATDESK_SERVER_URL),
                                                   QStringLiteral(CHATDESK_YOUTUBE_API_URL)));

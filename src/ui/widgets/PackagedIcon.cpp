@@ -6,15 +6,26 @@
 
 namespace chatdesk {
 
-QIcon packagedPngIcon(const QString &resource) {
-    QPixmap picture;
-    if (!QPixmapCache::find(resource, &picture)) {
-        QImageReader reader(resource, "png");
-        reader.setAutoDetectImageFormat(false);
-        picture = QPixmap::fromImage(reader.read());
-        QPixmapCache::insert(resource, picture);
+QImage packagedPng(const QString &resource) {
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon packagedPngIcon(const QString &resource, const QImage &picture) {
+    QPixmap kept;
+    if (!QPixmapCache::find(resource, &kept)) {
+        kept = QPixmap::fromImage(picture);
+        QPixmapCache::insert(resource, kept);
     }
-    return QIcon(picture);
+    return QIcon(kept);
+}
+
+QIcon packagedPngIcon(const QString &resource) {
+    QPixmap kept;
+    if (QPixmapCache::find(resource, &kept))
+        return QIcon(kept);
+    return packagedPngIcon(resource, packagedPng(resource));
 }
 
 } // namespace chatdesk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 namespace chatdesk {
@@ -10,5 +11,12 @@ namespace chatdesk {
 // which cost the login window a good part of its start-up. The picture is decoded once and kept
 // in the pixmap cache: the window icon and the login logo are the same.
 QIcon packagedPngIcon(const QString &resource);
+
+// The picture of that PNG file, decoded the same way, on any thread: start-up decodes it
+// beside the GUI thread.
+QImage packagedPng(const QString &resource);
+
+// As packagedPngIcon(`resource`), from its picture decoded beforehand by packagedPng().
+QIcon packagedPngIcon(const QString &resource, const QImage &picture);
 
 } // namespace chatdesk

@@ -1,8 +1,11 @@
 #include "ui/widgets/PackagedIcon.h"
 
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStringList>
 #include <QTest>
+
+#include <future>
 
 #include <link.h>
 
@@ -52,6 +55,21 @@ private Q_SLOTS:
         const QPixmap first = packagedPngIcon(resource).pixmap(size);
         QVERIFY(!first.isNull());
         QCOMPARE(packagedPngIcon(resource).pixmap(size).cacheKey(), first.cacheKey());
+    }
+
+    // Start-up decodes the picture on another thread and hands it over: the icon is the same,
+    // and the one the pixmap cache then gives the login logo.
+    void aPictureDecodedOnAnotherThreadIsTheIcon() {
+        const QString resource = QStringLiteral(":/images/ic_launcher.png");
+        const QSize size(192, 192);
+        QPixmapCache::clear();
+        const QImage expected = packagedPngIcon(resource).pixmap(size).toImage();
+        QPixmapCache::clear();
+        const QImage picture =
+            std::async(std::launch::async, [&resource] { return packagedPng(resource); }).get();
+        const QPixmap handed = packagedPngIcon(resource, picture).pixmap(size);
+        QCOMPARE(handed.toImage(), expected);
+        QCOMPARE(packagedPngIcon(resource).pixmap(size).cacheKey(), handed.cacheKey());
     }
 };
 

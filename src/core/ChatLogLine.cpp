@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace chatdesk {
 
@@ -40,32 +39,22 @@ std::optional<ChatEntry> mediaOf(const QString &kind, const QString &nickname, c
     return ChatEntry(Media(Sender(QString(), nickname), text, time));
 }
 
-// Fields escaped, one after another with the separator between them, in one allocation when no
-// field needs an escape, as nearly every line of a chat does.
-QString join(std::initializer_list<QString> fields) {
-    qsizetype size = qsizetype(fields.size());
-    for (const QString &field : fields)
-        size += field.size();
-    QString line;
-    line.reserve(size);
-    for (const QString &field : fields) {
-        if (&field != fields.begin())
-            line += separator;
-        line += ChatLogLine::escape(field);
+// `text` after `out`, with what a field must not hold as backslash sequences. What has to be
+// escaped lies in the Basic Multilingual Plane, so the UTF-16 units tell it: the halves of a
+// surrogate pair are neither a control nor a backslash.
+void appendEscaped(QString &out, const QString &text) {
+    const auto plain = [](QChar c) {
+        const char16_t unit = c.unicode();
+        // Printable ASCII, nearly all of a chat's text, in one comparison.
+        if (char16_t(unit - 0x20) < 0x5f)
+            return unit != u'\\';
+        return !isControl(unit);
+    };
+    // Nearly every field of a chat has nothing to escape.
+    if (std::all_of(text.cbegin(), text.cend(), plain)) {
+        out += text;
+        return;
     }
-    return line;
-}
-
-} // namespace
-
-QString ChatLogLine::escape(const QString &text) {
-    // What has to be escaped lies in the Basic Multilingual Plane, so the UTF-16 units tell it:
-    // the halves of a surrogate pair are neither a control nor a backslash.
-    const auto plain = [](QChar c) { return c != QLatin1Char('\\') && !isControl(c.unicode()); };
-    if (std::all_of(text.cbegin(), text.cend(), plain))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '\\':
@@ -87,8 +76,22 @@ QString ChatLogLine::escape(const QString &text) {
                 out += QStringLiteral("\\u{%1}").arg(uint(c.unicode()), 0, 16);
         }
     }
-    return out;
 }
+
+// The fields escaped after `line`, apart by the separator.
+template <class... Fields> void join(QString &line, const Fields &...fields) {
+    line.reserve(line.size() + (fields.size() + ...) + qsizetype(sizeof...(fields)));
+    bool first = true;
+    const auto append = [&](const QString &field) {
+        if (!first)
+            line += separator;
+        first = false;
+        appendEscaped(line, field);
+    };
+    (append(fields), ...);
+}
+
+} // namespace
 
 QString ChatLogLine::unescape(const QString &text) {
     QString out;
@@ -127,20 +130,27 @@ QString ChatLogLine::unescape(const QString &text) {
 }
 
 QString ChatLogLine::format(const ChatEntry &entry, const QString &now) {
+    QString line;
+    appendTo(line, entry, now);
+    return line;
+}
+
+bool ChatLogLine::appendTo(QString &out, const ChatEntry &entry, const QString &now) {
     return std::visit(
-        [&now](const auto &item) -> QString {
+        [&out, &now](const auto &item) {
             using Kind = std::decay_t<decltype(item)>;
             if constexpr (std::is_same_v<Kind, TextMessage>) {
-                return join({item.time(), item.isHyperlink() ? linkKind : messageKind,
-                             item.nickname(), item.text()});
+                join(out, item.time(), item.isHyperlink() ? linkKind : messageKind, item.nickname(),
+                     item.text());
             } else if constexpr (std::is_same_v<Kind, ServerNotice>) {
                 if (item.flag() == QLatin1String(fromLogFlag))
-                    return QString();
-                return join({now, noticeKind, item.nickname(), item.flag(),
-                             item.roomName().value_or(QString())});
+                    return false;
+                join(out, now, noticeKind, item.nickname(), item.flag(),
+                     item.roomName().value_or(QString()));
             } else {
-                return join({item.time(), mediaKind<Kind>(), item.nickname(), item.source()});
+                join(out, item.time(), mediaKind<Kind>(), item.nickname(), item.source());
             }
+            return true;
         },
         entry);
 }

@@ -19,13 +19,14 @@ public:
     // The kind of line that stands for the divider above the chat of this run.
     static constexpr const char *fromLogFlag = "fromLog";
 
-    static QString escape(const QString &text);
-    // What escape() wrote; an unknown sequence is kept as it stands.
+    // A field as format() wrote it, escapes undone; an unknown sequence is kept as it stands.
     static QString unescape(const QString &text);
 
     // `now` is the time of day for an entry that carries none (a notice). Empty for an entry that
     // has no place in a log (the divider).
     static QString format(const ChatEntry &entry, const QString &now);
+    // The same line after `out`; false, with nothing added, for an entry that has no place.
+    static bool appendTo(QString &out, const ChatEntry &entry, const QString &now);
     // The entry a line stands for; none for a line that is not one of ours.
     static std::optional<ChatEntry> parse(const QString &line);
 };

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace chatdesk {
 
@@ -33,10 +32,7 @@ bool makeFolders(const QString &base, const QString &path) {
 void ChatLogWorker::write(const ChatLogBatch &batch) {
     for (const ChatLogLines &lines : batch)
         write(lines);
-    if (!_flushing && !_failed) {
-        _flushing = true;
-        QTimer::singleShot(ChatLogWriter::flushIntervalMs, this, [this] { flush(); });
-    }
+    flush();
 }
 
 void ChatLogWorker::write(const ChatLogLines &lines) {
@@ -58,7 +54,6 @@ void ChatLogWorker::write(const ChatLogLines &lines) {
 }
 
 void ChatLogWorker::flush() {
-    _flushing = false;
     // A failure closes every file: it is told once the loop is done with them.
     for (const auto &[path, file] : _files) {
         if (!file->flush())

@@ -39,7 +39,6 @@ private:
 
     QString _folder;
     std::unordered_map<QString, std::unique_ptr<QFile>> _files;
-    bool _flushing = false;
     bool _failed = false;
 };
 

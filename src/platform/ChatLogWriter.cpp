@@ -63,6 +63,9 @@ ChatLogWriter::ChatLogWriter(QString folder, QObject *parent)
     _worker->moveToThread(&_thread);
     connect(&_thread, &QThread::finished, _worker, &QObject::deleteLater);
     connect(_worker, &ChatLogWorker::failed, this, &ChatLogWriter::failed);
+    _handOverTimer.setSingleShot(true);
+    _handOverTimer.setInterval(handOverIntervalMs);
+    connect(&_handOverTimer, &QTimer::timeout, this, &ChatLogWriter::handOver);
 }
 
 ChatLogWriter::~ChatLogWriter() {
@@ -76,29 +79,29 @@ ChatLogWriter::~ChatLogWriter() {
     _thread.wait();
 }
 
-void ChatLogWriter::write(const QString &site, const QString &room, const QString &day,
-                          const QString &line) {
+QString &ChatLogWriter::gathering(const QString &site, const QString &room, const QString &day) {
     // A burst of messages comes to a room or two: the newest file gathering is most likely it.
-    auto lines = std::find_if(_pending.rbegin(), _pending.rend(), [&](const ChatLogLines &held) {
-        return held.room == room && held.day == day && held.site == site;
-    });
-    if (lines == _pending.rend()) {
-        _pending.push_back({site, room, day, {}});
-        lines = _pending.rbegin();
-    }
-    lines->text += line;
-    lines->text += QLatin1Char('\n');
-    _pendingSize += line.size() + 1;
+    const auto lines =
+        std::find_if(_pending.rbegin(), _pending.rend(), [&](const ChatLogLines &held) {
+            return held.room == room && held.day == day && held.site == site;
+        });
+    if (lines != _pending.rend())
+        return lines->text;
+    _pending.push_back({site, room, day, {}});
+    return _pending.back().text;
+}
+
+void ChatLogWriter::gathered(qsizetype size) {
+    _pendingSize += size;
     if (_pendingSize > largestBatch) {
         handOver();
-    } else if (!_handOverPosted) {
-        _handOverPosted = true;
-        QMetaObject::invokeMethod(this, &ChatLogWriter::handOver, Qt::QueuedConnection);
+    } else if (!_handOverTimer.isActive()) {
+        _handOverTimer.start();
     }
 }
 
 void ChatLogWriter::handOver() {
-    _handOverPosted = false;
+    _handOverTimer.stop();
     if (_pending.empty())
         return;
     // Started with the first line: a program that keeps no logs starts no thread for them.

@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <QTimer>
+
+#include <type_traits>
 
 namespace chatdesk {
 
@@ -16,7 +19,9 @@ namespace chatdesk {
 class ChatLogWriter : public QObject {
     Q_OBJECT
 public:
-    static constexpr int flushIntervalMs = 1000;
+    // Lines gathered go to the thread this long after the first of them, and are in their files
+    // soon after.
+    static constexpr int handOverIntervalMs = 250;
     // The setting "Keep a log of my rooms", off unless set.
     static constexpr const char *keepKey = "logs/keep";
 
@@ -35,9 +40,27 @@ public:
 
     const QString &folder() const { return _folder; }
 
-    // `day` names the file; `line` is one line, escaped already. The lines of one pass of the
-    // event loop go to the thread together, at its end.
-    void write(const QString &site, const QString &room, const QString &day, const QString &line);
+    // `day` names the file; `line` is one line, escaped already. Lines are gathered on the
+    // calling thread and go to the writing one together: a flood wakes it a few times a second,
+    // not once a message.
+    void write(const QString &site, const QString &room, const QString &day, const QString &line) {
+        write(site, room, day, [&line](QString &lines) {
+            lines += line;
+            return true;
+        });
+    }
+    // The same, with the line written by `append(QString &lines)` straight after the lines
+    // gathered for the file; when it returns false, it added nothing and there is no line.
+    template <class Append>
+    requires std::is_invocable_r_v<bool, Append, QString &>
+    void write(const QString &site, const QString &room, const QString &day, Append &&append) {
+        QString &lines = gathering(site, room, day);
+        const qsizetype before = lines.size();
+        if (append(lines)) {
+            lines += QLatin1Char('\n');
+            gathered(lines.size() - before);
+        }
+    }
     // Waits until everything written so far is in the files.
     void flush();
 
@@ -48,12 +71,16 @@ private:
     // Gathered lines beyond this are handed over at once.
     static constexpr qsizetype largestBatch = 512 * 1024;
 
+    // The text of the lines gathered for the file.
+    QString &gathering(const QString &site, const QString &room, const QString &day);
+    // Notes `size` more characters gathered.
+    void gathered(qsizetype size);
     void handOver();
 
     QString _folder;
     ChatLogBatch _pending;
     qsizetype _pendingSize = 0;
-    bool _handOverPosted = false;
+    QTimer _handOverTimer;
     QThread _thread;
     ChatLogWorker *_worker;
 };

@@ -17,19 +17,19 @@ ChatLogRecorder::ChatLogRecorder(SharedState &shared, SettingsStore &settings,
                                  ChatLogWriter &writer, std::function<QString()> site,
                                  QObject *parent)
     : QObject(parent), _shared(shared), _settings(settings), _writer(writer),
-      _site(std::move(site)) {
+      _site(std::move(site)), _keepKey(QLatin1String(ChatLogWriter::keepKey)) {
     connect(&shared.pool, &MessagePool::entryAdded, this, &ChatLogRecorder::onEntryAdded);
     connect(&shared.pool, &MessagePool::roomAdded, this, &ChatLogRecorder::onRoomAdded);
     connect(&writer, &ChatLogWriter::failed, this, [this](const QString &reason) {
         if (!keeping())
             return;
-        _settings.setValue(QLatin1String(ChatLogWriter::keepKey), false);
+        _settings.setValue(_keepKey, false);
         Q_EMIT stopped(reason);
     });
 }
 
 bool ChatLogRecorder::keeping() const {
-    return _settings.flag(QLatin1String(ChatLogWriter::keepKey), false);
+    return _settings.flag(_keepKey, false);
 }
 
 const QString &ChatLogRecorder::site() {
@@ -51,9 +51,9 @@ void ChatLogRecorder::onEntryAdded(const QString &roomId) {
         _clock = now.toString(QStringLiteral("HH:mm"));
         _day = now.toString(QStringLiteral("yyyy-MM-dd"));
     }
-    const QString line = ChatLogLine::format(entries.front(), _clock);
-    if (!line.isEmpty())
-        _writer.write(site(), roomId, _day, line);
+    _writer.write(site(), roomId, _day, [&](QString &lines) {
+        return ChatLogLine::appendTo(lines, entries.front(), _clock);
+    });
 }
 
 // The room is new: no view has shown it, and what goes into it here is no news to tell.

@@ -44,6 +44,8 @@ private:
     const QString &site();
 
     std::function<QString()> _site;
+    // Asked for at every entry: made once.
+    const QString _keepKey;
     QString _siteName;
     // The minute since the epoch that the clock's texts are of.
     qint64 _minute = -1;

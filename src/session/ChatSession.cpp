@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QTime>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -364,19 +365,26 @@ QString ChatSession::recentTime(const JsonText &time) {
 // few dozen speakers; past this many, the one heard from least recently is forgotten.
 Sender ChatSession::recentSender(const JsonText &avatar, const JsonText &nickname,
                                  const JsonText &fontColor) {
-    constexpr qsizetype remembered = 64;
-    for (qsizetype i = 0; i < _recentSenders.size(); ++i) {
-        const Sender &known = _recentSenders.at(i);
-        if (nickname == known.nickname() && avatar == known.avatar() &&
-            fontColor == known.fontColor()) {
-            _recentSenders.move(i, 0);
-            return _recentSenders.first();
+    constexpr size_t remembered = 64;
+    ++_sendersHeard;
+    for (RecentSender &known : _recentSenders) {
+        const Sender &sender = known.sender;
+        if (nickname == sender.nickname() && avatar == sender.avatar() &&
+            fontColor == sender.fontColor()) {
+            known.heard = _sendersHeard;
+            return sender;
         }
     }
-    _recentSenders.prepend(Sender(avatar.toString(), nickname.toString(), fontColor.toString()));
-    if (_recentSenders.size() > remembered)
-        _recentSenders.removeLast();
-    return _recentSenders.first();
+    RecentSender heard{Sender(avatar.toString(), nickname.toString(), fontColor.toString()),
+                       _sendersHeard};
+    if (_recentSenders.size() < remembered) {
+        _recentSenders.push_back(heard);
+    } else {
+        *std::min_element(
+            _recentSenders.begin(), _recentSenders.end(),
+            [](const RecentSender &a, const RecentSender &b) { return a.heard < b.heard; }) = heard;
+    }
+    return heard.sender;
 }
 
 void ChatSession::sendMessage() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace chatdesk {
 
@@ -97,8 +98,14 @@ private:
     const AppConfig &_config;
     QPointer<SocketIoClient> _socket;
     SessionContext *_context = nullptr;
-    // The last few senders of chat messages, newest first: their entries share one record each.
-    QList<Sender> _recentSenders;
+    // The last few senders of chat messages: their entries share one record each. Each is
+    // stamped when last heard, so that a busy room's speakers taking turns move nothing.
+    struct RecentSender {
+        Sender sender;
+        quint64 heard;
+    };
+    std::vector<RecentSender> _recentSenders;
+    quint64 _sendersHeard = 0;
     // Messages that follow each other mostly carry the same time text, which their entries share.
     QString _recentTime;
     // The connection dropped with the chat kept, and its return is still to be marked.

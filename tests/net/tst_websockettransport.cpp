@@ -562,7 +562,7 @@ private Q_SLOTS:
     void pacedReadsKeepEverythingInOrder_data() {
         QTest::addColumn<int>("pacingMs");
         QTest::newRow("no pacing") << 0;
-        QTest::newRow("default") << 2;
+        QTest::newRow("the client's") << SocketIoOptions().readPacingMs;
         QTest::newRow("long") << 150;
     }
     void pacedReadsKeepEverythingInOrder() {

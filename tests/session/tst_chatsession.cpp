@@ -200,6 +200,34 @@ private Q_SLOTS:
         }
     }
 
+    // Past the few dozen remembered, the one heard from least recently goes: someone who speaks
+    // every other message among many more passers-by keeps one record.
+    void aRegularKeepsOneRecordAmongManyPassersBy() {
+        QVERIFY(open());
+        constexpr int passersBy = 100;
+        QJsonArray from;
+        for (int i = 0; i < passersBy; ++i) {
+            from.append(QJsonObject{{"uid", "u-regular"}, {"nickname", "regular"}});
+            from.append(QJsonObject{{"uid", QStringLiteral("u-%1").arg(i)},
+                                    {"nickname", QStringLiteral("passer%1").arg(i)}});
+        }
+        QVERIFY(_server
+                    .control({{"cmd", "flood"},
+                              {"to", "ann"},
+                              {"count", 2 * passersBy},
+                              {"from", from},
+                              {"msg", "number {i}"}})
+                    .value("ok")
+                    .toBool());
+        QTRY_COMPARE(pool().entries("main").size(), size_t(2 * passersBy + 1));
+        const auto &entries = pool().entries("main");
+        const auto &newest = std::get<TextMessage>(entries.at(1));
+        const auto &oldest = std::get<TextMessage>(entries.at(2 * passersBy - 1));
+        QCOMPARE(newest.nickname(), "regular");
+        QCOMPARE(oldest.nickname(), "regular");
+        QVERIFY(newest.nickname().constData() == oldest.nickname().constData());
+    }
+
     void roomsCountersAndIgnoredUsers() {
         QVERIFY(open());
         QSignalSpy unread(&pool(), &MessagePool::unreadChanged);

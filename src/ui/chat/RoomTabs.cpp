@@ -53,8 +53,12 @@ RoomTabs::RoomTabs(SharedState &shared, QWidget *parent)
     setAccessibleName(QStringLiteral("Rooms"));
     connect(&_pool, &MessagePool::tabsChanged, &_rebuildPass, &RebuildPass::request);
     connect(&_user, &SignedInUser::focusChanged, &_rebuildPass, &RebuildPass::request);
-    // A count changes no tab's place: the badges repaint alone.
-    connect(&_pool, &MessagePool::unreadChanged, viewport(), qOverload<>(&QWidget::update));
+    // A count changes no tab's place: the tabs of that room repaint alone.
+    connect(&_pool, &MessagePool::unreadChanged, this, [this](const QString &roomId) {
+        if (!_recounted.contains(roomId))
+            _recounted.append(roomId);
+        _badgePass.request();
+    });
     updateScrollRange();
 }
 
@@ -123,6 +127,17 @@ void RoomTabs::updateScrollRange() {
     const int visible = viewport()->width();
     horizontalScrollBar()->setPageStep(visible);
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - visible));
+}
+
+void RoomTabs::repaintRecounted() {
+    const QList<RoomTab> &tabs = _pool.tabs();
+    const QList<QRect> all = faces();
+    const int scrolled = horizontalScrollBar()->value();
+    for (int i = 0; i < tabs.size(); ++i) {
+        if (_recounted.contains(tabs.at(i).id()))
+            viewport()->update(all.at(i).translated(-scrolled, 0));
+    }
+    _recounted.clear();
 }
 
 void RoomTabs::ensureVisible(int index) {

@@ -79,6 +79,11 @@ private:
     // Said of a room kept to read after the server took the user out of it.
     static inline const QString _closedNote = QStringLiteral("closed");
     QStringList _builtFor;
+    // The rooms whose counts changed in this pass of the event loop. A flood into a room out of
+    // focus raises its count with every message: the tab repaints once per pass, and alone.
+    QStringList _recounted;
+    RebuildPass _badgePass{[this] { repaintRecounted(); }};
+    void repaintRecounted();
     RebuildPass _rebuildPass{[this] {
         QStringList key = layoutKey();
         if (key == _builtFor)

@@ -110,13 +110,34 @@ void TestRoomTabs::messagesRepaintOnlyTheirBadge() {
         _shared->pool.addEntry(QStringLiteral("main"), TextMessage({}, "ann", "hi", "09:00", {}));
     runPassesToTheScreen();
     QCOMPARE(paints.count(), 0);
-    // One out of focus counts on its tab, as the session counts it.
+    // Out of focus they count on their tab, as the session counts them: a burst repaints that
+    // tab once, and nothing beside it.
     const QImage zero = badgeInside(1);
-    _shared->pool.addEntry(QStringLiteral("r2"), TextMessage({}, "ann", "hi", "09:00", {}));
-    _shared->pool.raiseUnread(QStringLiteral("r2"));
+    PaintCounter recounted(_tabs->viewport());
+    for (int i = 0; i < 5; ++i) {
+        _shared->pool.addEntry(QStringLiteral("r2"), TextMessage({}, "ann", "hi", "09:00", {}));
+        _shared->pool.raiseUnread(QStringLiteral("r2"));
+    }
     runPassesToTheScreen();
-    QVERIFY(paints.count() > 0);
+    QCOMPARE(recounted.count(), 1);
+    QVERIFY(_tabs->tabRect(1).contains(recounted.region().boundingRect()));
+    QVERIFY(recounted.region().contains(_tabs->badgeRect(1)));
     QVERIFY(badgeInside(1) != zero);
+    // Scrolled sideways, the repaint still lands on the tab.
+    _shared->pool.createRoom(QStringLiteral("A fourth room with a long name"),
+                             QStringLiteral("r4"));
+    _shared->pool.createRoom(QStringLiteral("A fifth room with a long name"), QStringLiteral("r5"));
+    runPassesToTheScreen();
+    _tabs->horizontalScrollBar()->setValue(_tabs->horizontalScrollBar()->maximum());
+    QVERIFY(_tabs->horizontalScrollBar()->value() > 0);
+    runPassesToTheScreen();
+    const QImage before = badgeInside(4);
+    PaintCounter scrolled(_tabs->viewport());
+    _shared->pool.raiseUnread(QStringLiteral("r5"));
+    runPassesToTheScreen();
+    QCOMPARE(scrolled.count(), 1);
+    QVERIFY(_tabs->tabRect(4).contains(scrolled.region().boundingRect()));
+    QVERIFY(badgeInside(4) != before);
 }
 
 void TestRoomTabs::badgeOnEveryTabButTheDefaultRooms() {

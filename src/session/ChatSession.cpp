@@ -420,10 +420,12 @@ void ChatSession::sendMessage() {
     input.clear();
 }
 
-// Announcements go out on whatever socket the session has when they are due; before the session
-// is open, or before the greeting named the user, there is nobody to announce.
+// Typing is news only while it lasts: it goes out on a connection the server has greeted us on,
+// and is dropped otherwise. Held for a connection to come, it would reach the server ahead of
+// the greeting, about a spell of typing long over.
 void ChatSession::announceTyping(bool typing) {
-    if (!_socket || !_context || !_context->shared().user.hasGreeting())
+    if (!_socket || !_context || !_context->shared().user.hasGreeting() ||
+        !_context->shared().pool.online())
         return;
     const SignedInUser &user = _context->shared().user;
     _socket->emitEvent(typing ? QStringLiteral("typing") : QStringLiteral("stoptyping"),
@@ -433,10 +435,13 @@ void ChatSession::announceTyping(bool typing) {
                                                                    : QStringLiteral("notyping")}});
 }
 
-void ChatSession::lockPrivateRooms(bool locked) {
-    if (_socket)
-        _socket->emitEvent(QStringLiteral("lockprivateroom"),
-                           JsonFields{{QStringLiteral("locked"), locked}});
+// The lock answers the padlock as the user saw it: a press made while the connection is away,
+// or before its greeting, would reach the server about a padlock it may no longer show.
+bool ChatSession::lockPrivateRooms(bool locked) {
+    if (!_socket || !_context || !_context->shared().pool.online())
+        return false;
+    return _socket->emitEvent(QStringLiteral("lockprivateroom"),
+                              JsonFields{{QStringLiteral("locked"), locked}});
 }
 
 void ChatSession::requestProfile(const QString &uid) {

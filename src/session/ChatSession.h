@@ -56,9 +56,11 @@ public:
     // Messages waiting for the connection, past which a new one stays in the input: as many as
     // the socket keeps while offline.
     static constexpr size_t maxPendingMessages = SocketIoOptions::defaultMaxQueuedEvents;
-    // That the user is typing in the room in focus, or stopped.
+    // That the user is typing in the room in focus, or stopped; dropped unless the server has
+    // greeted us on the connection open now.
     void announceTyping(bool typing);
-    void lockPrivateRooms(bool locked);
+    // Whether it went out: only on a connection the server has greeted us on, and at once.
+    bool lockPrivateRooms(bool locked);
     // Asks for a user's profile, which comes back as "incomingprivatedata".
     void requestProfile(const QString &uid);
     // One of the colour names the site offers.

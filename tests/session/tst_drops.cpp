@@ -136,6 +136,14 @@ class TestDrops : public QObject {
         }
         return lines;
     }
+    // The names of every event the client sent since open(), in the order the server heard them.
+    QStringList sentEvents() {
+        QStringList names;
+        const QJsonObject answer = _server.control({{"cmd", "received"}, {"nickname", "ann"}});
+        for (const QJsonValue &e : answer.value("events").toArray())
+            names << e.toObject().value("event").toString();
+        return names;
+    }
     bool noUserTwice() {
         QSet<QString> seen;
         for (const PresentUser &user : pool().users()) {
@@ -267,6 +275,24 @@ private Q_SLOTS:
         send("five");
         QCOMPARE(_server.waitReceived("ann", "message", 5).size(), 5);
         QCOMPARE(sentMessages().size(), 5);
+    }
+
+    // Typing and the padlock are news only while they last: what the user did to them while the
+    // connection was away is not told after it, whereas what they wrote goes out after the
+    // greeting, and so does what they do on the new connection.
+    void passingStatesDoNotOutliveADrop() {
+        QVERIFY(open());
+        QVERIFY(drop(Drop::TransportClose));
+        state().session.announceTyping(true);
+        QVERIFY(!state().session.lockPrivateRooms(true));
+        send("while away");
+        state().session.announceTyping(false);
+        QVERIFY(comeBack(Drop::TransportClose));
+        QCOMPARE(_server.waitReceived("ann", "message").size(), 1);
+        state().session.announceTyping(true);
+        QVERIFY(state().session.lockPrivateRooms(false));
+        QCOMPARE(_server.waitReceived("ann", "lockprivateroom").size(), 1);
+        QCOMPARE(sentEvents(), QStringList({"message", "typing", "lockprivateroom"}));
     }
 
     void pastTheCapTheInputKeepsTheText() {

@@ -360,8 +360,12 @@ void ChatScreen::pressLock() {
                 [this, shown](bool yes) {
                     if (!yes)
                         return;
+                    // The padlock changes only when the server hears of it.
+                    if (!_shared.session.lockPrivateRooms(shown)) {
+                        showNotice(QStringLiteral("Not connected: the lock stays as it was."));
+                        return;
+                    }
                     _shared.status.togglePrivateRoomsLock();
-                    _shared.session.lockPrivateRooms(shown);
                 });
 }
 

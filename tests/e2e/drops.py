@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The real program through a dropped connection, read as a screen reader user reads it: the
 messages on view stay, the chat says when the connection went and when it came back, and what
-was written in between goes out after the return. Everything is found and read in the
-accessibility tree (AT-SPI), and typed with the keyboard.
+was written in between goes out after the return, while typing and the padlock pressed in between
+do not. Everything is found and read in the accessibility tree (AT-SPI), and typed with the
+keyboard.
 
 Run by CTest under a private session bus and Xvfb, as accessibility.py, whose helpers it uses:
     drops.py BINARY PORT DEVSERVER_SCRIPT
@@ -17,12 +18,14 @@ import sys
 from accessibility import (  # noqa: E402
     Failure,
     control,
+    focus,
     has,
     items,
     keys,
     login_screen,
     message_list,
     name,
+    press,
     S,
     run,
     send_and_receive,
@@ -51,8 +54,28 @@ def band_notice(app):
     return app.find("label", "Disconnected, reload to reconnect..")
 
 
+def sent_since(start):
+    return control(cmd="received", nickname="admin")["events"][start:]
+
+
+def lock_while_away(app):
+    lock = app.need(lambda r: r in ("toggle button", "push button", "check box"),
+                    "Private room lock")
+    was = has(lock, S.CHECKED)
+    focus(app, lock)
+    keys("space")
+    dialog = app.need("dialog", lambda n: "private room" in n, what="the lock question")
+    press(app.need("push button", "Yes!", where=dialog))
+    app.need("filler", "Not connected: the lock stays as it was.", what="the lock's notice",
+             showing_only=False)
+    if has(lock, S.CHECKED) != was:
+        raise Failure("the padlock turned while the server could not hear of it")
+    print("  the padlock stays as it was while away, and says why")
+
+
 def drop_and_come_back(app):
     kept = listed(app)
+    start = len(sent_since(0))
     # The site turns the next attempts away, so that the client stays away long enough to write.
     control(cmd="reject-next", count=4)
     control(cmd="drop", to="admin")
@@ -83,6 +106,7 @@ def drop_and_come_back(app):
     )
     shoot("pending.png")
     print("  a message written while away waits in the list")
+    lock_while_away(app)
 
     wait(
         lambda: any(BACK.fullmatch(i) for i in listed(app)),
@@ -94,6 +118,10 @@ def drop_and_come_back(app):
                    timeoutMs=20000)["events"]
     if [e["payload"]["msg"] for e in sent] != ["hello from the tree", "written offline"]:
         raise Failure(f"the site received {sent}")
+    # Writing it was typing, for a while, and the padlock was pressed: all of it long over.
+    heard = [e["event"] for e in sent_since(start)]
+    if heard != ["message"]:
+        raise Failure(f"after the return the site heard {heard}")
     final = wait(
         lambda: (lambda shown: shown
                  if any(re.fullmatch(r"admin, \d\d:\d\d: written offline", i) for i in shown)
@@ -114,7 +142,7 @@ def drop_and_come_back(app):
     band = band_notice(app)
     if band is not None and has(band, S.SHOWING):
         raise Failure(f"the connection notice is still over the messages: {name(band)!r}")
-    print("  back: the gap is marked and the waiting message went out once")
+    print("  back: the gap is marked, the waiting message went out once, and nothing else")
 
 
 def main():

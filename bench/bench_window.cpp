@@ -453,7 +453,9 @@ int main(int argc, char **argv) {
     // room keeps it off view.
     std::vector<Figure> figures{{"room on view", QStringLiteral("main"), {}, {}},
                                 {"another room on view", otherRoom, {}, {}}};
-    std::vector<double> withLogs;
+    // The logs on and off as a pair of their own each round, in turns first, so that neither
+    // always follows the same flood.
+    std::vector<double> withLogs, withoutLogs;
     for (int r = 0; r < rounds; ++r) {
         for (Figure &figure : figures) {
             double native = 0, reference = 0;
@@ -464,10 +466,12 @@ int main(int argc, char **argv) {
             figure.native.push_back(native);
             figure.reference.push_back(reference);
         }
-        double logged = 0;
-        if (!nativeIntake(QStringLiteral("main"), logged, true))
-            return fail("chatdesk did not get every message with the logs on");
-        withLogs.push_back(logged);
+        for (const bool logs : {r % 2 == 0, r % 2 != 0}) {
+            double cpu = 0;
+            if (!nativeIntake(QStringLiteral("main"), cpu, logs))
+                return fail("chatdesk did not get every message in the pair for the logs");
+            (logs ? withLogs : withoutLogs).push_back(cpu);
+        }
     }
     // Every message of the rounds with the logs on is a line in the room's log.
     qsizetype loggedLines = 0;
@@ -703,9 +707,9 @@ int main(int argc, char **argv) {
                     figure.what, reference / native);
     }
     std::printf("room on view: CPU time per message with the chat logs on %.1f us, off %.1f us\n",
-                median(withLogs) / messages * 1e6, median(figures.front().native) / messages * 1e6);
+                median(withLogs) / messages * 1e6, median(withoutLogs) / messages * 1e6);
     std::printf("ratio messages per CPU second, chat logs on/off: %.2f (goal: at least 0.9)\n",
-                median(figures.front().native) / median(withLogs));
+                median(withoutLogs) / median(withLogs));
     for (const auto &[name, share] : {std::pair{"median", 0.5}, std::pair{"p90", 0.9}}) {
         const double native = percentile(nativeLatencies, share);
         const double painting = percentile(paintingLatencies, share);

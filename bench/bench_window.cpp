@@ -8,11 +8,14 @@
 // to the kept chat on screen beside that of the new chat at sign-in, and the memory.
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
+#include "platform/FreedMemory.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
 #include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/Palette.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
@@ -299,7 +302,11 @@ double median(std::vector<double> values) {
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's own main() sets them up: its allocator, palette and fonts.
+    limitAllocatorPools();
     FrameWatch app(argc, argv);
+    Palette::applyTo(app);
+    QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
     // A smaller count suits a run under a profiler.
     if (argc > 1)
         messages = std::max(2, QString::fromLocal8Bit(argv[1]).toInt());

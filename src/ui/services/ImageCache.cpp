@@ -29,43 +29,11 @@ bool isWebAddress(const QUrl &url) {
            !url.host().isEmpty();
 }
 
-// The format of a picture by its first bytes, of the formats with small, well-worn decoders;
-// empty for anything else a server sends, which is not a picture to us. Told to the reader, it
-// opens that decoder alone: asked to find the format itself, it would load every image plugin
-// installed (TIFF, MNG, SVG... and their libraries) to ask each.
-QByteArray formatOf(const QByteArray &bytes) {
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
-        return "png";
-    if (bytes.startsWith("\xff\xd8"))
-        return "jpeg";
-    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
-        return "gif";
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return "webp";
-    if (bytes.startsWith("BM"))
-        return "bmp";
-    return {};
+// Formats with small, well-worn decoders; anything else a server sends is not a picture to us.
+bool isAllowedFormat(const QByteArray &format) {
+    static const QList<QByteArray> allowed{"png", "jpeg", "jpg", "gif", "webp", "bmp"};
+    return allowed.contains(format.toLower());
 }
-
-// A reader of `bytes` in their own format and no other.
-class PictureReader {
-public:
-    explicit PictureReader(const QByteArray &bytes) : _format(formatOf(bytes)) {
-        _buffer.setData(bytes);
-        _buffer.open(QIODevice::ReadOnly);
-        _reader.setDevice(&_buffer);
-        _reader.setFormat(_format);
-        _reader.setAutoDetectImageFormat(false);
-    }
-
-    bool isPicture() const { return !_format.isEmpty(); }
-    QImageReader &reader() { return _reader; }
-
-private:
-    QByteArray _format;
-    QBuffer _buffer;
-    QImageReader _reader;
-};
 
 // A picture known by its address and the size it is decoded for.
 QString keyOf(const QString &url, QSize drawnSize) {
@@ -78,10 +46,12 @@ QString keyOf(const QString &url, QSize drawnSize) {
 // pixel memory is taken. A picture drawn small is decoded small: an avatar of 4000 by 4000
 // pixels drawn as a 40 px circle would take 64 MiB at full size.
 QImage decode(const QByteArray &bytes, QSize drawnSize) {
-    PictureReader picture(bytes);
-    if (!picture.isPicture())
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!isAllowedFormat(reader.format()))
         return {};
-    QImageReader &reader = picture.reader();
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || size.width() > ImageCache::maxSide ||
         size.height() > ImageCache::maxSide)
@@ -108,8 +78,10 @@ QImage decode(const QByteArray &bytes, QSize drawnSize) {
 
 // What the file's header announces, without decoding it.
 qint64 pixelsOf(const QByteArray &bytes) {
-    PictureReader picture(bytes);
-    const QSize size = picture.isPicture() ? picture.reader().size() : QSize();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
     return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 

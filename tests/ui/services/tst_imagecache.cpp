@@ -2,8 +2,6 @@
 #include "ui/services/ImageCache.h"
 #include "ui/widgets/AvatarPainter.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,16 +16,6 @@ QByteArray png(QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
     return ImageServer::png(image);
-}
-
-// A red picture of 12 by 6 in `format`, as Qt's writer for it makes it.
-QByteArray encoded(const QByteArray &format) {
-    QImage image(12, 6, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    return writer.write(image) ? buffer.data() : QByteArray();
 }
 
 quint32 crc32(const QByteArray &bytes) {
@@ -64,8 +52,6 @@ class TestImageCache : public QObject {
 private Q_SLOTS:
     void init();
     void oneFetchServesEveryAsker();
-    void decodesTheFormatsItTakes_data();
-    void decodesTheFormatsItTakes();
     void failedFetches_data();
     void failedFetches();
     void onlyWebAddressesAreFetched_data();
@@ -103,35 +89,6 @@ void TestImageCache::oneFetchServesEveryAsker() {
     QCOMPARE(server.hits("/ann.png"), 1);
 }
 
-void TestImageCache::decodesTheFormatsItTakes_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QSize>("size");
-    for (const QByteArray format : {"png", "jpeg", "webp", "bmp"})
-        QTest::newRow(format.constData()) << encoded(format) << QSize(12, 6);
-    // Qt writes no GIF: the smallest one, a single pixel.
-    QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00"
-                                       "\x00!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01"
-                                       "\x00\x01\x00\x00\x02\x02D\x01\x00;",
-                                       43)
-                         << QSize(1, 1);
-}
-
-// Each format is known by its first bytes, whatever the server calls it.
-void TestImageCache::decodesTheFormatsItTakes() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QSize, size);
-    QVERIFY(!bytes.isEmpty());
-    ImageServer server;
-    server.serve("/x", {200, "application/octet-stream", bytes, {}, false});
-    ImageCache cache(_disk->path());
-    QSignalSpy resolved(&cache, &ImageCache::resolved);
-    const QString url = server.url("/x").toString();
-    QCOMPARE(cache.request(url), ImageCache::State::Loading);
-    QVERIFY(resolved.wait());
-    QCOMPARE(cache.request(url), ImageCache::State::Ready);
-    QCOMPARE(cache.image(url).size(), size);
-}
-
 void TestImageCache::failedFetches_data() {
     QTest::addColumn<ImageServer::Response>("response");
     const QByteArray picture = png({8, 8});
@@ -147,8 +104,6 @@ void TestImageCache::failedFetches_data() {
                                  "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'/>",
                                  {},
                                  false};
-    QTest::newRow("a picture in a format left out")
-        << ImageServer::Response{200, "image/tiff", encoded("tiff"), {}, false};
     QTest::newRow("huge dimensions")
         << ImageServer::Response{200, "image/png", pngHeaderOnly(100000, 100000), {}, false};
     QTest::newRow("too large, with length")

@@ -11,12 +11,15 @@
 #include "bench/ProcessStatus.h"
 #include "core/AppConfig.h"
 #include "platform/ChatLogWriter.h"
+#include "platform/FreedMemory.h"
 #include "platform/SettingsStore.h"
 #include "session/SharedState.h"
 #include "support/DevServer.h"
 #include "support/SignedInWindow.h"
 #include "ui/chat/InputBar.h"
 #include "ui/content/ContentPane.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/Palette.h"
 #include "ui/window/MainWindow.h"
 
 #include <QApplication>
@@ -321,7 +324,11 @@ int main(int argc, char **argv) {
         return fail("no temporary folders");
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // As the program's own main() sets them up: its allocator, palette and fonts.
+    limitAllocatorPools();
     FrameWatch app(argc, argv);
+    Palette::applyTo(app);
+    QApplication::setFont(EmojiText::withColorEmoji(QApplication::font()));
     // A smaller count suits a run under a profiler.
     if (argc > 1)
         messages = std::max(2, QString::fromLocal8Bit(argv[1]).toInt());

@@ -12,6 +12,10 @@ namespace chatdesk {
 using ChatEntry = std::variant<TextMessage, ServerNotice, PictureEntry, AudioClipEntry,
                                VideoClipEntry, YouTubeEntry>;
 
+// A room keeps every entry in the space of the largest kind, so a field added to any kind is paid
+// by every entry of every room: rare fields go behind a shared record (ServerNotice).
+static_assert(sizeof(ChatEntry) <= 7 * sizeof(void *));
+
 // A room's entries, newest first.
 using RoomEntries = std::deque<ChatEntry>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EntryTime.h"
 #include "core/Sender.h"
 
 #include <QString>
@@ -14,18 +15,18 @@ template <MediaKind Kind> class MediaEntry {
 public:
     static constexpr MediaKind kind = Kind;
 
-    MediaEntry(Sender sender, QString source, QString time)
+    MediaEntry(Sender sender, QString source, EntryTime time)
         : _sender(std::move(sender)), _source(std::move(source)), _time(std::move(time)) {}
 
     const QString &avatar() const { return _sender.avatar(); }
     const QString &nickname() const { return _sender.nickname(); }
     const QString &source() const { return _source; }
-    const QString &time() const { return _time; }
+    const QString &time() const { return _time.text(); }
 
 private:
     Sender _sender;
     QString _source;
-    QString _time;
+    EntryTime _time;
 };
 
 using PictureEntry = MediaEntry<MediaKind::Picture>;

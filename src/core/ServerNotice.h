@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/EntryTime.h"
 #include "core/Sender.h"
 
+#include <QExplicitlySharedDataPointer>
+#include <QSharedData>
 #include <QString>
 
 #include <optional>
@@ -19,27 +22,36 @@ public:
     ServerNotice(QString nickname, QString flag, QString avatar,
                  std::optional<QString> roomName = std::nullopt)
         : _user(std::move(avatar), std::move(nickname)), _flag(std::move(flag)),
-          _roomName(std::move(roomName)) {}
+          _rare(roomName ? new Rare{{}, std::move(roomName), {}} : nullptr) {}
 
     const QString &nickname() const { return _user.nickname(); }
     const QString &flag() const { return _flag; }
     const QString &avatar() const { return _user.avatar(); }
-    const std::optional<QString> &roomName() const { return _roomName; }
+    const std::optional<QString> &roomName() const {
+        static const std::optional<QString> none;
+        return _rare ? _rare->roomName : none;
+    }
     // When a connection notice happened, as the user's clock shows it (HH:mm); empty otherwise.
-    const QString &time() const { return _time; }
+    const QString &time() const { return _rare ? _rare->time.text() : EntryTime().text(); }
 
     // The connection dropped, or came back, at `time`.
-    static ServerNotice connectionNotice(QLatin1StringView flag, QString time) {
+    static ServerNotice connectionNotice(QLatin1StringView flag, EntryTime time) {
         ServerNotice notice(QString(), flag, QString());
-        notice._time = std::move(time);
+        notice._rare = new Rare{{}, std::nullopt, std::move(time)};
         return notice;
     }
 
 private:
+    // What only the welcome and the connection's notices have. Most notices are joins and
+    // leaves, and a room keeps each of its entries in the space of its largest kind.
+    struct Rare : QSharedData {
+        std::optional<QString> roomName;
+        EntryTime time;
+    };
+
     Sender _user;
     QString _flag;
-    std::optional<QString> _roomName;
-    QString _time;
+    QExplicitlySharedDataPointer<const Rare> _rare;
 };
 
 } // namespace chatdesk

@@ -330,7 +330,7 @@ bool ChatSession::takeChatMessageRoom(const QString &roomId) {
 }
 
 // `textSender` is asked only for plain text and links, the entries that show the sender's colour.
-void ChatSession::addChatMessage(const QString &roomId, const QString &text, const QString &time,
+void ChatSession::addChatMessage(const QString &roomId, const QString &text, const EntryTime &time,
                                  const Sender &sender, const std::function<Sender()> &textSender) {
     MessagePool &pool = context().shared().pool;
     // Every tag opens with "[": most messages need no parser at all.
@@ -355,8 +355,8 @@ void ChatSession::addChatMessage(const QString &roomId, const QString &text, con
     }
 }
 
-QString ChatSession::recentTime(const JsonText &time) {
-    if (!(time == _recentTime))
+EntryTime ChatSession::recentTime(const JsonText &time) {
+    if (!(time == _recentTime.text()))
         _recentTime = time.toString();
     return _recentTime;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EntryTime.h"
 #include "core/Sender.h"
 #include "net/FlatJsonObject.h"
 #include "net/SocketIoClient.h"
@@ -91,9 +92,9 @@ private:
     void sendPendingMessages(const QString &roomId);
     bool readChatMessage(QStringView data);
     bool takeChatMessageRoom(const QString &roomId);
-    void addChatMessage(const QString &roomId, const QString &text, const QString &time,
+    void addChatMessage(const QString &roomId, const QString &text, const EntryTime &time,
                         const Sender &sender, const std::function<Sender()> &textSender);
-    QString recentTime(const JsonText &time);
+    EntryTime recentTime(const JsonText &time);
     Sender recentSender(const JsonText &avatar, const JsonText &nickname,
                         const JsonText &fontColor);
 
@@ -109,7 +110,7 @@ private:
     std::vector<RecentSender> _recentSenders;
     quint64 _sendersHeard = 0;
     // Messages that follow each other mostly carry the same time text, which their entries share.
-    QString _recentTime;
+    EntryTime _recentTime;
     // The connection dropped with the chat kept, and its return is still to be marked.
     bool _gapOpen = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/content/ContentShadow.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 #include <vector>
@@ -32,20 +33,23 @@ void ContentShadow::paint(QPainter &painter, const QRect &box, const QRect &area
             QRectF(box).translated(offset, offset).adjusted(-spread, -spread, spread, spread);
         const auto across = coverage(area.left(), area.width(), cast.left(), cast.right(), sigma);
         const auto down = coverage(area.top(), area.height(), cast.top(), cast.bottom(), sigma);
-        _image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        _image.fill(Qt::transparent);
-        for (int y = 0; y < area.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(_image.scanLine(y));
-            for (int x = 0; x < area.width(); ++x) {
-                if (box.contains(area.left() + x, area.top() + y))
-                    continue;
-                const int alpha =
-                    int(std::lround(255 * opacity * across[size_t(x)] * down[size_t(y)]));
-                line[x] = qRgba(0, 0, 0, alpha);
+        _strips.clear();
+        for (const QRect &part : QRegion(area).subtracted(box)) {
+            QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < part.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                const qreal cover = down[size_t(part.top() - area.top() + y)];
+                for (int x = 0; x < part.width(); ++x) {
+                    const qreal alpha =
+                        255 * opacity * across[size_t(part.left() - area.left() + x)];
+                    line[x] = qRgba(0, 0, 0, int(std::lround(alpha * cover)));
+                }
             }
+            _strips.push_back({part.topLeft(), std::move(image)});
         }
     }
-    painter.drawImage(area.topLeft(), _image);
+    for (const Strip &strip : _strips)
+        painter.drawImage(strip.at, strip.image);
 }
 
 } // namespace chatdesk

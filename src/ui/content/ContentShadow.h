@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+
+#include <vector>
 
 class QPainter;
 
@@ -9,7 +12,8 @@ namespace chatdesk {
 
 // The soft shadow under the content pane's box: black at 12 %, moved 5 right and 5 down,
 // grown by 2 and blurred with a radius of 10. Drawn only outside the box, since the box
-// covers the rest; rendered once per geometry.
+// covers the rest; rendered once per geometry, as the strips outside the box alone: a picture
+// of the whole pane would hold megabytes, nearly all of them hidden.
 class ContentShadow {
 public:
     static constexpr int offset = 5;
@@ -22,7 +26,12 @@ public:
     void paint(QPainter &painter, const QRect &box, const QRect &area);
 
 private:
-    QImage _image;
+    struct Strip {
+        QPoint at;
+        QImage image;
+    };
+
+    std::vector<Strip> _strips;
     QRect _box;
     QRect _area;
 };

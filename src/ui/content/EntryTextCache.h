@@ -13,8 +13,10 @@ namespace chatdesk {
 // pointer move.
 class EntryTextCache {
 public:
-    // More than a window of rows, so that scrolling back and forth lays out nothing twice.
-    static constexpr int maxLayouts = 512;
+    // Some windows of rows, even of a tall screen at the smallest text size, so that scrolling
+    // back and forth lays out nothing twice. A layout keeps its glyphs: some KiB for a line of
+    // chat, which more layouts kept would pay for while a flood goes by.
+    static constexpr int maxLayouts = 128;
 
     EntryTextCache();
 

@@ -486,9 +486,12 @@ int main(int argc, char **argv) {
                                                    ChatLogWriter::siteName(server.url().toString()),
                                                    QStringLiteral("main")));
     for (const QString &day : logFolder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        // Read a piece at a time: the whole log at once would weigh in the peak of memory.
         QFile log(logFolder.filePath(day));
-        if (log.open(QIODevice::ReadOnly))
-            loggedLines += log.readAll().count('\n');
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        while (!log.atEnd())
+            loggedLines += log.read(64 * 1024).count('\n');
     }
     if (loggedLines < qsizetype(rounds) * messages)
         return fail("the logs were not written");

@@ -68,8 +68,9 @@ Q_SIGNALS:
     void failed(const QString &reason);
 
 private:
-    // Gathered lines beyond this are handed over at once.
-    static constexpr qsizetype largestBatch = 512 * 1024;
+    // Gathered lines beyond this are handed over at once: small enough for the allocator to serve
+    // from the memory it holds and use again, not fresh pages from the system for every batch.
+    static constexpr qsizetype largestBatch = 32 * 1024;
 
     // The text of the lines gathered for the file.
     QString &gathering(const QString &site, const QString &room, const QString &day);

@@ -668,6 +668,9 @@ int main(int argc, char **argv) {
     int scrolledPages = 0;
     QEventLoop untilFrame;
     app.frameDone = [&] { untilFrame.quit(); };
+    QTimer frameGiveUp;
+    frameGiveUp.setSingleShot(true);
+    QObject::connect(&frameGiveUp, &QTimer::timeout, [&] { untilFrame.exit(1); });
     QElapsedTimer scrolling;
     scrolling.start();
     for (int offset = pane->scrollOffset();; ++scrolledPages) {
@@ -675,7 +678,10 @@ int main(int argc, char **argv) {
         if (pane->scrollOffset() == offset)
             break;
         offset = pane->scrollOffset();
-        untilFrame.exec();
+        frameGiveUp.start(5000);
+        if (untilFrame.exec() != 0)
+            return fail("a scrolled page never reached the screen");
+        frameGiveUp.stop();
     }
     const double scrollingMs = double(scrolling.nsecsElapsed()) / 1e6;
     const size_t scrolledEntries = shared.pool.entries(QStringLiteral("main")).size();
